@@ -1,0 +1,43 @@
+# Shared compile settings for every target of the project.
+add_library(vh_options INTERFACE)
+target_compile_options(vh_options INTERFACE
+  -Wall -Wextra
+  # Bit-identical floating point on every machine (terrain, noise).
+  -ffp-contract=off)
+target_include_directories(vh_options INTERFACE ${CMAKE_SOURCE_DIR})
+target_compile_definitions(vh_options INTERFACE
+  VH_DATA_DIR="${CMAKE_SOURCE_DIR}/data"
+  VH_SOURCE_ROOT="${CMAKE_SOURCE_DIR}"
+  # Zero/identity-initialised GLM types everywhere.
+  GLM_FORCE_CTOR_INIT GLM_ENABLE_EXPERIMENTAL)
+if(VH_DEBUG_FEATURES)
+  target_compile_definitions(vh_options INTERFACE VH_DEBUG_FEATURES=1)
+endif()
+if(VH_SANITIZE)
+  target_compile_options(vh_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(vh_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# vh_add_module(name SOURCES ... DEPS ...): static library engine_<name>.
+function(vh_add_library name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  add_library(${name} STATIC ${A_SOURCES})
+  target_link_libraries(${name} PUBLIC vh_options ${A_DEPS} PRIVATE ${A_PRIVATE_DEPS})
+endfunction()
+
+# vh_add_test(name SOURCES ... LIBS ...): one GoogleTest executable registered with CTest.
+function(vh_add_test name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE vh_options ${A_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "VH_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1")
+endfunction()
+
+# vh_add_bench(name SOURCES ... LIBS ...): one Google Benchmark executable.
+function(vh_add_bench name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE vh_options ${A_LIBS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()

@@ -1,0 +1,10 @@
+#include "engine/core/random.h"
+
+namespace eng {
+
+RandomGenerator& global_rng() {
+    static RandomGenerator rng;
+    return rng;
+}
+
+}  // namespace eng
