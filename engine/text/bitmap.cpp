@@ -1,0 +1,53 @@
+#include "engine/text/bitmap.h"
+
+#include "engine/core/log.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#define STBI_NO_STDIO_WARNINGS
+#include <stb/stb_image.h>
+
+namespace eng {
+
+namespace {
+std::atomic<uint64_t> g_next_serial{1};
+}
+
+Bitmap::Bitmap(int width, int height, int channels)
+    : width_(std::max(width, 1)), height_(std::max(height, 1)), channels_(channels == 1 ? 1 : 4),
+      serial_(g_next_serial++) {
+    pixels_.assign(static_cast<size_t>(width_) * height_ * channels_, 0);
+}
+
+std::shared_ptr<Bitmap> Bitmap::load_image(const std::string& path) {
+    int w = 0, h = 0, n = 0;
+    unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+    if (!data || w <= 0 || h <= 0 || w > 16384 || h > 16384) {
+        if (data) stbi_image_free(data);
+        log_warning("image cannot be read: " + path);
+        return nullptr;
+    }
+    auto bmp = std::make_shared<Bitmap>(w, h, 4);
+    std::memcpy(bmp->pixels().data(), data, static_cast<size_t>(w) * h * 4);
+    stbi_image_free(data);
+    return bmp;
+}
+
+std::shared_ptr<Bitmap> Bitmap::solid(int width, int height, uint32_t rgba) {
+    auto bmp = std::make_shared<Bitmap>(width, height, 4);
+    auto& px = bmp->pixels();
+    for (size_t i = 0; i < px.size(); i += 4) {
+        px[i] = uint8_t(rgba >> 24);
+        px[i + 1] = uint8_t(rgba >> 16);
+        px[i + 2] = uint8_t(rgba >> 8);
+        px[i + 3] = uint8_t(rgba);
+    }
+    return bmp;
+}
+
+}  // namespace eng

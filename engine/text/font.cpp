@@ -1,0 +1,270 @@
+#include "engine/text/font.h"
+
+#include "engine/core/log.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_GLYPH_H
+#include FT_MULTIPLE_MASTERS_H
+#include FT_OUTLINE_H
+#include FT_STROKER_H
+#include <hb-ft.h>
+#include <hb.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace eng {
+
+namespace {
+
+FT_Library library() {
+    static FT_Library lib = [] {
+        FT_Library l = nullptr;
+        if (FT_Init_FreeType(&l) != 0) {
+            log_error("FreeType cannot start");
+            return FT_Library(nullptr);
+        }
+        return l;
+    }();
+    return lib;
+}
+
+const char* const SYSTEM_FONTS[] = {
+    "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
+    "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+};
+
+bool is_file(const std::string& p) {
+    std::error_code ec;
+    return !p.empty() && std::filesystem::is_regular_file(p, ec);
+}
+
+}  // namespace
+
+struct FontData {
+    std::string path;
+    std::vector<unsigned char> bytes;
+    bool variable = false;
+};
+
+struct FontFace::Impl {
+    std::shared_ptr<FontData> data;  // keeps the bytes alive under the face
+    FT_Face face = nullptr;
+    hb_font_t* hb = nullptr;
+    FT_Stroker stroker = nullptr;
+};
+
+std::string resolve_font_file(const std::string& path) {
+    if (is_file(path)) return path;
+#ifdef VH_DATA_DIR
+    std::string under_data = std::string(VH_DATA_DIR) + "/" + path;
+    if (is_file(under_data)) return under_data;
+#endif
+    for (const char* p : SYSTEM_FONTS)
+        if (is_file(p)) return p;
+    return {};
+}
+
+namespace {
+
+std::shared_ptr<FontData> read_font(const std::string& file) {
+    if (file.empty()) return nullptr;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return nullptr;
+    auto data = std::make_shared<FontData>();
+    data->path = file;
+    data->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    FT_Face probe = nullptr;
+    if (!library() || data->bytes.empty() ||
+        FT_New_Memory_Face(library(), data->bytes.data(), FT_Long(data->bytes.size()), 0, &probe) != 0) {
+        log_warning("font file cannot be read: " + file);
+        return nullptr;
+    }
+    data->variable = FT_HAS_MULTIPLE_MASTERS(probe);
+    FT_Done_Face(probe);
+    return data;
+}
+
+std::shared_ptr<FontData> cached_font(const std::string& file) {
+    static std::map<std::string, std::shared_ptr<FontData>> cache;
+    auto it = cache.find(file);
+    if (it != cache.end()) return it->second;
+    auto data = read_font(file);
+    cache[file] = data;
+    return data;
+}
+
+}  // namespace
+
+std::shared_ptr<Font> Font::load(const std::string& path) {
+    // One Font per path, so every user shares its faces and atlas glyphs.
+    static std::map<std::string, std::shared_ptr<Font>> loaded;
+    auto found = loaded.find(path);
+    if (found != loaded.end()) return found->second;
+    std::string file = resolve_font_file(path);
+    auto data = cached_font(file);
+    if (!data) {
+        // The asked-for file was found but is broken: fall back to a system font.
+        for (const char* p : SYSTEM_FONTS) {
+            if (p != file && is_file(p) && (data = cached_font(p))) break;
+        }
+    }
+    if (!data) log_error("no usable font found for " + path);
+    auto font = std::shared_ptr<Font>(new Font());
+    font->data_ = data;
+    loaded[path] = font;
+    return font;
+}
+
+std::shared_ptr<Font> Font::system_font() {
+    static std::shared_ptr<Font> font = load(std::string());
+    return font;
+}
+
+std::shared_ptr<Font> Font::variation(float embolden, float weight) const {
+    embolden = std::clamp(std::isfinite(embolden) ? embolden : 0.0f, 0.0f, 4.0f);
+    weight = std::isfinite(weight) ? weight : 0.0f;
+    auto key = std::make_pair(embolden, weight);
+    auto it = variations_.find(key);
+    if (it != variations_.end()) return it->second;
+    auto font = std::shared_ptr<Font>(new Font());
+    font->data_ = data_;
+    font->embolden_ = embolden;
+    font->weight_ = weight;
+    variations_[key] = font;
+    return font;
+}
+
+Font::~Font() = default;
+
+const std::string& Font::path() const {
+    static const std::string none;
+    return data_ ? data_->path : none;
+}
+
+bool Font::is_variable() const { return data_ && data_->variable; }
+
+FontFace& Font::face(int pixel_size) const {
+    pixel_size = std::clamp(pixel_size, 1, 512);
+    auto it = faces_.find(pixel_size);
+    if (it != faces_.end()) return *it->second;
+
+    auto ff = std::unique_ptr<FontFace>(new FontFace());
+    ff->impl_ = std::make_unique<FontFace::Impl>();
+    ff->size_ = pixel_size;
+    // Extra stroke width of emboldened glyphs grows with the size.
+    ff->embolden_px_ = embolden_ * float(pixel_size) / 12.0f;
+    FontFace::Impl& im = *ff->impl_;
+    im.data = data_;
+    if (data_ && FT_New_Memory_Face(library(), data_->bytes.data(), FT_Long(data_->bytes.size()), 0, &im.face) == 0) {
+        FT_Set_Pixel_Sizes(im.face, 0, FT_UInt(pixel_size));
+        if (weight_ > 0 && data_->variable) {
+            FT_MM_Var* mm = nullptr;
+            if (FT_Get_MM_Var(im.face, &mm) == 0) {
+                std::vector<FT_Fixed> coords(mm->num_axis);
+                for (FT_UInt a = 0; a < mm->num_axis; ++a) {
+                    coords[a] = mm->axis[a].def;
+                    if (mm->axis[a].tag == FT_MAKE_TAG('w', 'g', 'h', 't'))
+                        coords[a] = std::clamp(FT_Fixed(weight_ * 65536.0f), mm->axis[a].minimum, mm->axis[a].maximum);
+                }
+                FT_Set_Var_Design_Coordinates(im.face, mm->num_axis, coords.data());
+                FT_Done_MM_Var(library(), mm);
+            }
+        }
+        im.hb = hb_ft_font_create_referenced(im.face);
+        hb_ft_font_set_load_flags(im.hb, FT_LOAD_NO_HINTING);
+        ff->ascent_ = float(im.face->size->metrics.ascender) / 64.0f;
+        ff->descent_ = float(-im.face->size->metrics.descender) / 64.0f;
+        FT_Stroker_New(library(), &im.stroker);
+    } else {
+        im.face = nullptr;
+        ff->ascent_ = float(pixel_size) * 0.8f;
+        ff->descent_ = float(pixel_size) * 0.2f;
+    }
+    FontFace& ref = *ff;
+    faces_[pixel_size] = std::move(ff);
+    return ref;
+}
+
+FontFace::~FontFace() {
+    if (!impl_) return;
+    if (impl_->stroker) FT_Stroker_Done(impl_->stroker);
+    if (impl_->hb) hb_font_destroy(impl_->hb);  // drops its reference on the face
+    if (impl_->face) FT_Done_Face(impl_->face);
+}
+
+void FontFace::shape(std::string_view utf8, std::vector<ShapedGlyph>& out) const {
+    if (!impl_->hb || utf8.empty()) return;
+    thread_local hb_buffer_t* buf = hb_buffer_create();
+    hb_buffer_clear_contents(buf);
+    hb_buffer_add_utf8(buf, utf8.data(), int(utf8.size()), 0, int(utf8.size()));
+    hb_buffer_guess_segment_properties(buf);
+    hb_shape(impl_->hb, buf, nullptr, 0);
+    unsigned n = 0;
+    const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buf, &n);
+    const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buf, &n);
+    out.reserve(out.size() + n);
+    for (unsigned i = 0; i < n; ++i) {
+        ShapedGlyph g;
+        g.glyph = info[i].codepoint;
+        g.cluster = info[i].cluster;
+        g.advance = float(pos[i].x_advance) / 64.0f;
+        if (g.advance > 0) g.advance += embolden_px_;
+        g.x_offset = float(pos[i].x_offset) / 64.0f;
+        g.y_offset = float(pos[i].y_offset) / 64.0f;
+        out.push_back(g);
+    }
+}
+
+float FontFace::measure(std::string_view utf8) const {
+    thread_local std::vector<ShapedGlyph> glyphs;
+    glyphs.clear();
+    shape(utf8, glyphs);
+    float w = 0;
+    for (const ShapedGlyph& g : glyphs) w += g.advance;
+    return w;
+}
+
+bool FontFace::has_char(uint32_t codepoint) const {
+    return impl_->face && FT_Get_Char_Index(impl_->face, codepoint) != 0;
+}
+
+const GlyphImage& FontFace::glyph(uint32_t glyph_id, int outline) {
+    outline = std::clamp(outline, 0, 64);
+    uint64_t key = (uint64_t(glyph_id) << 8) | uint64_t(outline);
+    auto it = glyphs_.find(key);
+    if (it != glyphs_.end()) return it->second;
+    GlyphImage& img = glyphs_[key];
+    FT_Face face = impl_->face;
+    if (!face || FT_Load_Glyph(face, glyph_id, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT) != 0) return img;
+    FT_GlyphSlot slot = face->glyph;
+    if (slot->format == FT_GLYPH_FORMAT_OUTLINE && embolden_px_ > 0) {
+        FT_Pos e = FT_Pos(embolden_px_ * 64.0f);
+        FT_Outline_EmboldenXY(&slot->outline, e, e);
+        FT_Outline_Translate(&slot->outline, e / 2, 0);
+    }
+    FT_Glyph g = nullptr;
+    if (FT_Get_Glyph(slot, &g) != 0) return img;
+    if (outline > 0 && impl_->stroker && g->format == FT_GLYPH_FORMAT_OUTLINE) {
+        FT_Stroker_Set(impl_->stroker, FT_Fixed(outline * 64), FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
+        FT_Glyph_Stroke(&g, impl_->stroker, 1);
+    }
+    if (FT_Glyph_To_Bitmap(&g, FT_RENDER_MODE_NORMAL, nullptr, 1) == 0) {
+        auto* bg = reinterpret_cast<FT_BitmapGlyph>(g);
+        const FT_Bitmap& bm = bg->bitmap;
+        if (bm.pixel_mode == FT_PIXEL_MODE_GRAY && bm.width > 0 && bm.rows > 0 && bm.pitch > 0) {
+            img = glyph_atlas().place(int(bm.width), int(bm.rows), bm.buffer, bm.pitch);
+            img.left = float(bg->left);
+            img.top = float(bg->top);
+        }
+    }
+    FT_Done_Glyph(g);
+    return img;
+}
+
+}  // namespace eng

@@ -1,0 +1,92 @@
+#pragma once
+// Fonts: a font file plus its variation (emboldening, weight axis), and the
+// faces of that font at each pixel size, which shape text and rasterise glyphs.
+#include "engine/text/glyph_atlas.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace eng {
+
+struct ShapedGlyph {
+    uint32_t glyph = 0;
+    uint32_t cluster = 0;  // byte offset of the glyph's text in the UTF-8 input
+    float advance = 0;     // pixels
+    float x_offset = 0, y_offset = 0;
+};
+
+struct FontData;
+
+// One font at one pixel size.
+class FontFace {
+public:
+    ~FontFace();
+    FontFace(const FontFace&) = delete;
+    FontFace& operator=(const FontFace&) = delete;
+
+    int size() const { return size_; }
+    float ascent() const { return ascent_; }    // above the baseline, positive
+    float descent() const { return descent_; }  // below the baseline, positive
+    float line_height() const { return ascent_ + descent_; }
+
+    // Appends the glyphs of a UTF-8 text; invalid bytes become replacement glyphs.
+    void shape(std::string_view utf8, std::vector<ShapedGlyph>& out) const;
+    float measure(std::string_view utf8) const;
+    // Glyph 0 is the font's "missing" glyph.
+    bool has_char(uint32_t codepoint) const;
+
+    // The glyph's image in the shared atlas; outline > 0 gives the glyph
+    // stroked by that many pixels (drawn under the fill for outlined text).
+    const GlyphImage& glyph(uint32_t glyph_id, int outline = 0);
+
+private:
+    friend class Font;
+    FontFace() = default;
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    int size_ = 0;
+    float ascent_ = 0, descent_ = 0;
+    float embolden_px_ = 0;
+    std::unordered_map<uint64_t, GlyphImage> glyphs_;
+};
+
+class Font {
+public:
+    // The font at `path` (as given, then under the data folder); when it is
+    // missing or unreadable, the system CJK font. Never null.
+    static std::shared_ptr<Font> load(const std::string& path);
+    // The system CJK font (also the game's fallback font).
+    static std::shared_ptr<Font> system_font();
+
+    // The font on the same file with emboldening of that strength (0 = none)
+    // and, for variable fonts, the weight axis (0 = the font's default).
+    std::shared_ptr<Font> variation(float embolden, float weight = 0) const;
+
+    float embolden() const { return embolden_; }
+    float weight() const { return weight_; }
+    const std::string& path() const;
+    bool is_variable() const;
+
+    // Sizes are clamped to 1..512 px. The face lives as long as this font.
+    FontFace& face(int pixel_size) const;
+    float measure(std::string_view utf8, int pixel_size) const { return face(pixel_size).measure(utf8); }
+
+    ~Font();
+
+private:
+    Font() = default;
+    std::shared_ptr<FontData> data_;
+    float embolden_ = 0, weight_ = 0;
+    mutable std::map<int, std::unique_ptr<FontFace>> faces_;
+    mutable std::map<std::pair<float, float>, std::shared_ptr<Font>> variations_;
+};
+
+// Where the game's font and the system fonts are looked up.
+std::string resolve_font_file(const std::string& path);
+
+}  // namespace eng
