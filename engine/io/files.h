@@ -1,0 +1,42 @@
+#pragma once
+// Files in the per-user data folder and the packaged data folder.
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace eng::files {
+
+// $XDG_DATA_HOME/varnhold, else ~/.local/share/varnhold; `set_user_dir` overrides it.
+std::string user_dir();
+void set_user_dir(const std::string& dir);
+std::string user_path(const std::string& name);
+
+// The packaged data folder (the repository's data/); `set_data_dir` overrides it.
+std::string data_dir();
+void set_data_dir(const std::string& dir);
+std::string data_path(const std::string& relative);
+
+bool exists(const std::string& path);
+// Whole file as text; nullopt when it cannot be read (error text in `error`, if given).
+std::optional<std::string> read_text(const std::string& path, std::string* error = nullptr);
+bool write_text(const std::string& path, const std::string& text, std::string* error = nullptr);
+// Renames over an existing target.
+bool rename_replace(const std::string& from, const std::string& to, std::string* error = nullptr);
+bool remove(const std::string& path, std::string* error = nullptr);
+bool make_dirs(const std::string& dir, std::string* error = nullptr);
+
+// Writes a temporary file beside the target, flushes and syncs it, renames it over the target and
+// syncs the folder: a crash leaves the old file or the new one, never a torn one.
+bool atomic_write_text(const std::string& path, const std::string& text, std::string* error = nullptr);
+
+// JSON object or array from a file; nullopt (and no exception) on a missing or malformed file.
+std::optional<nlohmann::json> read_json(const std::string& path, std::string* error = nullptr);
+std::optional<nlohmann::json> parse_json(const std::string& text);
+// Compact UTF-8 text; invalid UTF-8 in strings is replaced rather than thrown on.
+std::string to_json_text(const nlohmann::json& j);
+
+// Test hook: make the next atomic writes fail at a step ("write", "sync", "rename").
+void set_atomic_write_fault(const std::string& step);
+
+}  // namespace eng::files
