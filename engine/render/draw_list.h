@@ -1,0 +1,54 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/render_world.h"
+
+namespace eng {
+
+class Material;
+struct MeshSurface;
+
+// One draw call: a surface with a material, at `instance_count` rows of the instance data.
+struct DrawBatch {
+    MeshSurface* surface = nullptr;
+    Material* material = nullptr;
+    const RenderInstance* skinned_instance = nullptr;  // set when the batch carries a bone palette
+    std::uint32_t layers = 1;
+    bool transparent = false;
+    std::uint32_t first_row = 0;
+    std::uint32_t instance_count = 0;
+    std::uint64_t triangles = 0;  // per instance
+};
+
+// Per-instance row: model matrix columns then colour.
+constexpr int kInstanceRowFloats = 20;
+
+// What one camera draws this frame, sorted and merged into instanced batches. Pure CPU work.
+class DrawList {
+public:
+    void build(RenderWorld& world, const CameraData& camera, glm::vec2 viewport);
+
+    std::vector<DrawBatch> batches;
+    std::vector<float> rows;
+    std::uint64_t primitives = 0;
+    int objects = 0;
+
+private:
+    struct Item {
+        MeshSurface* surface;
+        Material* material;
+        const RenderInstance* instance;
+        std::uint32_t layers;
+        int priority;
+        int pass;
+        bool transparent;
+        float depth;
+        std::uint32_t order;
+    };
+    std::vector<Item> items_;
+};
+
+}  // namespace eng

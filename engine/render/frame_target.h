@@ -1,0 +1,36 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/image.h"
+
+namespace eng {
+
+// The offscreen frame: a multisampled colour+depth buffer the 3D pass draws into, resolved into a
+// plain colour texture that the overlay draws onto, that is shown on the window and captured.
+class FrameTarget {
+public:
+    ~FrameTarget();
+    // (Re)makes the buffers when the size or sample count changes. False with a log line on failure.
+    bool ensure(glm::ivec2 scene_size, glm::ivec2 final_size, int samples);
+    void bind_scene();
+    // Resolves the multisampled scene into the final image (scaling if the 3D pass is smaller).
+    void resolve();
+    void bind_final();
+    void blit_to_window(glm::ivec2 window_size);
+    std::optional<Image> read_final() const;
+    glm::ivec2 scene_size() const { return scene_size_; }
+    glm::ivec2 final_size() const { return final_size_; }
+
+private:
+    void release();
+    glm::ivec2 scene_size_{0}, final_size_{0};
+    int samples_ = 0;
+    std::uint32_t scene_fbo_ = 0, scene_color_ = 0, scene_depth_ = 0;
+    std::uint32_t mid_fbo_ = 0, mid_color_ = 0;  // only when scene and final sizes differ
+    std::uint32_t final_fbo_ = 0, final_color_ = 0, final_depth_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,16 @@
+#pragma once
+#include <cstdint>
+
+namespace eng {
+
+// Figures of the last drawn frame.
+struct RenderStats {
+    int draw_calls = 0;
+    std::uint64_t primitives = 0;  // triangles
+    int objects = 0;               // instances that passed culling
+    double setup_ms = 0.0;         // gathering, sorting, batching and uploading
+    double cpu_ms = 0.0;           // the whole frame on the CPU, when timing is on
+    double gpu_ms = 0.0;           // GPU time of the most recent finished frame, when timing is on
+};
+
+}  // namespace eng

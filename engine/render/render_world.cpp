@@ -1,0 +1,50 @@
+#include "engine/render/render_world.h"
+
+#include <vector>
+
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+
+namespace eng {
+
+std::shared_ptr<Material> RenderInstance::effective_material(int surface) const {
+    if (material_override) return material_override;
+    if (surface >= 0 && surface < static_cast<int>(surface_overrides.size()) && surface_overrides[surface])
+        return surface_overrides[surface];
+    return mesh ? mesh->surface_material(surface) : nullptr;
+}
+
+Aabb RenderInstance::world_aabb() const {
+    if (!mesh) return {glm::vec3(transform[3]), glm::vec3(0)};
+    const Aabb local = mesh->aabb();
+    const Transform3 base = Transform3::from_mat4(transform);
+    if (!multi) return local.transformed(base);
+    const int count = visible_instance_count < 0
+                          ? static_cast<int>(instance_transforms.size())
+                          : std::min<int>(visible_instance_count, static_cast<int>(instance_transforms.size()));
+    if (count == 0) return {glm::vec3(transform[3]), glm::vec3(0)};
+    Aabb box = local.transformed(base * Transform3::from_mat4(instance_transforms[0]));
+    for (int i = 1; i < count; ++i) box = box.merged(local.transformed(base * Transform3::from_mat4(instance_transforms[i])));
+    return box;
+}
+
+void RenderWorld::destroy_camera(RenderId id) {
+    cameras.destroy(id);
+    if (current_camera_ == id) current_camera_ = 0;
+}
+
+void RenderWorld::update_screen_boxes(glm::vec2 viewport) {
+    CameraData* cam = current_camera_data();
+    // Collect first: a callback may add or remove boxes.
+    std::vector<std::pair<std::function<void(bool)>, bool>> calls;
+    screen_boxes.for_each([&](RenderId, ScreenBoxData& box) {
+        const bool seen = box.enabled && cam && cam->view.sees_box(box.world_box, viewport);
+        if (seen != box.on_screen) {
+            box.on_screen = seen;
+            if (box.changed) calls.emplace_back(box.changed, seen);
+        }
+    });
+    for (auto& [fn, seen] : calls) fn(seen);
+}
+
+}  // namespace eng

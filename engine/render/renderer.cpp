@@ -1,0 +1,450 @@
+#include "engine/render/renderer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/render/frame_target.h"
+#include "engine/render/gl.h"
+#include "engine/render/gpu_context.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/shader_library.h"
+#include "engine/render/shader_material.h"
+#include "engine/render/texture.h"
+
+namespace eng {
+namespace {
+using Clock = std::chrono::steady_clock;
+double ms_since(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+
+constexpr int kVertexFloats = 20;
+
+void upload_surface(MeshSurface& s) {
+    const SurfaceArrays& a = s.arrays;
+    const std::size_t n = a.positions.size();
+    std::vector<float> data(n * kVertexFloats);
+    for (std::size_t i = 0; i < n; ++i) {
+        float* v = &data[i * kVertexFloats];
+        const glm::vec3 p = a.positions[i];
+        const glm::vec3 nr = i < a.normals.size() ? a.normals[i] : glm::vec3(0, 1, 0);
+        const glm::vec2 uv = i < a.uvs.size() ? a.uvs[i] : glm::vec2(0);
+        const glm::vec4 c = i < a.colors.size() ? a.colors[i] : glm::vec4(1);
+        const glm::vec4 b = i < a.bone_indices.size() ? glm::vec4(glm::clamp(a.bone_indices[i], 0, kMaxBones - 1)) : glm::vec4(0);
+        const glm::vec4 w = i < a.bone_weights.size() ? a.bone_weights[i] : glm::vec4(0);
+        const float row[kVertexFloats] = {p.x, p.y, p.z, nr.x, nr.y, nr.z, uv.x, uv.y, c.r, c.g,
+                                          c.b, c.a, b.x, b.y, b.z, b.w, w.x, w.y, w.z, w.w};
+        std::copy(row, row + kVertexFloats, v);
+    }
+    std::vector<std::uint32_t> indices = a.indices;
+    if (indices.empty())
+        for (std::uint32_t i = 0; i < n; ++i) indices.push_back(i);
+
+    GLuint vao = 0, buffers[2] = {0, 0};
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(2, buffers);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+    const GLsizei stride = kVertexFloats * sizeof(float);
+    const int sizes[6] = {3, 3, 2, 4, 4, 4};
+    int offset = 0;
+    for (int i = 0; i < 6; ++i) {
+        glEnableVertexAttribArray(i);
+        glVertexAttribPointer(i, sizes[i], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(static_cast<std::uintptr_t>(offset * sizeof(float))));
+        offset += sizes[i];
+    }
+    for (int i = 8; i <= 12; ++i) {
+        glEnableVertexAttribArray(i);
+        glVertexAttribDivisor(i, 1);
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    s.gpu = {vao, buffers[0], buffers[1], static_cast<std::int32_t>(indices.size()), true};
+}
+
+glm::vec4 channel_mask(TextureChannel c) {
+    switch (c) {
+        case TextureChannel::Red: return {1, 0, 0, 0};
+        case TextureChannel::Green: return {0, 1, 0, 0};
+        case TextureChannel::Blue: return {0, 0, 1, 0};
+        case TextureChannel::Alpha: return {0, 0, 0, 1};
+        case TextureChannel::Grayscale: return {1 / 3.0f, 1 / 3.0f, 1 / 3.0f, 0};
+    }
+    return {1, 0, 0, 0};
+}
+
+std::uint32_t standard_features(const StandardMaterial& m, bool skinned) {
+    std::uint32_t f = 0;
+    if (m.unshaded) f |= kUnshaded;
+    if (m.vertex_color_as_albedo) f |= kVertexColor;
+    if (m.albedo_texture) f |= kAlbedoTexture;
+    if (m.normal_enabled && m.normal_texture) f |= kNormalMap;
+    if (m.roughness_texture) f |= kRoughnessTexture;
+    if (m.metallic_texture) f |= kMetallicTexture;
+    if (m.triplanar) f |= kTriplanar;
+    if (m.billboard) f |= kBillboard;
+    if (m.billboard && m.billboard_keep_scale) f |= kKeepScale;
+    if (skinned) f |= kSkinned;
+    return f;
+}
+
+glm::vec3 filmic(glm::vec3 x) {
+    const float A = 0.22f, B = 0.30f, C = 0.10f, D = 0.20f, E = 0.01f, F = 0.30f;
+    return ((x * (A * x + C * B) + D * E) / (x * (A * x + B) + D * F)) - E / F;
+}
+
+struct DrawModes {
+    bool transparent, additive, double_sided, no_depth_test;
+};
+
+void apply_modes(const DrawModes& m) {
+    if (m.transparent) {
+        glEnable(GL_BLEND);
+        if (m.additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+    } else {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+    }
+    if (m.double_sided) glDisable(GL_CULL_FACE);
+    else glEnable(GL_CULL_FACE);
+    if (m.no_depth_test) glDisable(GL_DEPTH_TEST);
+    else glEnable(GL_DEPTH_TEST);
+}
+
+void bind_texture(int unit, Texture* t, GLuint fallback) {
+    glActiveTexture(GL_TEXTURE0 + unit);
+    const GLuint name = t ? t->gl_name() : 0;
+    glBindTexture(GL_TEXTURE_2D, name ? name : fallback);
+}
+}  // namespace
+
+std::unique_ptr<Renderer> Renderer::create(const RenderSettings& settings) {
+    auto r = std::unique_ptr<Renderer>(new Renderer());
+    r->viewport_ = glm::max(settings.size, glm::ivec2(1));
+    r->msaa_ = settings.msaa_samples;
+    r->world_.environment = std::make_shared<Environment>();
+    if (settings.backend == RenderBackend::Window) {
+        r->owned_context_ = GpuContext::for_window(settings.window);
+        r->context_ = r->owned_context_.get();
+        if (r->context_) {
+            r->context_->set_vsync(settings.vsync);
+            r->viewport_ = glm::max(r->context_->drawable_size(), glm::ivec2(1));
+        }
+    } else if (settings.backend == RenderBackend::Offscreen) {
+        r->context_ = GpuContext::offscreen();
+    }
+    if (settings.backend != RenderBackend::Null && !r->context_) log_warning("render: drawing nothing (no GL context)");
+    if (!r->context_) return r;
+
+    r->backend_ = settings.backend;
+    r->target_ = std::make_unique<FrameTarget>();
+    r->shaders_ = std::make_unique<ShaderLibrary>(r->context_->shader_prefix());
+    GLuint buffer = 0;
+    glGenBuffers(1, &buffer);
+    r->instance_buffer_ = buffer;
+    r->timer_supported_ = r->context_->api() == GpuApi::Desktop33 || epoxy_has_gl_extension("GL_EXT_disjoint_timer_query");
+    return r;
+}
+
+Renderer::~Renderer() {
+    if (!context_) return;
+    context_->make_current();
+    shaders_.reset();
+    target_.reset();
+    GLuint buffer = instance_buffer_;
+    glDeleteBuffers(1, &buffer);
+    if (timer_queries_[0]) glDeleteQueries(2, timer_queries_);
+}
+
+void Renderer::set_viewport_size(glm::ivec2 size) {
+    if (backend_ != RenderBackend::Window) viewport_ = glm::clamp(size, glm::ivec2(1), glm::ivec2(8192));
+}
+
+void Renderer::set_render_scale(float scale) { render_scale_ = std::clamp(scale, 0.25f, 1.0f); }
+
+bool Renderer::set_vsync(bool on) { return context_ && context_->set_vsync(on); }
+
+int Renderer::add_overlay(OverlayFn fn, int order) {
+    const int handle = next_overlay_++;
+    overlays_[{order, handle}] = std::move(fn);
+    return handle;
+}
+
+void Renderer::remove_overlay(int handle) {
+    for (auto it = overlays_.begin(); it != overlays_.end(); ++it)
+        if (it->first.second == handle) {
+            overlays_.erase(it);
+            return;
+        }
+}
+
+void Renderer::draw_frame() {
+    const auto start = Clock::now();
+    if (backend_ == RenderBackend::Window && context_) viewport_ = glm::max(context_->drawable_size(), glm::ivec2(1));
+    world_.update_screen_boxes(glm::vec2(viewport_));
+    stats_ = {};
+    CameraData* camera = world_.current_camera_data();
+    if (!context_) {
+        if (camera) {
+            list_.build(world_, *camera, glm::vec2(viewport_));
+            stats_.objects = list_.objects;
+        }
+        stats_.setup_ms = ms_since(start);
+        return;
+    }
+    context_->make_current();
+    const glm::ivec2 scene = glm::max(glm::ivec2(glm::vec2(viewport_) * render_scale_), glm::ivec2(1));
+    if (!target_->ensure(scene, viewport_, msaa_)) return;
+
+    if (timing_ && timer_supported_) {
+        if (!timer_queries_[0]) glGenQueries(2, timer_queries_);
+        const GLuint previous = timer_queries_[(timer_frame_ + 1) % 2];
+        GLuint available = 0;
+        if (timer_frame_ > 0) glGetQueryObjectuiv(previous, GL_QUERY_RESULT_AVAILABLE, &available);
+        if (available) {
+            GLuint ns = 0;
+            glGetQueryObjectuiv(previous, GL_QUERY_RESULT, &ns);
+            last_gpu_ms_ = ns / 1.0e6;
+        }
+        glBeginQuery(GL_TIME_ELAPSED, timer_queries_[timer_frame_ % 2]);
+    }
+
+    draw_scene(camera);
+    target_->resolve();
+    target_->bind_final();
+    if (!overlays_.empty()) {
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        // A callback may add or remove overlays; run over a copy.
+        auto calls = overlays_;
+        for (auto& [key, fn] : calls) {
+            if (fn) fn(viewport_);
+            target_->bind_final();
+        }
+    }
+    if (timing_ && timer_supported_) {
+        glEndQuery(GL_TIME_ELAPSED);
+        ++timer_frame_;
+        stats_.gpu_ms = last_gpu_ms_;
+    }
+    if (backend_ == RenderBackend::Window) {
+        target_->blit_to_window(viewport_);
+        context_->present();
+    }
+    drawn_ = true;
+    if (timing_) stats_.cpu_ms = ms_since(start);
+}
+
+void Renderer::draw_scene(const CameraData* camera) {
+    const auto setup_start = Clock::now();
+    const Environment fallback_env;
+    const Environment& env = camera && camera->environment ? *camera->environment
+                             : world_.environment        ? *world_.environment
+                                                         : fallback_env;
+    glm::vec3 bg = env.background_color;
+    if (env.fog_enabled) bg = glm::mix(bg, env.fog_color, std::clamp(env.fog_sky_affect, 0.0f, 1.0f));
+    if (env.filmic_tonemap) bg = filmic(bg * env.exposure) / filmic(glm::vec3(std::max(env.white, 1.0f)));
+    bg = glm::clamp(bg, 0.0f, 1.0f);
+    target_->bind_scene();
+    glDepthMask(GL_TRUE);
+    // Next passes and overlays redraw the same triangles at the same depth.
+    glDepthFunc(GL_LEQUAL);
+    glClearColor(bg.r, bg.g, bg.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    if (!camera) {
+        stats_.setup_ms = ms_since(setup_start);
+        return;
+    }
+    list_.build(world_, *camera, glm::vec2(target_->scene_size()));
+    for (DrawBatch& b : list_.batches)
+        if (!b.surface->gpu.uploaded) upload_surface(*b.surface);
+    glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list_.rows.size() * sizeof(float)), list_.rows.data(), GL_STREAM_DRAW);
+    stats_.setup_ms = ms_since(setup_start);
+    stats_.objects = list_.objects;
+    stats_.primitives = list_.primitives;
+    draw_batches(*camera, env);
+}
+
+void Renderer::draw_batches(const CameraData& camera, const Environment& env) {
+    if (!white_texture_) {
+        white_texture_ = Texture::from_image(Image(1, 1, {1, 1, 1, 1}));
+    }
+    const GLuint white = white_texture_->gl_name();
+    const glm::vec2 size(target_->scene_size());
+    const glm::mat4 view = camera.view.view_matrix();
+    const glm::mat4 proj = camera.view.projection_matrix(size);
+    const glm::vec3 eye = camera.view.transform.origin;
+
+    std::vector<const SunLightData*> suns;
+    world_.suns.for_each([&](RenderId, SunLightData& s) {
+        if (s.visible) suns.push_back(&s);
+    });
+    std::vector<const PointLightData*> points;
+    world_.points.for_each([&](RenderId, PointLightData& p) {
+        if (p.visible && p.range > 0 && camera.view.sees_box({p.position - glm::vec3(p.range), glm::vec3(p.range * 2)}, size))
+            points.push_back(&p);
+    });
+    // Nearest lights win when there are more than the shader takes.
+    std::stable_sort(points.begin(), points.end(), [&](auto* a, auto* b) {
+        return glm::length(a->position - eye) < glm::length(b->position - eye);
+    });
+
+    ShaderProgram* bound_program = nullptr;
+    Material* bound_material = nullptr;
+    std::unordered_set<ShaderProgram*> framed;
+    for (const DrawBatch& batch : list_.batches) {
+        const bool skinned = batch.skinned_instance != nullptr;
+        ShaderProgram* program = nullptr;
+        DrawModes modes{};
+        auto* standard = dynamic_cast<StandardMaterial*>(batch.material);
+        auto* custom = dynamic_cast<ShaderMaterial*>(batch.material);
+        if (standard) {
+            program = shaders_->standard(standard_features(*standard, skinned));
+            modes = {standard->transparent, standard->blend_mode == BlendMode::Add, standard->double_sided, standard->no_depth_test};
+        } else if (custom && custom->code()) {
+            const ShaderCode& code = *custom->code();
+            program = shaders_->custom(custom->code(), (code.unshaded ? kUnshaded : 0u) | (skinned ? kSkinned : 0u));
+            modes = {code.transparent, code.blend_mode == BlendMode::Add, code.double_sided, code.no_depth_test};
+        }
+        if (!program) continue;
+        if (program != bound_program) {
+            glUseProgram(program->name());
+            bound_program = program;
+            bound_material = nullptr;
+        }
+        auto loc = [&](const char* n) { return program->location(n); };
+        if (framed.insert(program).second) {
+            glUniformMatrix4fv(loc("u_view"), 1, GL_FALSE, &view[0][0]);
+            glUniformMatrix4fv(loc("u_proj"), 1, GL_FALSE, &proj[0][0]);
+            glUniform3fv(loc("u_camera_pos"), 1, &eye[0]);
+            glUniform1f(loc("u_time"), static_cast<float>(world_.time));
+            const glm::vec3 ambient = env.ambient_color * env.ambient_energy;
+            glUniform3fv(loc("u_ambient"), 1, &ambient[0]);
+            glUniform1i(loc("u_fog_on"), env.fog_enabled);
+            glUniform3fv(loc("u_fog_color"), 1, &env.fog_color[0]);
+            glUniform1f(loc("u_fog_density"), env.fog_density);
+            glUniform1i(loc("u_tonemap"), env.filmic_tonemap);
+            glUniform1f(loc("u_exposure"), env.exposure);
+            glUniform1f(loc("u_white"), env.white);
+        }
+        // Lights follow the batch's render layers.
+        {
+            glm::vec3 dirs[kMaxSuns], colors[kMaxSuns];
+            int n = 0;
+            for (const SunLightData* s : suns)
+                if ((s->layer_mask & batch.layers) && n < kMaxSuns) {
+                    dirs[n] = glm::normalize(s->direction);
+                    colors[n++] = s->color * s->energy;
+                }
+            glUniform1i(loc("u_sun_count"), n);
+            if (n) {
+                glUniform3fv(loc("u_sun_dir"), n, &dirs[0][0]);
+                glUniform3fv(loc("u_sun_color"), n, &colors[0][0]);
+            }
+            glm::vec3 pos[kMaxPointLights], pcol[kMaxPointLights];
+            float range[kMaxPointLights];
+            int m = 0;
+            for (const PointLightData* p : points)
+                if ((p->layer_mask & batch.layers) && m < kMaxPointLights) {
+                    pos[m] = p->position;
+                    pcol[m] = p->color * p->energy;
+                    range[m++] = p->range;
+                }
+            glUniform1i(loc("u_point_count"), m);
+            if (m) {
+                glUniform3fv(loc("u_point_pos"), m, &pos[0][0]);
+                glUniform3fv(loc("u_point_color"), m, &pcol[0][0]);
+                glUniform1fv(loc("u_point_range"), m, range);
+            }
+        }
+        if (batch.material != bound_material) {
+            bound_material = batch.material;
+            glUniform1i(loc("u_additive"), modes.transparent && modes.additive);
+            glUniform1i(loc("u_double_sided"), modes.double_sided);
+            if (standard) {
+                const StandardMaterial& m = *standard;
+                glUniform4fv(loc("u_albedo"), 1, &m.albedo_color[0]);
+                glUniform1f(loc("u_metallic"), m.metallic);
+                glUniform1f(loc("u_roughness"), m.roughness);
+                glUniform1f(loc("u_specular"), m.specular);
+                const glm::vec4 mc = channel_mask(m.metallic_channel), rc = channel_mask(m.roughness_channel);
+                glUniform4fv(loc("u_metallic_channel"), 1, &mc[0]);
+                glUniform4fv(loc("u_roughness_channel"), 1, &rc[0]);
+                glUniform1f(loc("u_normal_scale"), m.normal_scale);
+                const glm::vec3 emission = m.emission_enabled ? m.emission * m.emission_energy : glm::vec3(0);
+                glUniform3fv(loc("u_emission"), 1, &emission[0]);
+                glUniform3fv(loc("u_uv_scale"), 1, &m.uv_scale[0]);
+                glUniform3fv(loc("u_uv_offset"), 1, &m.uv_offset[0]);
+                bind_texture(0, m.albedo_texture.get(), white);
+                bind_texture(1, m.metallic_texture.get(), white);
+                bind_texture(2, m.roughness_texture.get(), white);
+                bind_texture(3, m.normal_texture.get(), white);
+            } else {
+                const glm::vec3 one(1), zero(0);
+                glUniform3fv(loc("u_uv_scale"), 1, &one[0]);
+                glUniform3fv(loc("u_uv_offset"), 1, &zero[0]);
+                for (int u = 0; u < kFirstMaterialTextureUnit; ++u) bind_texture(u, nullptr, white);
+                int unit = kFirstMaterialTextureUnit;
+                for (const auto& [name, value] : custom->params()) {
+                    const int l = program->location(name);
+                    if (l < 0) continue;
+                    if (auto* b = std::get_if<bool>(&value)) glUniform1i(l, *b);
+                    else if (auto* f = std::get_if<float>(&value)) glUniform1f(l, *f);
+                    else if (auto* v2 = std::get_if<glm::vec2>(&value)) glUniform2fv(l, 1, &(*v2)[0]);
+                    else if (auto* v3 = std::get_if<glm::vec3>(&value)) glUniform3fv(l, 1, &(*v3)[0]);
+                    else if (auto* v4 = std::get_if<glm::vec4>(&value)) glUniform4fv(l, 1, &(*v4)[0]);
+                    else if (auto* t = std::get_if<std::shared_ptr<Texture>>(&value)) {
+                        if (unit >= 16) continue;
+                        bind_texture(unit, t->get(), white);
+                        glUniform1i(l, unit++);
+                    }
+                }
+            }
+        }
+        if (skinned) {
+            const auto& palette = batch.skinned_instance->bone_palette;
+            const int count = std::min<int>(static_cast<int>(palette.size()), kMaxBones);
+            glUniformMatrix4fv(loc("u_bones"), count, GL_FALSE, &palette[0][0][0]);
+        }
+        apply_modes(modes);
+        glBindVertexArray(batch.surface->gpu.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
+        const GLsizei stride = kInstanceRowFloats * sizeof(float);
+        for (int i = 0; i < 5; ++i) {
+            const std::size_t offset = (static_cast<std::size_t>(batch.first_row) * kInstanceRowFloats + i * 4) * sizeof(float);
+            glVertexAttribPointer(8 + i, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+        }
+        glDrawElementsInstanced(GL_TRIANGLES, batch.surface->gpu.index_count, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(batch.instance_count));
+        ++stats_.draw_calls;
+    }
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+std::optional<Image> Renderer::capture() const {
+    if (!context_ || !drawn_) return std::nullopt;
+    context_->make_current();
+    return target_->read_final();
+}
+
+bool Renderer::capture_png(const std::string& path) const {
+    auto image = capture();
+    if (!image) {
+        log_warning("render: no drawn frame to capture for " + path);
+        return false;
+    }
+    return image->save_png(path);
+}
+
+}  // namespace eng

@@ -1,0 +1,103 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/draw_list.h"
+#include "engine/render/image.h"
+#include "engine/render/render_stats.h"
+#include "engine/render/render_world.h"
+
+struct SDL_Window;
+
+namespace eng {
+
+class GpuContext;
+class FrameTarget;
+class ShaderLibrary;
+class Texture;
+
+enum class RenderBackend { Null, Offscreen, Window };
+
+struct RenderSettings {
+    RenderBackend backend = RenderBackend::Null;
+    SDL_Window* window = nullptr;  // for RenderBackend::Window
+    glm::ivec2 size{1280, 720};   // offscreen and null frame size
+    int msaa_samples = 4;
+    bool vsync = true;
+};
+
+// Draws a RenderWorld through its current camera. The null backend keeps the world and the
+// viewport (so cameras, notifiers and sizes work) and never touches GL.
+class Renderer {
+public:
+    // Falls back to the null backend with a log line when no GL context can be had.
+    static std::unique_ptr<Renderer> create(const RenderSettings& settings);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    RenderBackend backend() const { return backend_; }
+    bool is_headless() const { return backend_ == RenderBackend::Null; }
+    RenderWorld& world() { return world_; }
+
+    glm::ivec2 viewport_size() const { return viewport_; }
+    // Offscreen and null only; a window follows its drawable size.
+    void set_viewport_size(glm::ivec2 size);
+    void set_msaa_samples(int samples) { msaa_ = samples; }
+    int msaa_samples() const { return msaa_; }
+    // The 3D pass is drawn at this fraction of the viewport and scaled up (0.25..1).
+    void set_render_scale(float scale);
+    float render_scale() const { return render_scale_; }
+    bool set_vsync(bool on);
+
+    // One frame: notifiers, the 3D pass, the overlays, then shown on the window.
+    void draw_frame();
+
+    // Runs after the 3D pass with the frame's pixel size, the GL context current and the frame
+    // buffer bound. Lower order runs first. Not called by the null backend.
+    using OverlayFn = std::function<void(glm::ivec2 pixel_size)>;
+    int add_overlay(OverlayFn fn, int order = 0);
+    void remove_overlay(int handle);
+
+    // The last drawn frame; nullopt when headless or nothing has been drawn.
+    std::optional<Image> capture() const;
+    bool capture_png(const std::string& path) const;
+
+    void set_timing_enabled(bool on) { timing_ = on; }
+    bool timing_enabled() const { return timing_; }
+    const RenderStats& stats() const { return stats_; }
+
+private:
+    Renderer() = default;
+    void draw_scene(const CameraData* camera);
+    void draw_batches(const CameraData& camera, const Environment& env);
+
+    RenderBackend backend_ = RenderBackend::Null;
+    GpuContext* context_ = nullptr;
+    std::unique_ptr<GpuContext> owned_context_;
+    std::unique_ptr<FrameTarget> target_;
+    std::unique_ptr<ShaderLibrary> shaders_;
+    RenderWorld world_;
+    DrawList list_;
+    glm::ivec2 viewport_{1280, 720};
+    int msaa_ = 4;
+    float render_scale_ = 1.0f;
+    bool timing_ = false;
+    bool drawn_ = false;
+    RenderStats stats_;
+    std::map<std::pair<int, int>, OverlayFn> overlays_;
+    int next_overlay_ = 1;
+    std::uint32_t instance_buffer_ = 0;
+    std::uint32_t timer_queries_[2] = {0, 0};
+    int timer_frame_ = 0;
+    bool timer_supported_ = false;
+    double last_gpu_ms_ = 0.0;
+    std::shared_ptr<Texture> white_texture_;
+};
+
+}  // namespace eng

@@ -1,0 +1,56 @@
+#pragma once
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "engine/render/material.h"
+#include "engine/render/primitives.h"
+#include "engine/render/renderer.h"
+
+namespace eng::test {
+
+// A small offscreen frame with a camera at (0, 0, 5) looking at the origin.
+class OffscreenScene : public ::testing::Test {
+protected:
+    void SetUp() override {
+        renderer = Renderer::create({RenderBackend::Offscreen, nullptr, {64, 48}, 0, false});
+        if (renderer->is_headless()) GTEST_SKIP() << "no offscreen GL on this machine";
+        RenderWorld& w = renderer->world();
+        w.environment->background_color = {0, 0, 0};
+        w.environment->ambient_color = {0, 0, 0};
+        camera = w.cameras.create();
+        w.cameras.get(camera)->view.transform = Transform3::looking_at({0, 0, 5}, {0, 0, 0});
+        w.cameras.get(camera)->view.fov_degrees = 60;
+        w.set_current_camera(camera);
+    }
+
+    RenderWorld& world() { return renderer->world(); }
+
+    RenderId add_mesh(std::shared_ptr<Mesh> mesh, glm::vec3 at) {
+        RenderId id = world().instances.create();
+        world().instances.get(id)->mesh = std::move(mesh);
+        world().instances.get(id)->transform = glm::translate(glm::mat4(1), at);
+        return id;
+    }
+
+    static std::shared_ptr<StandardMaterial> flat(glm::vec4 colour) {
+        auto m = std::make_shared<StandardMaterial>();
+        m->albedo_color = colour;
+        m->unshaded = true;
+        return m;
+    }
+
+    Image frame() {
+        renderer->draw_frame();
+        auto image = renderer->capture();
+        EXPECT_TRUE(image.has_value());
+        return image ? *image : Image();
+    }
+
+    static float brightness(glm::vec4 c) { return (c.r + c.g + c.b) / 3.0f; }
+
+    std::unique_ptr<Renderer> renderer;
+    RenderId camera = 0;
+};
+
+}  // namespace eng::test
