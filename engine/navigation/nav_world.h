@@ -1,0 +1,59 @@
+#pragma once
+// Navigation maps: each map holds regions (a baked mesh placed by a transform) and answers path
+// and closest-point queries over them. Ids are plain numbers; 0 is never a valid id.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/navigation/nav_mesh_data.h"
+
+namespace eng {
+
+using NavMapId = uint32_t;
+using NavRegionId = uint32_t;
+
+class NavWorld {
+public:
+    NavWorld();
+    ~NavWorld();
+    NavWorld(const NavWorld&) = delete;
+    NavWorld& operator=(const NavWorld&) = delete;
+
+    NavMapId create_map();
+    void free_map(NavMapId map);  // its regions go with it
+    bool has_map(NavMapId map) const;
+
+    NavRegionId add_region(NavMapId map, std::shared_ptr<const NavMeshData> mesh, const Transform3& at = {});
+    void set_region_mesh(NavRegionId region, std::shared_ptr<const NavMeshData> mesh);
+    void set_region_transform(NavRegionId region, const Transform3& at);
+    void remove_region(NavRegionId region);
+    bool has_region(NavRegionId region) const;
+    size_t region_count(NavMapId map) const;
+
+    // Corner points from `from` to `to` (both moved onto the mesh first); with `optimize` only
+    // the string-pulled corners, else also a point at every polygon edge the path crosses.
+    // Empty when either end is off every mesh or the target cannot be reached.
+    std::vector<glm::vec3> get_path(NavMapId map, const glm::vec3& from, const glm::vec3& to, bool optimize = true);
+    // The nearest point on any region of the map; nothing when the map has no mesh.
+    std::optional<glm::vec3> get_closest_point(NavMapId map, const glm::vec3& point);
+
+    struct Region;
+
+private:
+    struct Map {
+        std::vector<NavRegionId> regions;  // in the order they were added
+    };
+    struct Nearest;
+    std::optional<Nearest> nearest(const Map& m, const glm::vec3& point);
+    std::optional<Nearest> nearest_in(Region& r, const glm::vec3& local);
+
+    std::map<NavMapId, Map> maps_;
+    std::map<NavRegionId, std::unique_ptr<Region>> regions_;
+    NavMapId next_map_ = 1;
+    NavRegionId next_region_ = 1;
+};
+
+}  // namespace eng

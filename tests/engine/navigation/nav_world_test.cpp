@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include "engine/navigation/nav_world.h"
+#include "tests/engine/navigation/nav_geometry.h"
+
+namespace eng::test {
+namespace {
+
+// True when the polyline passes through the box's footprint (sampled every 5 cm).
+bool crosses(const std::vector<glm::vec3>& path, const glm::vec2& lo, const glm::vec2& hi) {
+    for (size_t i = 0; i + 1 < path.size(); ++i) {
+        float len = glm::length(path[i + 1] - path[i]);
+        int steps = std::max(1, int(len / 0.05f));
+        for (int s = 0; s <= steps; ++s) {
+            glm::vec3 p = glm::mix(path[i], path[i + 1], float(s) / float(steps));
+            if (p.x > lo.x && p.x < hi.x && p.z > lo.y && p.z < hi.y) return true;
+        }
+    }
+    return false;
+}
+
+struct NavFixture : ::testing::Test {
+    NavWorld nav;
+    NavMapId map = nav.create_map();
+
+    void SetUp() override {
+        auto corners = flat_grid(10);
+        // A wall too thin to stand on, across the straight line from west to east.
+        add_box(corners, {-0.5f, 0, -4}, {0.5f, 2, 4});
+        nav.add_region(map, bake_nav_mesh(corners));
+    }
+};
+
+TEST_F(NavFixture, PathGoesAroundTheWall) {
+    for (bool optimize : {true, false}) {
+        auto path = nav.get_path(map, {-8, 0, 0}, {8, 0, 0}, optimize);
+        ASSERT_GE(path.size(), 3u) << optimize;
+        EXPECT_NEAR(path.front().x, -8.0f, 0.1f);
+        EXPECT_NEAR(path.back().x, 8.0f, 0.1f);
+        EXPECT_FALSE(crosses(path, {-0.8f, -4.3f}, {0.8f, 4.3f})) << optimize;
+    }
+    // An open line needs no corner.
+    EXPECT_EQ(nav.get_path(map, {-8, 0, -7}, {8, 0, -7}).size(), 2u);
+}
+
+TEST_F(NavFixture, PointsOffTheMeshSnapToTheClosestPoint) {
+    struct Case {
+        glm::vec3 point, expect;
+    };
+    const Case cases[] = {
+        {{3, 5, 3}, {3, 0, 3}},      // above the ground
+        {{20, 0, 0}, {9.5f, 0, 0}},  // beyond the edge
+        {{0, 1, 0}, {1.0f, 0, 0}},   // inside the wall: out by the agent radius, either side
+    };
+    for (const auto& c : cases) {
+        auto p = nav.get_closest_point(map, c.point);
+        ASSERT_TRUE(p);
+        EXPECT_NEAR(glm::length(*p - c.point), glm::length(c.expect - c.point), 0.3f) << c.point.x;
+        EXPECT_NEAR(p->y, 0.0f, 0.3f);
+    }
+    // A path whose ends lie off the mesh starts and ends on it.
+    auto path = nav.get_path(map, {-30, 0, -7}, {30, 0, -7});
+    ASSERT_FALSE(path.empty());
+    EXPECT_NEAR(path.front().x, -9.5f, 0.3f);
+    EXPECT_NEAR(path.back().x, 9.5f, 0.3f);
+}
+
+TEST(NavWorld, UnreachableOrMissingGivesEmptyAnswers) {
+    NavWorld nav;
+    NavMapId map = nav.create_map();
+    auto corners = flat_grid(4, {-10, 0, 0});
+    auto island = flat_grid(4, {10, 0, 0});
+    corners.insert(corners.end(), island.begin(), island.end());
+    nav.add_region(map, bake_nav_mesh(corners));
+    EXPECT_FALSE(nav.get_path(map, {-10, 0, 0}, {-8, 0, 1}).empty());
+    EXPECT_TRUE(nav.get_path(map, {-10, 0, 0}, {10, 0, 0}).empty());
+    NavMapId empty_map = nav.create_map();
+    nav.add_region(empty_map, bake_nav_mesh({}));
+    EXPECT_TRUE(nav.get_path(empty_map, {0, 0, 0}, {1, 0, 0}).empty());
+    EXPECT_FALSE(nav.get_closest_point(empty_map, {0, 0, 0}));
+    EXPECT_TRUE(nav.get_path(999, {0, 0, 0}, {1, 0, 0}).empty());
+    nav.free_map(map);
+    EXPECT_FALSE(nav.get_closest_point(map, {-10, 0, 0}));
+}
+
+TEST(NavWorld, RegionsFollowTheirTransformAndLeaveTheirMap) {
+    NavWorld nav;
+    NavMapId map = nav.create_map();
+    NavRegionId r = nav.add_region(map, bake_nav_mesh(flat_grid(4)), Transform3::translated({100, 5, 0}));
+    auto p = nav.get_closest_point(map, {100, 9, 1});
+    ASSERT_TRUE(p);
+    EXPECT_NEAR(p->y, 5.0f, 0.3f);
+    EXPECT_NEAR(p->x, 100.0f, 0.01f);
+    EXPECT_EQ(nav.get_path(map, {98, 5, 0}, {102, 5, 0}).size(), 2u);
+    nav.remove_region(r);
+    EXPECT_EQ(nav.region_count(map), 0u);
+    EXPECT_FALSE(nav.get_closest_point(map, {100, 5, 0}));
+}
+
+}  // namespace
+}  // namespace eng::test
