@@ -1,0 +1,38 @@
+#pragma once
+// The stage's building catalogue: the 24 structures the player may place.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "game/gameplay/resource_bundle.h"
+
+// A catalogue key ("wood_stakes" ...). The placed list also uses "core", which is no key.
+using BuildingId = std::string;
+
+// Catalogue tab; attack buildings count as tower slots, barriers (defense) as wall slots.
+enum class BuildingCategory { defense, attack, economy, support };
+
+std::string_view building_category_id(BuildingCategory category);
+
+struct BuildingCatalogEntry {
+    std::string_view id;
+    std::string_view display_name;  // Chinese source text
+    BuildingCategory category = BuildingCategory::support;
+    ResourceBundle build_cost;        // one building, or one segment of a line
+    ResourceBundle full_repair_cost;  // from 0 to full health
+    std::string_view scene;           // packaged scene path
+    glm::vec2 half_extents{0.5f, 0.5f};  // footprint half sizes along own x and z, metres
+    std::optional<float> placement_radius;  // circular footprint instead of the box
+    std::string_view icon_path;
+    int unlock_stage = 1;
+    std::string_view effect_short;  // empty: no effect line
+};
+
+// In card order.
+extern const std::vector<BuildingCatalogEntry> BUILDING_CATALOG;
+
+// The row of a key, or nullptr for anything else ("core", retired ids).
+const BuildingCatalogEntry* find_building(std::string_view id);

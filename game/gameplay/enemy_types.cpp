@@ -1,0 +1,60 @@
+#include "game/gameplay/enemy_types.h"
+
+namespace {
+using T = EnemyTypeId;
+using P = AnimationProfile;
+using S = AttackStyle;
+}  // namespace
+
+// id, name, model, profile, health, damage, interval, range, speed,
+// style, aggro, scale, attack clip speed, move clip speed, building factor, armoured
+const std::array<EnemyTypeEntry, ENEMY_TYPE_COUNT> ENEMY_TYPES = {{
+    {T::frost_wraith, "寒魇鬼", "assets/enemies/frost_wraith.glb", P::frost, 58.0f, 14.0f, 3.6f, 9.0f, 1.7f,
+     {}, {}, {}, {}, {}, {}, false},
+    {T::bamboo_sentinel, "竹甲弩妖", "assets/enemies/bamboo_sentinel.glb", P::bamboo, 68.0f, 12.0f, 3.0f, 10.0f, 1.55f,
+     {}, {}, {}, {}, {}, {}, false},
+    {T::fire_demon, "火妖鬼", "assets/enemies/human-huoyaogui_optimized.glb", P::human, 46.0f, 13.0f, 3.2f, 8.5f, 1.65f,
+     {}, {}, {}, {}, {}, {}, false},
+    {T::bandit, "边塞流寇", "assets/enemies/biansailiukou_optimized.glb", P::human, 54.0f, 11.0f, 1.15f, 1.55f, 2.15f,
+     {}, {}, {}, {}, {}, {}, false},
+    {T::bandit_archer, "流寇弓手", "assets/enemies/biansailiukou_archer.glb", P::human, 40.0f, 8.0f, 2.6f, 7.5f, 2.0f,
+     {}, {}, {}, {}, {}, {}, false},
+    {T::wolf, "狼妖", "assets/enemies/wolf_rigged.glb", P::wolf, 36.0f, 7.0f, 0.9f, 1.25f, 4.6f,
+     {}, {}, 2.0f, {}, {}, {}, false},
+    {T::armored_corpse, "铁甲尸", "assets/enemies/human-tiejiashi_optimized.glb", P::human, 105.0f, 16.0f, 1.35f, 1.6f, 1.65f,
+     S::unarmed, {}, {}, 0.9f, {}, {}, true},
+    {T::niulai, "牛来", "assets/enemies/niulai_bull.glb", P::bull, 240.0f, 20.0f, 2.2f, 1.8f, 1.05f,
+     S::headbutt, {}, 1.7f, 0.8f, 0.75f, 1.5f, false},
+    {T::stone_demon, "巨石妖", "assets/enemies/human-jushiyao_optimized.glb", P::human, 165.0f, 24.0f, 2.0f, 1.9f, 1.25f,
+     S::heavy_slam, {}, {}, 0.72f, {}, 1.8f, false},
+    {T::flying_crow, "飞鸦妖", "assets/enemies/feiyayao_rigged.glb", P::flying_crow, 72.0f, 13.0f, 2.6f, 6.5f, 2.65f,
+     S::wind_blast, 11.0f, 0.72f, 1.0f, {}, {}, false},
+    {T::shankui, "山魈", "assets/enemies/shankui_rigged.glb", P::shankui, 125.0f, 22.0f, 1.8f, 1.7f, 2.3f,
+     S::claw, 9.0f, {}, {}, {}, 1.2f, false},
+    {T::dixingshou, "地行兽", "assets/enemies/dixingshou_rigged.glb", P::dixingshou, 150.0f, 16.0f, 1.6f, 1.65f, 1.35f,
+     S::bite, 4.0f, {}, {}, {}, 1.25f, false},
+    {T::powder_sapper, "火药工兵", "assets/enemies/powder_sapper_rigged.glb", P::powder_sapper, 92.0f, 38.0f, 4.0f, 2.0f, 1.7f,
+     {}, 7.0f, {}, {}, {}, 1.65f, false},
+    {T::corpse_shaman, "尸巫", "assets/enemies/corpse_shaman_rigged.glb", P::corpse_shaman, 105.0f, 15.0f, 2.8f, 7.0f, 1.35f,
+     S::staff, {}, {}, {}, {}, {}, false},
+    {T::shield_guard, "盾甲军", "assets/enemies/shield_guard_rigged.glb", P::shield_guard, 190.0f, 19.0f, 1.8f, 1.7f, 1.25f,
+     S::shield, {}, {}, {}, {}, {}, false},
+    {T::war_drum_demon, "战鼓妖", "assets/enemies/war_drum_demon_rigged.glb", P::war_drum_demon, 145.0f, 17.0f, 2.2f, 1.8f, 1.4f,
+     S::drum, {}, {}, {}, {}, {}, false},
+    {T::decay_crow, "腐羽鸦", "assets/enemies/fuyucrow_rigged.glb", P::decay_crow, 105.0f, 18.0f, 2.5f, 6.5f, 2.8f,
+     S::wind_blast, 11.0f, 0.76f, {}, {}, {}, false},
+    {T::black_armor_corpse, "玄甲尸", "assets/enemies/black_armor_corpse_rigged.glb", P::black_armor_corpse, 260.0f, 25.0f, 1.8f, 1.8f, 1.1f,
+     S::armored, {}, {}, {}, {}, 1.35f, true},
+    {T::stone_throwing_giant, "投石巨灵", "assets/enemies/stone_throwing_giant_rigged.glb", P::stone_throwing_giant, 310.0f, 32.0f, 3.5f, 8.5f, 0.95f,
+     S::throw_, {}, {}, {}, {}, 1.7f, false},
+    {T::demon_healer, "妖医", "assets/enemies/demon_healer_rigged.glb", P::demon_healer, 135.0f, 13.0f, 3.0f, 6.0f, 1.5f,
+     S::heal, {}, {}, {}, {}, {}, false},
+    {T::breach_general, "破城将", "assets/enemies/breach_general_rigged.glb", P::breach_general, 380.0f, 38.0f, 2.3f, 2.0f, 1.1f,
+     S::command, {}, {}, {}, {}, 2.0f, false},
+    {T::crow_king, "鸦王", "assets/enemies/crow_king_rigged.glb", P::crow_king, 420.0f, 34.0f, 2.4f, 7.0f, 2.55f,
+     S::wind_blast, 12.0f, 0.9f, {}, {}, {}, false},
+    {T::black_armor_demon_king, "玄甲妖王", "assets/enemies/black_armor_demon_king_rigged.glb", P::black_armor_demon_king, 650.0f, 52.0f, 2.0f, 2.3f, 1.05f,
+     S::demon_king, {}, {}, {}, {}, 2.2f, false},
+    {T::golden_horn_bull, "金角牛", "assets/enemies/golden_horn_bull.glb", P::bull, 420.0f, 38.0f, 2.4f, 2.0f, 1.2f,
+     S::headbutt, {}, 1.7f, {}, {}, 1.8f, false},
+}};

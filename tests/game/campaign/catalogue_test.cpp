@@ -1,0 +1,156 @@
+// The building catalogue, core tiers, enemy types and loot tables.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "game/gameplay/battlefields.h"
+#include "game/gameplay/building_catalog.h"
+#include "game/gameplay/core_tiers.h"
+#include "game/gameplay/enemy_loot.h"
+#include "game/gameplay/enemy_types.h"
+#include "game/varnhold_stage_rules.h"
+
+namespace {
+
+using K = ResourceKind;
+using T = EnemyTypeId;
+
+TEST(BuildingCatalog, ShapeOfTheTable) {
+    ASSERT_EQ(BUILDING_CATALOG.size(), 24u);
+    std::set<std::string_view> ids;
+    std::map<BuildingCategory, int> categories;
+    int with_radius = 0, with_effect = 0;
+    for (const BuildingCatalogEntry& row : BUILDING_CATALOG) {
+        EXPECT_TRUE(ids.insert(row.id).second) << row.id;
+        ++categories[row.category];
+        with_radius += row.placement_radius.has_value();
+        with_effect += !row.effect_short.empty();
+        EXPECT_FALSE(row.build_cost.empty()) << row.id;
+        EXPECT_TRUE(row.scene.starts_with("scenes/gameplay/")) << row.id;
+        EXPECT_TRUE(row.icon_path.starts_with("assets/ui/construction/building_")) << row.id;
+    }
+    EXPECT_EQ(with_radius, 6);
+    EXPECT_EQ(with_effect, 15);
+    EXPECT_EQ(categories[BuildingCategory::defense], 8);
+    EXPECT_EQ(categories[BuildingCategory::attack], 7);
+    EXPECT_EQ(categories[BuildingCategory::economy], 4);
+    EXPECT_EQ(categories[BuildingCategory::support], 5);
+    EXPECT_EQ(BUILDING_CATALOG.front().id, "wood_stakes");
+    EXPECT_EQ(BUILDING_CATALOG.back().id, "fortified_banner");
+}
+
+TEST(BuildingCatalog, RowsAndLookups) {
+    const BuildingCatalogEntry* crossbow = find_building("crossbow_turret");
+    ASSERT_NE(crossbow, nullptr);
+    EXPECT_EQ(crossbow->build_cost, (ResourceBundle{{K::wood, 20}}));
+    EXPECT_EQ(crossbow->placement_radius, 1.05f);
+
+    const BuildingCatalogEntry* royal = find_building("royal_wall");
+    ASSERT_NE(royal, nullptr);
+    EXPECT_EQ(royal->display_name, "王城城墙");
+    EXPECT_EQ(royal->build_cost,
+              (ResourceBundle{{K::wood, 6}, {K::stone, 13}, {K::iron, 3}, {K::xuantie, 2}, {K::crystal, 1}}));
+    EXPECT_EQ(royal->full_repair_cost, (ResourceBundle{{K::stone, 4}, {K::xuantie, 1}}));
+    EXPECT_EQ(royal->unlock_stage, 80);
+    EXPECT_FLOAT_EQ(royal->half_extents.y, 0.5f);
+
+    const BuildingCatalogEntry* wall = find_building("wall");
+    ASSERT_NE(wall, nullptr);
+    EXPECT_EQ(wall->scene, "scenes/gameplay/wall_slot");
+    EXPECT_EQ(wall->icon_path, "assets/ui/construction/building_wood_fence.png");
+    EXPECT_EQ(find_building("trebuchet")->icon_path, "assets/ui/construction/building_catapult.png");
+    EXPECT_EQ(find_building("cannon_turret")->effect_short, "抛射溅射，4发耗1战利品火药");
+
+    for (const char* unknown : {"core", "", "retired_tower", "WALL"}) EXPECT_EQ(find_building(unknown), nullptr) << unknown;
+}
+
+TEST(CoreTiers, TablesClampTheTier) {
+    EXPECT_EQ(CORE_NAMES[core_tier_index(1)], "草屋");
+    EXPECT_EQ(CORE_NAMES[core_tier_index(8)], "镇魔关");
+    EXPECT_FLOAT_EQ(CORE_MAX_HEALTH[core_tier_index(6)], 1950.0f);
+    EXPECT_FLOAT_EQ(CORE_YAW_DEG[core_tier_index(4)], -45.0f);
+    EXPECT_FLOAT_EQ(CORE_MODEL_SCALES[core_tier_index(8)], 0.533f);
+    EXPECT_EQ(core_tier_index(0), core_tier_index(1));
+    EXPECT_EQ(core_tier_index(-3), core_tier_index(1));
+    EXPECT_EQ(core_tier_index(9), core_tier_index(8));
+    EXPECT_EQ(core_tier_index(1000), core_tier_index(8));
+    EXPECT_EQ(BATTLEFIELDS.front().map_id, "grassland_legacy");
+    EXPECT_EQ(BATTLEFIELDS.back().display_name, "熔岩炼狱");
+}
+
+TEST(EnemyTypes, RowsKeepTheirOptionalKeys) {
+    for (int i = 0; i < ENEMY_TYPE_COUNT; ++i) EXPECT_EQ(static_cast<int>(ENEMY_TYPES[i].id), i);
+
+    const EnemyTypeEntry& bandit = enemy_type_entry(T::bandit);
+    EXPECT_EQ(bandit.display_name, "边塞流寇");
+    EXPECT_FALSE(bandit.attack_style.has_value());
+    EXPECT_FALSE(bandit.aggro_range.has_value());  // the class's own aggro range stays
+    EXPECT_FALSE(bandit.armored);
+
+    const EnemyTypeEntry& niulai = enemy_type_entry(T::niulai);
+    EXPECT_EQ(niulai.attack_style, AttackStyle::headbutt);
+    EXPECT_EQ(niulai.model_scale, 1.7f);
+    EXPECT_EQ(niulai.move_playback_speed, 0.75f);
+    EXPECT_EQ(niulai.structure_damage_multiplier, 1.5f);
+
+    EXPECT_TRUE(enemy_type_entry(T::armored_corpse).armored);
+    EXPECT_TRUE(enemy_type_entry(T::black_armor_corpse).armored);
+    EXPECT_EQ(enemy_type_entry(T::flying_crow).aggro_range, 11.0f);
+    EXPECT_EQ(enemy_type_entry(T::stone_throwing_giant).attack_style, AttackStyle::throw_);
+    EXPECT_EQ(attack_style_name(AttackStyle::throw_), "throw");
+    EXPECT_EQ(enemy_type_entry(T::golden_horn_bull).model_path, "assets/enemies/golden_horn_bull.glb");
+    EXPECT_FLOAT_EQ(enemy_type_entry(T::black_armor_demon_king).max_health, 650.0f);
+
+    EXPECT_EQ(enemy_type_from_name("decay_crow"), T::decay_crow);
+    EXPECT_EQ(enemy_type_from_name("dragon"), std::nullopt);
+}
+
+TEST(EnemyTypes, WavesNeverDrawBossOnlyTypes) {
+    // A spread of stages, endless ones included.
+    for (int s = 1; s <= 120; s += (s < 30 ? 1 : 7)) {
+        for (int w = 1; w <= VarnholdStageRules::waves_per_stage(s); ++w)
+            for (int i = 0; i < 60; ++i) EXPECT_TRUE(is_horde_type(VarnholdStageRules::enemy_type(s, w, i))) << s;
+    }
+}
+
+TEST(EnemyLoot, RowsAndBanditFallback) {
+    EXPECT_EQ(ENEMY_LOOT.size(), 21u);
+    EXPECT_EQ(BOSS_LOOT.size(), 24u);
+    for (T boss_only : {T::crow_king, T::black_armor_demon_king, T::golden_horn_bull}) {
+        const EnemyLootEntry& loot = enemy_loot(boss_only);
+        EXPECT_EQ(loot.type, T::bandit);
+        EXPECT_EQ(loot.experience, 1);
+        EXPECT_EQ(loot.rolls.size(), 3u);
+    }
+    EXPECT_EQ(enemy_loot("no_such_enemy").type, T::bandit);
+    EXPECT_EQ(enemy_loot("").type, T::bandit);
+    EXPECT_EQ(boss_loot("no_such_enemy").type, T::bandit);
+
+    const EnemyLootEntry& fire = enemy_loot("fire_demon");
+    ASSERT_EQ(fire.rolls.size(), 4u);
+    EXPECT_EQ(fire.rolls[0].kind, DropKind::coin);
+    EXPECT_EQ(fire.rolls[1].kind, DropKind::coin);  // two separate coin rolls
+    EXPECT_FLOAT_EQ(fire.rolls[1].chance, 0.15f);
+    const EnemyLootEntry& stone = enemy_loot(T::stone_demon);
+    EXPECT_EQ(stone.rolls[0].kind, DropKind::stone);
+    EXPECT_EQ(stone.rolls[1].kind, DropKind::stone);
+
+    const BossLootEntry& king = boss_loot(T::black_armor_demon_king);
+    EXPECT_EQ(king.experience, 50);
+    EXPECT_EQ(king.drops, (ResourceBundle{{K::iron, 20}, {K::xuantie, 15}, {K::coin, 50}, {K::crystal, 5}}));
+    // Drop order is placing order, not display order.
+    EXPECT_EQ(boss_loot(T::demon_healer).drops.entries().front().kind, K::xuantie);
+}
+
+TEST(EnemyLoot, PoolLimits) {
+    int drops = 0;
+    for (const DropPoolLimit& p : DROP_POOL_LIMITS) drops += p.limit;
+    EXPECT_EQ(drops, 252);
+    EXPECT_EQ(drop_pool_limit(DropKind::experience), 48);
+    EXPECT_EQ(drop_pool_limit(DropKind::crystal), 12);
+    EXPECT_EQ(ENEMY_POOL_LIMIT_PER_TYPE, 160);
+}
+
+}  // namespace
