@@ -19,7 +19,7 @@ std::string_view building_category_id(BuildingCategory category) {
 
 // Rows: id, name, category, build cost, full repair cost, scene, half extents, radius, icon,
 // unlock stage, effect text.
-const std::vector<BuildingCatalogEntry> BUILDING_CATALOG = {
+constinit const std::array<BuildingCatalogEntry, BUILDING_CATALOG_SIZE> BUILDING_CATALOG = {{
     {"wood_stakes", "木拒马", C::defense, {{K::wood, 2}}, {{K::wood, 1}},
      "scenes/gameplay/wood_stakes", {1.0f, 0.5f}, std::nullopt,
      "assets/ui/construction/building_wood_stakes.png", 1, ""},
@@ -94,7 +94,7 @@ const std::vector<BuildingCatalogEntry> BUILDING_CATALOG = {
     {"fortified_banner", "强化旗帜", C::support, {{K::wood, 30}, {K::stone, 20}, {K::iron, 10}, {K::coin, 10}},
      {{K::wood, 10}, {K::stone, 6}}, "scenes/gameplay/fortified_banner_structure", {0.68f, 0.68f}, 0.62f,
      "assets/ui/construction/building_fortified_banner.png", 38, "塔伤害 +15%"},
-};
+}};
 
 const BuildingCatalogEntry* find_building(std::string_view id) {
     for (const BuildingCatalogEntry& row : BUILDING_CATALOG)

@@ -1,9 +1,9 @@
 #pragma once
 // The stage's building catalogue: the 24 structures the player may place.
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include <glm/vec2.hpp>
 
@@ -31,8 +31,10 @@ struct BuildingCatalogEntry {
     std::string_view effect_short;  // empty: no effect line
 };
 
+inline constexpr int BUILDING_CATALOG_SIZE = 24;
+
 // In card order.
-extern const std::vector<BuildingCatalogEntry> BUILDING_CATALOG;
+extern const std::array<BuildingCatalogEntry, BUILDING_CATALOG_SIZE> BUILDING_CATALOG;
 
 // The row of a key, or nullptr for anything else ("core", retired ids).
 const BuildingCatalogEntry* find_building(std::string_view id);

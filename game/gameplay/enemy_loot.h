@@ -1,24 +1,32 @@
 #pragma once
 // What a horde enemy and a boss leave behind, and the sizes of a battle's object pools.
 #include <array>
+#include <span>
 #include <string_view>
-#include <vector>
 
 #include "game/gameplay/enemy_type_id.h"
 #include "game/gameplay/resource_bundle.h"
 
 // One chance at a pickup; the chance is the base one, which the loot roll scales down.
+// An amount of 0 marks an unused slot.
 struct LootRoll {
     DropKind kind = DropKind::wood;
-    int amount = 1;
-    float chance = 1.0f;
+    int amount = 0;
+    float chance = 0.0f;
 };
 
 // Loot of an enemy that is not the stage's boss.
 struct EnemyLootEntry {
     EnemyTypeId type = EnemyTypeId::bandit;
     int experience = 1;
-    std::vector<LootRoll> rolls;  // each tried once per kill, in order
+    std::array<LootRoll, 4> roll_slots{};
+
+    // Each tried once per kill, in order.
+    std::span<const LootRoll> rolls() const {
+        size_t n = 0;
+        while (n < roll_slots.size() && roll_slots[n].amount > 0) ++n;
+        return {roll_slots.data(), n};
+    }
 };
 
 // Loot of the stage's boss: one pickup per drop, placed in this order.
@@ -29,9 +37,9 @@ struct BossLootEntry {
 };
 
 // 21 rows; the boss-only types have none.
-extern const std::vector<EnemyLootEntry> ENEMY_LOOT;
+extern const std::array<EnemyLootEntry, 21> ENEMY_LOOT;
 // 24 rows, one per type.
-extern const std::vector<BossLootEntry> BOSS_LOOT;
+extern const std::array<BossLootEntry, ENEMY_TYPE_COUNT> BOSS_LOOT;
 
 // A type without a row, or a name that is no type (the enemy_type metadata), reads as the bandit's row.
 const EnemyLootEntry& enemy_loot(EnemyTypeId type);

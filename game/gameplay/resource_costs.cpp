@@ -15,6 +15,11 @@ int64_t price(int64_t amount) { return std::max<int64_t>(0, amount); }
 
 std::string resource_display_name(ResourceKind kind) { return eng::tr(resource_source_name(kind)); }
 
+std::string resource_display_name(std::string_view kind_id) {
+    const std::optional<ResourceKind> kind = resource_kind_from_id(kind_id);
+    return kind ? resource_display_name(*kind) : std::string(kind_id);
+}
+
 std::string format_cost(const ResourceBundle& cost) {
     const char* separator = eng::locale_is_chinese() ? "、" : ", ";
     std::string out;

@@ -5,8 +5,9 @@
 #include "engine/core/value.h"
 #include "game/gameplay/resource_bundle.h"
 
-// Translated name of a kind ("木材" ...).
+// Translated name of a kind ("木材" ...); an id that is no kind gives the id itself.
 std::string resource_display_name(ResourceKind kind);
+std::string resource_display_name(std::string_view kind_id);
 
 // "木材 ×2、铁矿 ×1" in Chinese, "Wood ×2, Iron ×1" otherwise; kinds in the bundle's order,
 // a kind present with 0 shown with 0; empty for an empty bundle.

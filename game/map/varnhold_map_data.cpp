@@ -116,13 +116,6 @@ std::string two_decimals(float value) {
 
 }  // namespace
 
-const std::vector<TerrainTypeRoute> TERRAIN_TYPE_ROUTES = {
-    {0, {EnemyTypeId::niulai, EnemyTypeId::stone_demon, EnemyTypeId::golden_horn_bull, EnemyTypeId::shankui,
-         EnemyTypeId::fire_demon, EnemyTypeId::frost_wraith, EnemyTypeId::bamboo_sentinel, EnemyTypeId::flying_crow}},
-    {1, {EnemyTypeId::wolf}},
-    {2, {EnemyTypeId::armored_corpse, EnemyTypeId::powder_sapper, EnemyTypeId::dixingshou}},
-};
-
 const MapTheme& map_theme_for(std::string_view id) {
     static const MapTheme none;
     for (const ThemeRow& row : map_themes())
@@ -182,8 +175,7 @@ void VarnholdMapData::configure_terrain_routes(int road_count) {
         wave_routes = {{0}, {2}, {0, 2}, std::vector<int>(main_roads.begin(), main_roads.begin() + 3), main_roads};
     boss_route = 0;
     type_routes.clear();
-    for (const TerrainTypeRoute& r : TERRAIN_TYPE_ROUTES)
-        for (EnemyTypeId type : r.types) type_routes[type] = r.road;
+    for (const TerrainTypeRoute& r : TERRAIN_TYPE_ROUTES) type_routes[r.type] = r.road;
     route_open_stage = {{1, BRANCH_ROUTE_OPEN_STAGE}};
     route_fallback = {{1, 0}};
     // Spawn offsets are points on the terrain's roads, spawn_beyond(map_id) past the base; they

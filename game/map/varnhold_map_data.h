@@ -68,12 +68,25 @@ private:
     MapTheme theme_;
 };
 
-// Roads with pinned enemy types on every terrain map.
+// Enemy types pinned to one road on every terrain map; unlisted types follow their group's road.
 struct TerrainTypeRoute {
+    EnemyTypeId type;
     int road;
-    std::vector<EnemyTypeId> types;
 };
-extern const std::vector<TerrainTypeRoute> TERRAIN_TYPE_ROUTES;
+inline constexpr std::array<TerrainTypeRoute, 12> TERRAIN_TYPE_ROUTES = {{
+    {EnemyTypeId::niulai, 0},
+    {EnemyTypeId::stone_demon, 0},
+    {EnemyTypeId::golden_horn_bull, 0},
+    {EnemyTypeId::shankui, 0},
+    {EnemyTypeId::fire_demon, 0},
+    {EnemyTypeId::frost_wraith, 0},
+    {EnemyTypeId::bamboo_sentinel, 0},
+    {EnemyTypeId::flying_crow, 0},
+    {EnemyTypeId::wolf, 1},
+    {EnemyTypeId::armored_corpse, 2},
+    {EnemyTypeId::powder_sapper, 2},
+    {EnemyTypeId::dixingshou, 2},
+}};
 
 // The theme row of a map id; empty for an id without one.
 const MapTheme& map_theme_for(std::string_view id);

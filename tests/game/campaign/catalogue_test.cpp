@@ -122,20 +122,20 @@ TEST(EnemyLoot, RowsAndBanditFallback) {
         const EnemyLootEntry& loot = enemy_loot(boss_only);
         EXPECT_EQ(loot.type, T::bandit);
         EXPECT_EQ(loot.experience, 1);
-        EXPECT_EQ(loot.rolls.size(), 3u);
+        EXPECT_EQ(loot.rolls().size(), 3u);
     }
     EXPECT_EQ(enemy_loot("no_such_enemy").type, T::bandit);
     EXPECT_EQ(enemy_loot("").type, T::bandit);
     EXPECT_EQ(boss_loot("no_such_enemy").type, T::bandit);
 
     const EnemyLootEntry& fire = enemy_loot("fire_demon");
-    ASSERT_EQ(fire.rolls.size(), 4u);
-    EXPECT_EQ(fire.rolls[0].kind, DropKind::coin);
-    EXPECT_EQ(fire.rolls[1].kind, DropKind::coin);  // two separate coin rolls
-    EXPECT_FLOAT_EQ(fire.rolls[1].chance, 0.15f);
+    ASSERT_EQ(fire.rolls().size(), 4u);
+    EXPECT_EQ(fire.rolls()[0].kind, DropKind::coin);
+    EXPECT_EQ(fire.rolls()[1].kind, DropKind::coin);  // two separate coin rolls
+    EXPECT_FLOAT_EQ(fire.rolls()[1].chance, 0.15f);
     const EnemyLootEntry& stone = enemy_loot(T::stone_demon);
-    EXPECT_EQ(stone.rolls[0].kind, DropKind::stone);
-    EXPECT_EQ(stone.rolls[1].kind, DropKind::stone);
+    EXPECT_EQ(stone.rolls()[0].kind, DropKind::stone);
+    EXPECT_EQ(stone.rolls()[1].kind, DropKind::stone);
 
     const BossLootEntry& king = boss_loot(T::black_armor_demon_king);
     EXPECT_EQ(king.experience, 50);

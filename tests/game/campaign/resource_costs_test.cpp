@@ -38,6 +38,8 @@ TEST_F(ResourceCostsTest, FormatInBothLanguages) {
     use_english();
     EXPECT_EQ(format_cost(cost), "Wood ×2, Iron ×1");
     EXPECT_EQ(resource_display_name(K::stone), "Stone");
+    EXPECT_EQ(resource_display_name("wood"), "Wood");
+    EXPECT_EQ(resource_display_name("gold"), "gold");
 }
 
 TEST_F(ResourceCostsTest, ShortageListsOnlyWhatIsMissing) {
