@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "engine/core/clock.h"
@@ -44,6 +45,14 @@ bool App::init(std::string* error) {
             return false;
         }
         sdl_video_ = true;
+        // With no display SDL falls back to its offscreen driver; that counts as a display only
+        // when asked for by name (screenshots in CI use it on purpose).
+        std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        const char* wanted = std::getenv("SDL_VIDEODRIVER");
+        if ((driver == "offscreen" || driver == "dummy") && !(wanted && driver == wanted)) {
+            if (error) *error = "no display available; run with --headless";
+            return false;
+        }
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
         window_ = SDL_CreateWindow("Varnhold", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/clock.h"
 #include "probe.h"
 
 using namespace scene_test;
@@ -133,4 +134,14 @@ TEST(NodeTree, FindByPathNameAndClass) {
     EXPECT_EQ(stage->find_descendant("Model"), model);
     EXPECT_EQ(stage->find_descendant_of<Probe>(), model);
     EXPECT_EQ(tree.root()->find_child("Stage"), stage);
+}
+
+TEST(NodeTree, SimulatedClockAdvancesWithFrameSteps) {
+    eng::clock::use_simulated(true);
+    eng::clock::set_simulated_usec(1000000);
+    eng::NodeTree tree;
+    tree.set_paused(true);  // the millisecond clock runs on during pause
+    for (int i = 0; i < 60; ++i) tree.step(FRAME);
+    EXPECT_EQ(eng::clock::ticks_msec(), 2000u);
+    eng::clock::use_simulated(false);
 }
