@@ -1,0 +1,41 @@
+#include "engine/animation/bone_attachment.h"
+
+#include "engine/animation/skeleton.h"
+
+namespace eng {
+
+BoneAttachment::BoneAttachment(std::string name, std::string bone) : WorldNode(std::move(name)), bone_name_(std::move(bone)) {}
+
+void BoneAttachment::set_bone_name(std::string bone) {
+    bone_name_ = std::move(bone);
+    cached_version_ = ~0ull;
+    follow();
+}
+
+Skeleton* BoneAttachment::skeleton() const { return dynamic_cast<Skeleton*>(parent()); }
+
+int BoneAttachment::bone_index() const {
+    Skeleton* s = skeleton();
+    if (!s) return -1;
+    if (cached_skeleton_ != s->id() || cached_version_ != s->rig_version()) {
+        cached_bone_ = s->find_bone(bone_name_);
+        cached_skeleton_ = s->id();
+        cached_version_ = s->rig_version();
+    }
+    return cached_bone_;
+}
+
+void BoneAttachment::follow() {
+    Skeleton* s = skeleton();
+    int bone = bone_index();
+    if (!s || bone < 0) return;
+    set_transform(s->bone_global_pose(bone));
+}
+
+void BoneAttachment::on_parent_changed() {
+    WorldNode::on_parent_changed();
+    cached_version_ = ~0ull;
+    follow();
+}
+
+}  // namespace eng
