@@ -230,7 +230,10 @@ EnemyTypeId VarnholdStageRules::early_enemy_type(int s, int w, int i) {
     w = wave_of(w);
     i = index_of(i);
     if (s == 1) return (w == 1 || (w == 2 && i % 3 == 0)) ? T::wolf : T::bandit;
-    if (s >= 3 && w >= 2 && i % 5 == 3) return (s >= 4 && (i / 5 + w) % 2 == 0) ? T::frost_wraith : T::fire_demon;
+    if (s >= 3 && w >= 2 && i % 5 == 3) {
+        const bool even = (i / 5) % 2 == w % 2;  // floor(i / 5) + w is even, without overflow
+        return (s >= 4 && even) ? T::frost_wraith : T::fire_demon;
+    }
     if (s >= 6 && w >= 2 && i % 7 == 4) return T::bamboo_sentinel;
     if (s >= 8) {
         const int p = std::max(3, 6 - s / 5);

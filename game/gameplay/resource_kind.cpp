@@ -1,5 +1,10 @@
 #include "game/gameplay/resource_kind.h"
 
+// A drop of a resource carries the resource of the same number.
+static_assert(static_cast<int>(DropKind::wood) == static_cast<int>(ResourceKind::wood));
+static_assert(static_cast<int>(DropKind::coin) == static_cast<int>(ResourceKind::coin));
+static_assert(static_cast<int>(DropKind::crystal) == static_cast<int>(ResourceKind::crystal));
+
 namespace {
 
 constexpr std::array<std::string_view, RESOURCE_KIND_COUNT> KIND_IDS = {

@@ -103,6 +103,11 @@ TEST(EnemyTypes, RowsKeepTheirOptionalKeys) {
     EXPECT_EQ(enemy_type_entry(T::golden_horn_bull).model_path, "assets/enemies/golden_horn_bull.glb");
     EXPECT_FLOAT_EQ(enemy_type_entry(T::black_armor_demon_king).max_health, 650.0f);
 
+    for (int i = 0; i < ENEMY_TYPE_COUNT; ++i) {
+        const T type = static_cast<T>(i);
+        EXPECT_EQ(enemy_type_from_name(enemy_type_name(type)), type);
+    }
+    EXPECT_EQ(enemy_type_name(T::golden_horn_bull), "golden_horn_bull");
     EXPECT_EQ(enemy_type_from_name("decay_crow"), T::decay_crow);
     EXPECT_EQ(enemy_type_from_name("dragon"), std::nullopt);
 }

@@ -158,6 +158,10 @@ TEST(StageRulesTypes, HostileIndicesStayInRange) {
     EXPECT_EQ(R::enemy_type(-3, -3, -3), R::enemy_type(1, 1, 0));
     // Huge indices read as the last slot of a full wave instead of scanning billions of enemies.
     EXPECT_EQ(R::enemy_type(40, 3, INT_MAX), R::enemy_type(40, 3, R::MAX_ENEMIES_PER_WAVE - 1));
+    // The far ends of the ranges neither overflow nor leave the horde types.
+    for (int s : {5, 11, 40, INT_MAX})
+        for (int w : {2, INT_MAX - 1, INT_MAX})
+            for (int i : {3, 8, 179}) EXPECT_TRUE(is_horde_type(R::enemy_type(s, w, i))) << s << "/" << w << "/" << i;
 }
 
 TEST(StageRulesCurves, HealthDamageSpeed) {
