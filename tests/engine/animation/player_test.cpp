@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+#include "rig_fixture.h"
+
+namespace eng::test {
+namespace {
+
+using PlayerTest = RigFixture;
+
+TEST_F(PlayerTest, OneShotClipReachesItsEndAndFinishesOnce) {
+    player->add_clip("attack", swing("Spine", 0, 90, 1.0f));
+    std::vector<std::string> finished;
+    player->finished.connect([&](std::string name) { finished.push_back(name); });
+
+    ASSERT_TRUE(player->play("attack"));
+    player->advance(0.5);
+    EXPECT_NEAR(angle_of(spine), 45.0f, 0.01f);
+    EXPECT_TRUE(player->is_playing());
+    player->advance(0.7);  // past the end: clamps onto the last key
+    EXPECT_NEAR(angle_of(spine), 90.0f, 0.01f);
+    EXPECT_DOUBLE_EQ(player->position(), 1.0);
+    EXPECT_FALSE(player->is_playing());
+    player->advance(1.0);
+    for (int i = 0; i < 5; ++i) tree.step(1.0 / 60.0);
+    EXPECT_EQ(finished, std::vector<std::string>{"attack"});
+}
+
+TEST_F(PlayerTest, LoopingClipWrapsWithoutFinishing) {
+    player->add_clip("run", swing("Spine", 0, 40, 0.8f, LoopMode::Loop));
+    int finished = 0;
+    player->finished.connect([&](std::string) { ++finished; });
+    player->play("run");
+    player->advance(2.0);  // 2.5 loops
+    EXPECT_NEAR(player->position(), 0.4, 1e-6);
+    EXPECT_NEAR(angle_of(spine), 20.0f, 0.01f);
+    EXPECT_TRUE(player->is_playing());
+    EXPECT_EQ(finished, 0);
+}
+
+TEST_F(PlayerTest, ManualAdvanceMovesThePoseExactlyAndFramesDoNot) {
+    player->add_clip("walk", swing("Spine", 0, 60, 1.0f, LoopMode::Loop));
+    player->set_manual(true);
+    player->play("walk", 0.0, 2.0);
+    for (int i = 0; i < 10; ++i) tree.step(1.0 / 60.0);
+    EXPECT_DOUBLE_EQ(player->position(), 0.0);
+    EXPECT_NEAR(angle_of(spine), 0.0f, 0.01f);
+
+    player->advance(3.0 / 60.0);  // three frames gathered, at double speed
+    EXPECT_NEAR(player->position(), 0.1, 1e-9);
+    EXPECT_NEAR(angle_of(spine), 6.0f, 0.01f);
+
+    // Without manual mode, frames advance it by their time.
+    player->set_manual(false);
+    tree.step(0.05);
+    EXPECT_NEAR(player->position(), 0.2, 1e-9);
+    player->set_active(false);
+    tree.step(0.05);
+    EXPECT_NEAR(player->position(), 0.2, 1e-9);
+}
+
+TEST_F(PlayerTest, BlendCrossfadesFromThePoseAndEasesLeftBonesToRest) {
+    auto idle = std::make_shared<AnimationClip>(1.0f, LoopMode::Loop);
+    int a = idle->add_track(TrackKind::Rotation, "Skeleton:Spine");
+    idle->insert_rotation_key(a, 0.0f, turn_x(40));
+    int b = idle->add_track(TrackKind::Rotation, "Skeleton:RightArm");
+    idle->insert_rotation_key(b, 0.0f, turn_x(30));
+    player->add_clip("idle", idle);
+    player->add_clip("bow", swing("Spine", 80, 80));  // does not drive the arm
+
+    player->play("idle");
+    EXPECT_NEAR(angle_of(spine), 40.0f, 0.01f);
+    player->play("bow", 0.2);
+    EXPECT_NEAR(angle_of(spine), 40.0f, 0.01f);  // no jump when the blend starts
+    player->advance(0.1);
+    EXPECT_NEAR(angle_of(spine), 60.0f, 0.05f);
+    EXPECT_NEAR(angle_of(arm), 15.0f, 0.05f);
+    player->advance(0.1);
+    EXPECT_NEAR(angle_of(spine), 80.0f, 0.01f);
+    EXPECT_NEAR(angle_of(arm), 0.0f, 0.01f);
+
+    // Without a blend the clip takes over at once, and bones it leaves go back to rest.
+    player->play("idle", 0.0);
+    EXPECT_NEAR(angle_of(arm), 30.0f, 0.01f);
+    player->play("bow", 0.0);
+    EXPECT_NEAR(angle_of(spine), 80.0f, 0.01f);
+    EXPECT_NEAR(angle_of(arm), 0.0f, 0.01f);
+}
+
+TEST_F(PlayerTest, PlayingTheCurrentClipKeepsItsPosition) {
+    player->add_clip("run", swing("Spine", 0, 40, 1.0f, LoopMode::Loop));
+    player->play("run");
+    player->advance(0.3);
+    player->play("run", 0.1, 2.0);
+    EXPECT_NEAR(player->position(), 0.3, 1e-9);
+    EXPECT_DOUBLE_EQ(player->current_speed(), 2.0);
+    player->stop();
+    EXPECT_EQ(player->current_clip(), "");
+    player->play("run");
+    EXPECT_DOUBLE_EQ(player->position(), 0.0);
+}
+
+TEST_F(PlayerTest, SeekAppliesThePoseAtOnceEvenWhilePaused) {
+    player->add_clip("death", swing("Hips", 0, 90, 1.0f));
+    player->play("death");
+    player->pause();
+    player->seek(0.85);
+    EXPECT_FALSE(player->is_playing());
+    EXPECT_EQ(player->current_clip(), "death");
+    EXPECT_FALSE(skeleton->pose_dirty());  // skeleton posed already, not at the next frame
+    glm::quat g = glm::quat_cast(skeleton->bone_global_pose(arm).basis);
+    EXPECT_NEAR(degrees_between(glm::quat(1, 0, 0, 0), g), 76.5f, 0.05f);
+    player->seek(5.0);  // clamped to the end
+    EXPECT_DOUBLE_EQ(player->position(), 1.0);
+}
+
+TEST_F(PlayerTest, MissingClipIsRefusedWithOneLine) {
+    LogCapture log;
+    EXPECT_FALSE(player->play("nope"));
+    EXPECT_EQ(log.count(LogLevel::Warning), 1u);
+    EXPECT_FALSE(player->is_playing());
+    player->advance(1.0);  // nothing to advance, no crash
+}
+
+TEST_F(PlayerTest, LayeredPlayerOwnsOnlyTheBonesItsClipDrives) {
+    auto run = std::make_shared<AnimationClip>(1.0f, LoopMode::Loop);
+    for (const char* bone : {"Hips", "RightArm"}) {
+        int t = run->add_track(TrackKind::Rotation, std::string("Skeleton:") + bone);
+        run->insert_rotation_key(t, 0.0f, turn_x(10));
+        run->insert_rotation_key(t, 1.0f, turn_x(20));
+    }
+    player->add_clip("run", run);
+    auto* upper = model->make_child<ClipPlayer>("MovingAttackPlayer");
+    upper->set_layer(1);
+    upper->add_clip("attack_bow", swing("RightArm", 70, 90, 0.5f));
+
+    player->play("run");
+    upper->play("attack_bow");
+    // Whichever runs last, the arm belongs to the upper player and the hips to the main one.
+    for (int i = 0; i < 2; ++i) {
+        upper->advance(0.1);
+        player->advance(0.1);
+    }
+    EXPECT_NEAR(angle_of(hips), 12.0f, 0.01f);
+    EXPECT_NEAR(angle_of(arm), 78.0f, 0.01f);
+
+    upper->advance(1.0);  // finishes and lets go of the arm
+    EXPECT_FALSE(upper->is_playing());
+    player->advance(0.1);
+    EXPECT_NEAR(angle_of(arm), 13.0f, 0.01f);
+}
+
+TEST_F(PlayerTest, NamedLibrariesAreSharedAndRenamesStayLocal) {
+    auto shared = std::make_shared<ClipLibrary>();
+    shared->add("run", swing("Spine", 0, 30, 1.0f, LoopMode::Loop));
+    shared->add("burrow", swing("Hips", 0, 10));
+    player->add_library("human", shared);
+    EXPECT_TRUE(player->has_clip("human/run"));
+    EXPECT_FALSE(player->has_clip("run"));
+
+    // Clips go into the default library by reference; renaming there leaves the shared one.
+    for (const auto& name : shared->names()) player->add_clip(name, shared->get(name));
+    EXPECT_TRUE(player->rename_clip("burrow", "burrow_loop"));
+    EXPECT_TRUE(shared->has("burrow"));
+    EXPECT_FALSE(shared->has("burrow_loop"));
+    EXPECT_EQ(player->clip("burrow_loop"), shared->get("burrow"));
+
+    // An edited deep copy replaces the player's clip; the shared clip keeps its tracks.
+    ClipRef copy = player->clip("run")->copy();
+    copy->remove_track(0);
+    player->add_clip("run", copy);
+    EXPECT_EQ(shared->get("run")->track_count(), 1u);
+    EXPECT_EQ(player->clip("run")->track_count(), 0u);
+    EXPECT_FALSE(player->remove_library(""));
+}
+
+TEST_F(PlayerTest, TracksFindNodesAndSkipWhatIsMissing) {
+    auto* door = model->make_child<WorldNode>("Door");
+    auto clip = std::make_shared<AnimationClip>(1.0f);
+    int t = clip->add_track(TrackKind::Position, "Door");
+    clip->insert_position_key(t, 0.0f, {0, 0, 0});
+    clip->insert_position_key(t, 1.0f, {0, 2, 0});
+    clip->add_track(TrackKind::Rotation, "Skeleton:NoSuchBone");
+    clip->add_track(TrackKind::Rotation, "Nowhere:Hips");
+    player->add_clip("open", clip);
+    player->play("open");
+    player->advance(0.5);
+    EXPECT_NEAR(door->position().y, 1.0f, 1e-5f);
+}
+
+}  // namespace
+}  // namespace eng::test
