@@ -99,6 +99,8 @@ std::unique_ptr<GpuContext> GpuContext::for_window(SDL_Window* window) {
 }
 
 GpuContext::~GpuContext() {
+    // Meshes and textures that outlive the context must not call into GL.
+    g_gpu_ready = false;
     if (sdl_context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(sdl_context_));
     if (egl_context_) {
         eglMakeCurrent(egl_display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);

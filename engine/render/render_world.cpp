@@ -1,5 +1,6 @@
 #include "engine/render/render_world.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/render/material.h"
@@ -31,6 +32,26 @@ Aabb RenderInstance::world_aabb() const {
 void RenderWorld::destroy_camera(RenderId id) {
     cameras.destroy(id);
     if (current_camera_ == id) current_camera_ = 0;
+}
+
+void RenderWorld::queue_sync(RenderSyncTarget* target) {
+    if (target->sync_queued) return;
+    target->sync_queued = true;
+    pending_.push_back(target);
+}
+
+void RenderWorld::forget_sync(RenderSyncTarget* target) {
+    if (!target->sync_queued) return;
+    target->sync_queued = false;
+    pending_.erase(std::remove(pending_.begin(), pending_.end(), target), pending_.end());
+}
+
+void RenderWorld::flush_sync() {
+    // A sync may queue others (rare); swap so those wait for the next flush.
+    std::vector<RenderSyncTarget*> now;
+    now.swap(pending_);
+    for (RenderSyncTarget* t : now) t->sync_queued = false;
+    for (RenderSyncTarget* t : now) t->sync_to_world(*this);
 }
 
 void RenderWorld::update_screen_boxes(glm::vec2 viewport) {

@@ -109,6 +109,17 @@ private:
     RenderId next_ = 1;
 };
 
+class RenderWorld;
+
+// Something (a node) that copies its state into the world; queued when it changes and flushed
+// once before drawing, so a moving parent costs one copy per child per frame.
+class RenderSyncTarget {
+public:
+    virtual ~RenderSyncTarget() = default;
+    virtual void sync_to_world(RenderWorld& world) = 0;
+    bool sync_queued = false;
+};
+
 // Everything there is to draw, independent of GL. Nodes write into it; the renderer reads it.
 class RenderWorld {
 public:
@@ -129,11 +140,16 @@ public:
     // Updates every screen box against the current camera and calls `changed` on transitions.
     void update_screen_boxes(glm::vec2 viewport);
 
+    void queue_sync(RenderSyncTarget* target);
+    void forget_sync(RenderSyncTarget* target);
+    void flush_sync();
+
     // Seconds since start, for shaders that animate.
     double time = 0.0;
 
 private:
     RenderId current_camera_ = 0;
+    std::vector<RenderSyncTarget*> pending_;
 };
 
 }  // namespace eng

@@ -5,6 +5,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/render/frame_target.h"
 #include "engine/render/gl.h"
@@ -187,6 +188,8 @@ void Renderer::remove_overlay(int handle) {
 void Renderer::draw_frame() {
     const auto start = Clock::now();
     if (backend_ == RenderBackend::Window && context_) viewport_ = glm::max(context_->drawable_size(), glm::ivec2(1));
+    world_.time = static_cast<double>(clock::ticks_usec()) / 1.0e6;
+    world_.flush_sync();
     world_.update_screen_boxes(glm::vec2(viewport_));
     stats_ = {};
     CameraData* camera = world_.current_camera_data();
