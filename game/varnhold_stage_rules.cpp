@@ -260,14 +260,14 @@ double VarnholdStageRules::elite_chance(int s) { return stage_of(s) <= 2 ? TUTOR
 int VarnholdStageRules::max_active_enemies(int s, int global_limit) {
     s = stage_of(s);
     int cap = global_limit;
-    if (s <= static_cast<int>(EARLY_ACTIVE_ENEMY_CAPS.size())) cap = EARLY_ACTIVE_ENEMY_CAPS[static_cast<size_t>(s - 1)];
+    if (s <= static_cast<int>(EARLY_ACTIVE_ENEMY_CAPS.size()))
+        cap = EARLY_ACTIVE_ENEMY_CAPS[static_cast<size_t>(s - 1)];
     // A cap of 0 would hold every spawn back for good.
     return std::max(1, std::min(global_limit, cap));
 }
 
 int VarnholdStageRules::configured_active_enemy_limit() {
-    const eng::ProjectSettings& settings = eng::settings();
-    const eng::Value v = settings.has(ACTIVE_ENEMY_LIMIT_SETTING) ? settings.get(ACTIVE_ENEMY_LIMIT_SETTING) : eng::Value();
+    const eng::Value v = eng::settings().get(ACTIVE_ENEMY_LIMIT_SETTING);
     const double limit = v.is_number() ? v.as_float() : 0.0;
     if (!(limit >= 1.0)) {
         eng::log_error(eng::strformat("项目设置 %s 缺失或无效，使用 %d", ACTIVE_ENEMY_LIMIT_SETTING,

@@ -22,6 +22,7 @@ void ResourceBundle::add(const ResourceBundle& other) {
 
 eng::Value ResourceBundle::to_value() const {
     eng::Value::Dict d;
-    for (const Entry& e : entries()) d[std::string(resource_kind_id(e.kind))] = eng::Value(static_cast<long long>(e.amount));
+    for (const Entry& e : entries())
+        d[std::string(resource_kind_id(e.kind))] = eng::Value(static_cast<long long>(e.amount));
     return eng::Value(std::move(d));
 }

@@ -23,7 +23,9 @@ double VarnholdEquipmentTier::support_effect_multiplier(int level) {
     return std::pow(SUPPORT_EFFECT_GROWTH, clamp_level(level) - 1);
 }
 
-float VarnholdEquipmentTier::attack_interval_scale(int level) { return tier_of(level) >= 1 ? FAST_INTERVAL_SCALE : 1.0f; }
+float VarnholdEquipmentTier::attack_interval_scale(int level) {
+    return tier_of(level) >= 1 ? FAST_INTERVAL_SCALE : 1.0f;
+}
 
 ResourceBundle VarnholdEquipmentTier::level_cost(int level) {
     const int64_t n = std::clamp(level, 2, MAX_LEVEL);

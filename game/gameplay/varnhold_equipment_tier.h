@@ -34,8 +34,8 @@ public:
     // By tier 0..4. Names and traits are Chinese source texts; colours 0xRRGGBB.
     static constexpr std::array<std::string_view, 5> TIER_NAMES = {"素木", "青铜", "白银", "鎏金", "玉髓"};
     static constexpr std::array<uint32_t, 5> TIER_COLORS = {0xd9d2c3, 0xc27a3e, 0xcfd8e2, 0xf0bd45, 0x4fd6c4};
-    static constexpr std::array<std::string_view, 5> TIER_TRAITS = {"", "攻速 +15%", "命中分出小箭", "命中溅射",
-                                                                    "命中减速"};
+    static constexpr std::array<std::string_view, 5> TIER_TRAITS = {
+        "", "攻速 +15%", "命中分出小箭", "命中溅射", "命中减速"};
 
     // Levels outside 1..20 are clamped everywhere.
     static int clamp_level(int level);

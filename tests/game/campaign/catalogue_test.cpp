@@ -63,7 +63,8 @@ TEST(BuildingCatalog, RowsAndLookups) {
     EXPECT_EQ(find_building("trebuchet")->icon_path, "assets/ui/construction/building_catapult.png");
     EXPECT_EQ(find_building("cannon_turret")->effect_short, "抛射溅射，4发耗1战利品火药");
 
-    for (const char* unknown : {"core", "", "retired_tower", "WALL"}) EXPECT_EQ(find_building(unknown), nullptr) << unknown;
+    for (const char* unknown : {"core", "", "retired_tower", "WALL"})
+        EXPECT_EQ(find_building(unknown), nullptr) << unknown;
 }
 
 TEST(CoreTiers, TablesClampTheTier) {
