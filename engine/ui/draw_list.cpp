@@ -1,0 +1,232 @@
+#include "engine/ui/draw_list.h"
+
+#include <cmath>
+
+namespace eng {
+
+Transform2 Transform2::turned(float r) {
+    float c = std::cos(r), s = std::sin(r);
+    return {{c, s}, {-s, c}, {0, 0}};
+}
+
+void DrawList::clear() {
+    vertices_.clear();
+    indices_.clear();
+    commands_.clear();
+    transform_ = {};
+    clipped_ = false;
+    material_.reset();
+    tint_ = Color(1.0f);
+}
+
+void DrawList::set_clip(const Rect2* clip) {
+    clipped_ = clip != nullptr;
+    if (clip) clip_ = *clip;
+}
+
+DrawCommand& DrawList::command_for(const std::shared_ptr<Bitmap>& texture) {
+    if (!commands_.empty()) {
+        DrawCommand& last = commands_.back();
+        bool same_clip = last.clipped == clipped_ && (!clipped_ || last.clip == clip_);
+        bool texture_fits = !texture || !last.texture || last.texture == texture.get();
+        if (same_clip && texture_fits && last.material == material_.get()) {
+            if (texture && !last.texture) {
+                last.texture = texture.get();
+                last.texture_owner = texture;
+            }
+            return last;
+        }
+    }
+    DrawCommand cmd;
+    cmd.texture = texture.get();
+    cmd.texture_owner = texture;
+    cmd.material = material_.get();
+    cmd.material_owner = material_;
+    cmd.clip = clip_;
+    cmd.clipped = clipped_;
+    cmd.first_index = uint32_t(indices_.size());
+    commands_.push_back(cmd);
+    return commands_.back();
+}
+
+uint32_t DrawList::push_vertex(glm::vec2 p, glm::vec2 uv, uint32_t color, FillMode mode, glm::vec2 local) {
+    vertices_.push_back({transform_.apply(p), uv, local, color, float(mode)});
+    return uint32_t(vertices_.size() - 1);
+}
+
+void DrawList::push_index(uint32_t a, uint32_t b, uint32_t c) {
+    indices_.push_back(a);
+    indices_.push_back(b);
+    indices_.push_back(c);
+    commands_.back().index_count += 3;
+}
+
+void DrawList::add_rect(const Rect2& r, Color c) {
+    if (r.size.x <= 0 || r.size.y <= 0 || c.a * tint_.a <= 0) return;
+    command_for(nullptr);
+    uint32_t col = tinted(c);
+    glm::vec2 p = r.position, e = r.end();
+    uint32_t a = push_vertex(p, {0, 0}, col, FillMode::Flat, {0, 0});
+    uint32_t b = push_vertex({e.x, p.y}, {0, 0}, col, FillMode::Flat, {1, 0});
+    uint32_t d = push_vertex(e, {0, 0}, col, FillMode::Flat, {1, 1});
+    uint32_t f = push_vertex({p.x, e.y}, {0, 0}, col, FillMode::Flat, {0, 1});
+    push_index(a, b, d);
+    push_index(a, d, f);
+}
+
+void DrawList::add_image(const Rect2& r, const std::shared_ptr<Bitmap>& image, const Rect2& uv, Color c) {
+    if (!image) return add_rect(r, c);
+    if (r.size.x <= 0 || r.size.y <= 0) return;
+    command_for(image);
+    uint32_t col = tinted(c);
+    FillMode m = image->channels() == 1 ? FillMode::Coverage : FillMode::Image;
+    glm::vec2 p = r.position, e = r.end(), u0 = uv.position, u1 = uv.end();
+    uint32_t a = push_vertex(p, u0, col, m, {0, 0});
+    uint32_t b = push_vertex({e.x, p.y}, {u1.x, u0.y}, col, m, {1, 0});
+    uint32_t d = push_vertex(e, u1, col, m, {1, 1});
+    uint32_t f = push_vertex({p.x, e.y}, {u0.x, u1.y}, col, m, {0, 1});
+    push_index(a, b, d);
+    push_index(a, d, f);
+}
+
+void DrawList::add_coverage_quad(const Rect2& r, const std::shared_ptr<Bitmap>& page, const Rect2& uv, Color c) {
+    add_image(r, page, uv, c);
+}
+
+namespace {
+
+float cross2(glm::vec2 a, glm::vec2 b) { return a.x * b.y - a.y * b.x; }
+
+// Ear clipping; returns index triples into pts. Works for simple polygons of either winding.
+std::vector<uint32_t> triangulate(const std::vector<glm::vec2>& pts) {
+    std::vector<uint32_t> out;
+    size_t n = pts.size();
+    if (n < 3) return out;
+    float area = 0;
+    for (size_t i = 0; i < n; ++i) area += cross2(pts[i], pts[(i + 1) % n]);
+    std::vector<uint32_t> idx(n);
+    for (size_t i = 0; i < n; ++i) idx[i] = uint32_t(area >= 0 ? i : n - 1 - i);
+    size_t guard = 0;
+    while (idx.size() > 3 && guard++ < n * n) {
+        bool clipped = false;
+        for (size_t i = 0; i < idx.size(); ++i) {
+            uint32_t ia = idx[(i + idx.size() - 1) % idx.size()], ib = idx[i], ic = idx[(i + 1) % idx.size()];
+            glm::vec2 a = pts[ia], b = pts[ib], c = pts[ic];
+            if (cross2(b - a, c - b) <= 0) continue;  // reflex
+            bool inside = false;
+            for (uint32_t j : idx) {
+                if (j == ia || j == ib || j == ic) continue;
+                glm::vec2 p = pts[j];
+                if (cross2(b - a, p - a) >= 0 && cross2(c - b, p - b) >= 0 && cross2(a - c, p - c) >= 0) {
+                    inside = true;
+                    break;
+                }
+            }
+            if (inside) continue;
+            out.insert(out.end(), {ia, ib, ic});
+            idx.erase(idx.begin() + long(i));
+            clipped = true;
+            break;
+        }
+        if (!clipped) break;  // degenerate input: stop rather than loop
+    }
+    if (idx.size() == 3) out.insert(out.end(), {idx[0], idx[1], idx[2]});
+    return out;
+}
+
+}  // namespace
+
+void DrawList::add_polygon(const std::vector<glm::vec2>& points, Color c, bool aa) {
+    if (points.size() < 3) return;
+    command_for(nullptr);
+    uint32_t col = tinted(c);
+    uint32_t base = uint32_t(vertices_.size());
+    for (glm::vec2 p : points) push_vertex(p, {0, 0}, col, FillMode::Flat);
+    for (uint32_t i : triangulate(points)) {
+        indices_.push_back(base + i);
+        commands_.back().index_count++;
+    }
+    if (aa) {
+        // A soft one-pixel rim along the edge.
+        add_polyline(points, c, 1.0f, true, true);
+    }
+}
+
+void DrawList::add_polyline(const std::vector<glm::vec2>& pts, Color c, float width, bool closed, bool aa) {
+    size_t n = pts.size();
+    if (n < 2 || width <= 0) return;
+    command_for(nullptr);
+    uint32_t col = tinted(c), clear = tinted({c.r, c.g, c.b, 0});
+    float half = width * 0.5f;
+    float feather = aa ? 0.75f : 0.0f;
+    size_t segs = closed ? n : n - 1;
+    for (size_t i = 0; i < segs; ++i) {
+        glm::vec2 a = pts[i], b = pts[(i + 1) % n];
+        glm::vec2 d = b - a;
+        float len = std::sqrt(d.x * d.x + d.y * d.y);
+        if (len < 1e-4f) continue;
+        glm::vec2 t = d / len, nrm(-t.y, t.x);
+        // Extend each segment by half its width so joints overlap instead of gapping.
+        glm::vec2 ext = t * (half * 0.5f);
+        glm::vec2 a2 = a - ext, b2 = b + ext;
+        float core = std::max(half - feather * 0.5f, 0.0f);
+        uint32_t i0 = push_vertex(a2 + nrm * core, {0, 0}, col, FillMode::Flat);
+        uint32_t i1 = push_vertex(b2 + nrm * core, {0, 0}, col, FillMode::Flat);
+        uint32_t i2 = push_vertex(b2 - nrm * core, {0, 0}, col, FillMode::Flat);
+        uint32_t i3 = push_vertex(a2 - nrm * core, {0, 0}, col, FillMode::Flat);
+        push_index(i0, i1, i2);
+        push_index(i0, i2, i3);
+        if (aa) {
+            float outer = core + feather;
+            uint32_t o0 = push_vertex(a2 + nrm * outer, {0, 0}, clear, FillMode::Flat);
+            uint32_t o1 = push_vertex(b2 + nrm * outer, {0, 0}, clear, FillMode::Flat);
+            uint32_t o2 = push_vertex(b2 - nrm * outer, {0, 0}, clear, FillMode::Flat);
+            uint32_t o3 = push_vertex(a2 - nrm * outer, {0, 0}, clear, FillMode::Flat);
+            push_index(o0, o1, i1);
+            push_index(o0, i1, i0);
+            push_index(i3, i2, o2);
+            push_index(i3, o2, o3);
+        }
+    }
+}
+
+void DrawList::add_circle(glm::vec2 center, float radius, Color c, bool aa) {
+    if (radius <= 0) return;
+    int segs = std::clamp(int(radius * 1.5f), 16, 96);
+    std::vector<glm::vec2> pts;
+    pts.reserve(size_t(segs));
+    for (int i = 0; i < segs; ++i) {
+        float a = 6.2831853f * float(i) / float(segs);
+        pts.push_back(center + glm::vec2(std::cos(a), std::sin(a)) * radius);
+    }
+    add_polygon(pts, c, aa);
+}
+
+void DrawList::add_arc(glm::vec2 center, float radius, float start, float end, int point_count, Color c, float width,
+                       bool aa) {
+    if (point_count < 2 || radius <= 0) return;
+    std::vector<glm::vec2> pts;
+    pts.reserve(size_t(point_count));
+    for (int i = 0; i < point_count; ++i) {
+        float a = start + (end - start) * float(i) / float(point_count - 1);
+        pts.push_back(center + glm::vec2(std::cos(a), std::sin(a)) * radius);
+    }
+    add_polyline(pts, c, width, false, aa);
+}
+
+void DrawList::add_triangles(const std::vector<DrawVertex>& verts, const std::vector<uint32_t>& idx,
+                             const std::shared_ptr<Bitmap>& texture) {
+    command_for(texture);
+    uint32_t base = uint32_t(vertices_.size());
+    for (DrawVertex v : verts) {
+        v.position = transform_.apply(v.position);
+        vertices_.push_back(v);
+    }
+    for (uint32_t i : idx) {
+        if (i >= verts.size()) continue;
+        indices_.push_back(base + i);
+        commands_.back().index_count++;
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,93 @@
+#pragma once
+// The interface's 2D geometry for one frame: coloured, textured and text
+// triangles, batched into as few draw commands as texture, shader material
+// and clip rectangle allow. Built on the CPU; the GL side only uploads it.
+#include "engine/text/bitmap.h"
+#include "engine/ui/ui_types.h"
+
+#include <memory>
+#include <vector>
+
+namespace eng {
+
+class ShaderMaterial;
+
+// How the fragment stage treats a vertex's texture.
+enum class FillMode : uint8_t { Flat = 0, Image = 1, Coverage = 2 };
+
+struct DrawVertex {
+    glm::vec2 position;
+    glm::vec2 uv;
+    glm::vec2 local;  // 0..1 across the drawn item, for interface shaders
+    uint32_t color;   // RGBA8
+    float mode;       // FillMode
+};
+
+struct DrawCommand {
+    const Bitmap* texture = nullptr;  // null: no texture needed yet
+    std::shared_ptr<Bitmap> texture_owner;
+    const ShaderMaterial* material = nullptr;
+    std::shared_ptr<const ShaderMaterial> material_owner;
+    Rect2 clip;
+    bool clipped = false;
+    uint32_t first_index = 0;
+    uint32_t index_count = 0;
+};
+
+// A 2D affine transform: columns x, y and the origin.
+struct Transform2 {
+    glm::vec2 x{1, 0}, y{0, 1}, origin{0, 0};
+    glm::vec2 apply(glm::vec2 p) const { return x * p.x + y * p.y + origin; }
+    Transform2 operator*(const Transform2& o) const { return {x * o.x.x + y * o.x.y, x * o.y.x + y * o.y.y, apply(o.origin)}; }
+    static Transform2 moved(glm::vec2 by) { return {{1, 0}, {0, 1}, by}; }
+    static Transform2 turned(float radians);
+    bool is_translation() const { return x == glm::vec2(1, 0) && y == glm::vec2(0, 1); }
+};
+
+class DrawList {
+public:
+    void clear();
+
+    // State for the geometry that follows.
+    void set_transform(const Transform2& t) { transform_ = t; }
+    const Transform2& transform() const { return transform_; }
+    void set_clip(const Rect2* clip);  // in final (screen) coordinates; null: none
+    void set_material(std::shared_ptr<const ShaderMaterial> material) { material_ = std::move(material); }
+    void set_tint(Color tint) { tint_ = tint; }
+    Color tint() const { return tint_; }
+
+    void add_rect(const Rect2& r, Color c);
+    void add_image(const Rect2& r, const std::shared_ptr<Bitmap>& image, const Rect2& uv, Color c);
+    // A coverage-texture quad (glyphs): rectangle in pixels, uv in the page.
+    void add_coverage_quad(const Rect2& r, const std::shared_ptr<Bitmap>& page, const Rect2& uv, Color c);
+    // Convex or concave simple polygon, filled; aa adds a one-pixel fading rim.
+    void add_polygon(const std::vector<glm::vec2>& points, Color c, bool aa = true);
+    void add_polyline(const std::vector<glm::vec2>& points, Color c, float width, bool closed = false, bool aa = true);
+    void add_circle(glm::vec2 center, float radius, Color c, bool aa = true);
+    void add_arc(glm::vec2 center, float radius, float start, float end, int point_count, Color c, float width,
+                 bool aa = true);
+    // Raw triangles in local coordinates (transformed here).
+    void add_triangles(const std::vector<DrawVertex>& verts, const std::vector<uint32_t>& indices,
+                       const std::shared_ptr<Bitmap>& texture);
+
+    const std::vector<DrawVertex>& vertices() const { return vertices_; }
+    const std::vector<uint32_t>& indices() const { return indices_; }
+    const std::vector<DrawCommand>& commands() const { return commands_; }
+
+private:
+    DrawCommand& command_for(const std::shared_ptr<Bitmap>& texture);
+    uint32_t push_vertex(glm::vec2 p, glm::vec2 uv, uint32_t color, FillMode mode, glm::vec2 local = {0, 0});
+    void push_index(uint32_t a, uint32_t b, uint32_t c);
+    uint32_t tinted(Color c) const { return pack_color(c * tint_); }
+
+    std::vector<DrawVertex> vertices_;
+    std::vector<uint32_t> indices_;
+    std::vector<DrawCommand> commands_;
+    Transform2 transform_;
+    Rect2 clip_;
+    bool clipped_ = false;
+    std::shared_ptr<const ShaderMaterial> material_;
+    Color tint_{1.0f};
+};
+
+}  // namespace eng

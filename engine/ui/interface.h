@@ -1,0 +1,98 @@
+#pragma once
+// The interface of one node tree: the design viewport, layout, pointer and
+// key routing to widgets (the tree's interface input pass), focus, hover,
+// tooltips and the frame's draw list. Installed as a service of the tree.
+#include "engine/core/signal.h"
+#include "engine/text/text_layout.h"
+#include "engine/ui/draw_list.h"
+#include "engine/ui/ui_types.h"
+
+#include <map>
+#include <vector>
+
+namespace eng {
+
+class CanvasLayer;
+class InputEvent;
+class Node;
+class NodeTree;
+class Widget;
+
+class Interface {
+public:
+    // Screens are laid out against this size (see docs/ui.md).
+    static constexpr glm::vec2 DESIGN_SIZE{1280.0f, 720.0f};
+
+    // Installs itself on the tree (service and interface input handler) and
+    // lays out and redraws after each frame.
+    static Interface* install(NodeTree& tree);
+    explicit Interface(NodeTree& tree);
+    ~Interface();
+    Interface(const Interface&) = delete;
+    Interface& operator=(const Interface&) = delete;
+    // The most recently made interface that still exists.
+    static Interface* current();
+
+    // Window size in pixels: the design size is scaled to fit keeping its
+    // aspect, and the visible area expands along the longer side.
+    void set_window_size(glm::vec2 pixels);
+    glm::vec2 window_size() const { return window_; }
+    glm::vec2 visible_size() const { return visible_; }
+    float scale() const { return scale_; }  // window pixels per design pixel
+    glm::vec2 window_to_design(glm::vec2 p) const { return p / scale_; }
+    Signal<> viewport_resized;
+
+    // Once per frame: layout when something changed, hover and tooltip timing.
+    void update(double dt);
+    void layout_now();
+    // The frame's geometry, rebuilt only when something changed.
+    const DrawList& draw_list();
+    uint64_t draw_list_builds() const { return builds_; }
+
+    // The interface input pass; marks the event handled when a widget takes it.
+    void handle_input(InputEvent& event);
+    // The topmost widget that takes or passes pointer events at a design point.
+    Widget* widget_at(glm::vec2 p) const;
+    Widget* focus_owner() const;
+    Widget* hovered() const;
+    void set_focus(Widget* w);
+
+    void set_tooltip_delay(double seconds) { tooltip_delay_ = seconds; }
+    const std::string& shown_tooltip() const { return tooltip_text_; }
+
+    // Called by widgets that leave the tree, hide or die.
+    void forget(const Widget* w);
+
+private:
+    struct Layer {
+        int number = 0;
+        CanvasLayer* node = nullptr;  // null: widgets outside any layer
+        std::vector<Widget*> roots;
+    };
+    void collect_layers();
+    void collect(Node* n, int layer_index);
+    void hit_list(glm::vec2 p, std::vector<Widget*>& out) const;
+    void hit_widget(Widget* w, glm::vec2 p, std::vector<Widget*>& out) const;
+    Widget* from_id(uint64_t id) const;
+    void deliver(Widget* w, InputEvent& e, glm::vec2 design_pos);
+    void route_pointer(InputEvent& e, glm::vec2 pos, bool press, bool release, uint64_t& capture);
+    void update_hover(glm::vec2 pos);
+    void draw_tooltip(DrawList& list);
+
+    NodeTree& tree_;
+    glm::vec2 window_ = DESIGN_SIZE, visible_ = DESIGN_SIZE;
+    float scale_ = 1.0f;
+    std::vector<Layer> layers_;
+    uint64_t structure_seen_ = 0, layout_seen_ = 0, drawing_seen_ = 0;
+    DrawList list_;
+    uint64_t builds_ = 0;
+    uint64_t focus_ = 0, hover_ = 0, mouse_capture_ = 0;
+    std::map<int, uint64_t> touch_capture_;
+    glm::vec2 pointer_{-1e9f, -1e9f};
+    double hover_time_ = 0, tooltip_delay_ = 0.6;
+    std::string tooltip_text_;
+    glm::vec2 tooltip_at_{0, 0};
+    TextLayout tooltip_layout_;
+};
+
+}  // namespace eng

@@ -1,0 +1,441 @@
+#include "engine/ui/widget.h"
+
+#include "engine/scene/input_event.h"
+#include "engine/scene/tree.h"
+#include "engine/ui/canvas_layer.h"
+#include "engine/ui/interface.h"
+#include "engine/ui/ui_state.h"
+
+#include <algorithm>
+
+namespace eng {
+
+namespace {
+
+struct PresetAnchors {
+    float l, t, r, b;
+};
+
+PresetAnchors preset_anchors(AnchorPreset p) {
+    switch (p) {
+        case AnchorPreset::TopLeft: return {0, 0, 0, 0};
+        case AnchorPreset::TopRight: return {1, 0, 1, 0};
+        case AnchorPreset::BottomLeft: return {0, 1, 0, 1};
+        case AnchorPreset::BottomRight: return {1, 1, 1, 1};
+        case AnchorPreset::CenterLeft: return {0, 0.5f, 0, 0.5f};
+        case AnchorPreset::CenterTop: return {0.5f, 0, 0.5f, 0};
+        case AnchorPreset::CenterRight: return {1, 0.5f, 1, 0.5f};
+        case AnchorPreset::CenterBottom: return {0.5f, 1, 0.5f, 1};
+        case AnchorPreset::Center: return {0.5f, 0.5f, 0.5f, 0.5f};
+        case AnchorPreset::LeftWide: return {0, 0, 0, 1};
+        case AnchorPreset::TopWide: return {0, 0, 1, 0};
+        case AnchorPreset::RightWide: return {1, 0, 1, 1};
+        case AnchorPreset::BottomWide: return {0, 1, 1, 1};
+        case AnchorPreset::VCenterWide: return {0.5f, 0, 0.5f, 1};
+        case AnchorPreset::HCenterWide: return {0, 0.5f, 1, 0.5f};
+        case AnchorPreset::FullRect: return {0, 0, 1, 1};
+    }
+    return {0, 0, 0, 0};
+}
+
+}  // namespace
+
+Widget::Widget(std::string name) : Node(std::move(name)) {}
+
+Widget::~Widget() {
+    if (auto* ui = Interface::current()) ui->forget(this);
+    ui_state::structure_changed();
+}
+
+Interface* Widget::interface() const { return tree() ? tree()->get_service<Interface>() : nullptr; }
+
+void Widget::find_parent_widget() { parent_widget_ = dynamic_cast<Widget*>(parent()); }
+
+void Widget::on_parent_changed() {
+    find_parent_widget();
+    ui_state::structure_changed();
+}
+
+void Widget::on_enter_tree() {
+    find_parent_widget();
+    ui_state::structure_changed();
+}
+
+void Widget::on_exit_tree() {
+    if (auto* ui = interface()) ui->forget(this);
+    hovered_ = focused_ = false;
+    ui_state::structure_changed();
+}
+
+glm::vec2 Widget::parent_size() const {
+    if (parent_widget_ && !top_level_) return parent_widget_->rect_.size;
+    if (auto* ui = interface()) return ui->visible_size();
+    return Interface::DESIGN_SIZE;
+}
+
+void Widget::update_rect_from_anchors() {
+    glm::vec2 ps = parent_size();
+    Rect2 r;
+    r.position = {anchors_[0] * ps.x + offsets_[0], anchors_[1] * ps.y + offsets_[1]};
+    glm::vec2 end(anchors_[2] * ps.x + offsets_[2], anchors_[3] * ps.y + offsets_[3]);
+    r.size = glm::max(end - r.position, glm::vec2(0));
+    r.size = glm::max(r.size, combined_min_size());
+    fit_rect(r);
+}
+
+void Widget::store_offsets_for(const Rect2& r) {
+    glm::vec2 ps = parent_size();
+    offsets_[0] = r.position.x - anchors_[0] * ps.x;
+    offsets_[1] = r.position.y - anchors_[1] * ps.y;
+    offsets_[2] = r.end().x - anchors_[2] * ps.x;
+    offsets_[3] = r.end().y - anchors_[3] * ps.y;
+}
+
+void Widget::place(AnchorPreset preset, glm::vec2 offset, glm::vec2 size) {
+    PresetAnchors a = preset_anchors(preset);
+    anchors_ = {a.l, a.t, a.r, a.b};
+    offsets_ = {offset.x, offset.y, offset.x + size.x, offset.y + size.y};
+    update_rect_from_anchors();
+    queue_layout();
+}
+
+void Widget::set_anchors(AnchorPreset preset, bool keep_rect) {
+    PresetAnchors a = preset_anchors(preset);
+    anchors_ = {a.l, a.t, a.r, a.b};
+    if (keep_rect) store_offsets_for(rect_);
+    else update_rect_from_anchors();
+    queue_layout();
+}
+
+void Widget::set_anchor(Side side, float value) {
+    anchors_[size_t(side)] = value;
+    update_rect_from_anchors();
+    queue_layout();
+}
+
+void Widget::set_offset(Side side, float value) {
+    offsets_[size_t(side)] = value;
+    update_rect_from_anchors();
+    queue_layout();
+}
+
+void Widget::set_offsets(float l, float t, float r, float b) {
+    offsets_ = {l, t, r, b};
+    update_rect_from_anchors();
+    queue_layout();
+}
+
+void Widget::set_position(glm::vec2 p) { set_rect({p, rect_.size}); }
+void Widget::set_size(glm::vec2 s) { set_rect({rect_.position, s}); }
+
+void Widget::set_rect(const Rect2& r) {
+    store_offsets_for(r);
+    update_rect_from_anchors();
+    queue_layout();
+}
+
+glm::vec2 Widget::global_position() const {
+    glm::vec2 p = rect_.position;
+    const Widget* w = this;
+    while (w->parent_widget_ && !w->top_level_) {
+        w = w->parent_widget_;
+        p += w->rect_.position;
+    }
+    for (Node* n = w->parent(); n; n = n->parent())
+        if (auto* layer = dynamic_cast<CanvasLayer*>(n)) return p + layer->offset();
+    return p;
+}
+
+void Widget::set_min_size(glm::vec2 s) {
+    if (s == min_size_) return;
+    min_size_ = s;
+    queue_layout();
+}
+
+glm::vec2 Widget::combined_min_size() const { return glm::max(min_size_, content_min_size()); }
+
+void Widget::set_h_flags(int f) {
+    h_flags_ = f;
+    queue_layout();
+}
+void Widget::set_v_flags(int f) {
+    v_flags_ = f;
+    queue_layout();
+}
+void Widget::set_stretch_ratio(float r) {
+    stretch_ = std::max(r, 0.0f);
+    queue_layout();
+}
+void Widget::set_draw_order(int order) {
+    draw_order_ = order;
+    ui_state::structure_changed();
+}
+void Widget::set_top_level(bool on) {
+    top_level_ = on;
+    queue_layout();
+}
+
+void Widget::set_visible(bool v) {
+    if (v == visible_) return;
+    visible_ = v;
+    if (!v) {
+        if (auto* ui = interface()) ui->forget(this);
+        hovered_ = false;
+    }
+    queue_layout();
+    visibility_changed.emit();
+}
+
+bool Widget::is_visible_in_tree() const {
+    for (const Node* n = this; n; n = n->parent()) {
+        if (auto* w = dynamic_cast<const Widget*>(n); w && !w->visible_) return false;
+        if (auto* l = dynamic_cast<const CanvasLayer*>(n); l && !l->visible()) return false;
+    }
+    return is_inside_tree();
+}
+
+void Widget::set_tint(Color c) {
+    tint_ = c;
+    queue_redraw();
+}
+void Widget::set_self_tint(Color c) {
+    self_tint_ = c;
+    queue_redraw();
+}
+
+Color Widget::effective_tint() const {
+    Color c = tint_ * self_tint_;
+    for (const Widget* w = parent_widget_; w; w = w->parent_widget_) c *= w->tint_;
+    return c;
+}
+
+void Widget::set_clip_contents(bool on) {
+    clip_ = on;
+    queue_redraw();
+}
+
+void Widget::set_focus_mode(FocusMode m) {
+    focus_mode_ = m;
+    if (m == FocusMode::Never) release_focus();
+}
+
+void Widget::grab_focus() {
+    if (focus_mode_ == FocusMode::Never) return;
+    if (auto* ui = interface()) ui->set_focus(this);
+}
+
+void Widget::release_focus() {
+    if (focused_)
+        if (auto* ui = interface()) ui->set_focus(nullptr);
+}
+
+bool Widget::has_focus() const { return focused_; }
+bool Widget::is_hovered() const { return hovered_; }
+
+void Widget::set_hovered(bool on) {
+    if (on == hovered_) return;
+    hovered_ = on;
+    on_hover_changed();
+    queue_redraw();
+    (on ? mouse_entered : mouse_exited).emit();
+}
+
+void Widget::set_focused(bool on) {
+    if (on == focused_) return;
+    focused_ = on;
+    on_focus_changed();
+    queue_redraw();
+    (on ? focus_entered : focus_exited).emit();
+}
+
+void Widget::theme_changed_here() {
+    on_theme_changed();
+    for (size_t i = 0; i < child_count(); ++i)
+        if (auto* w = dynamic_cast<Widget*>(child(i))) w->theme_changed_here();
+    queue_layout();
+}
+
+void Widget::set_theme(std::shared_ptr<Theme> theme) {
+    theme_ = std::move(theme);
+    theme_changed_here();
+}
+
+namespace {
+Theme& own(std::unique_ptr<Theme>& t) {
+    if (!t) t = std::make_unique<Theme>();
+    return *t;
+}
+}  // namespace
+
+void Widget::set_color_override(const std::string& name, Color c) {
+    own(overrides_).set_color("", name, c);
+    theme_changed_here();
+}
+void Widget::set_style_override(const std::string& name, std::shared_ptr<Style> s) {
+    own(overrides_).set_style("", name, std::move(s));
+    theme_changed_here();
+}
+void Widget::set_font_override(const std::string& name, std::shared_ptr<Font> f) {
+    own(overrides_).set_font("", name, std::move(f));
+    theme_changed_here();
+}
+void Widget::set_font_size_override(const std::string& name, int size) {
+    own(overrides_).set_font_size("", name, size);
+    theme_changed_here();
+}
+void Widget::set_constant_override(const std::string& name, float v) {
+    own(overrides_).set_constant("", name, v);
+    theme_changed_here();
+}
+void Widget::clear_overrides() {
+    overrides_.reset();
+    theme_changed_here();
+}
+
+Color Widget::theme_color(const std::string& name) const {
+    if (overrides_)
+        if (auto c = overrides_->color("", name)) return *c;
+    const std::string type = theme_type();
+    for (const Widget* w = this; w; w = w->parent_widget_)
+        if (w->theme_)
+            if (auto c = w->theme_->color(type, name)) return *c;
+    if (auto c = Theme::fallback().color(type, name)) return *c;
+    return Color(1.0f);
+}
+
+std::shared_ptr<Style> Widget::theme_style(const std::string& name) const {
+    if (overrides_)
+        if (auto s = overrides_->style("", name)) return s;
+    const std::string type = theme_type();
+    for (const Widget* w = this; w; w = w->parent_widget_)
+        if (w->theme_)
+            if (auto s = w->theme_->style(type, name)) return s;
+    return Theme::fallback().style(type, name);
+}
+
+std::shared_ptr<Font> Widget::theme_font(const std::string& name) const {
+    if (overrides_)
+        if (auto f = overrides_->font("", name)) return f;
+    const std::string type = theme_type();
+    for (const Widget* w = this; w; w = w->parent_widget_)
+        if (w->theme_) {
+            if (auto f = w->theme_->font(type, name)) return f;
+            if (w->theme_->default_font) return w->theme_->default_font;
+        }
+    return Theme::fallback().default_font;
+}
+
+int Widget::theme_font_size(const std::string& name) const {
+    if (overrides_)
+        if (auto s = overrides_->font_size("", name)) return *s;
+    const std::string type = theme_type();
+    for (const Widget* w = this; w; w = w->parent_widget_)
+        if (w->theme_) {
+            if (auto s = w->theme_->font_size(type, name)) return *s;
+            if (w->theme_->default_font_size > 0) return w->theme_->default_font_size;
+        }
+    if (auto s = Theme::fallback().font_size(type, name)) return *s;
+    return Theme::fallback().default_font_size;
+}
+
+float Widget::theme_constant(const std::string& name, float fallback) const {
+    if (overrides_)
+        if (auto c = overrides_->constant("", name)) return *c;
+    const std::string type = theme_type();
+    for (const Widget* w = this; w; w = w->parent_widget_)
+        if (w->theme_)
+            if (auto c = w->theme_->constant(type, name)) return *c;
+    if (auto c = Theme::fallback().constant(type, name)) return *c;
+    return fallback;
+}
+
+void Widget::queue_redraw() { ui_state::drawing_changed(); }
+void Widget::queue_layout() { ui_state::layout_changed(); }
+
+void Widget::fit_rect(const Rect2& r) {
+    if (r == rect_) return;
+    bool resized_now = r.size != rect_.size;
+    rect_ = r;
+    ui_state::drawing_changed();
+    if (resized_now) {
+        on_resized();
+        resized.emit();
+    }
+}
+
+const std::vector<Widget*>& Widget::sorted_children() const {
+    sorted_.clear();
+    bool any_order = false;
+    for (size_t i = 0; i < child_count(); ++i)
+        if (auto* w = dynamic_cast<Widget*>(child(i))) {
+            sorted_.push_back(w);
+            any_order = any_order || w->draw_order_ != 0;
+        }
+    if (any_order)
+        std::stable_sort(sorted_.begin(), sorted_.end(),
+                         [](const Widget* a, const Widget* b) { return a->draw_order_ < b->draw_order_; });
+    return sorted_;
+}
+
+void Widget::arrange() {
+    for (Widget* c : sorted_children())
+        if (c->visible_) c->update_rect_from_anchors();
+}
+
+void Widget::run_layout() {
+    arrange();
+    std::vector<Widget*> kids = sorted_children();
+    for (Widget* c : kids)
+        if (c->visible_) c->run_layout();
+}
+
+void Widget::fit_child_in(Widget* child, const Rect2& r) {
+    glm::vec2 m = child->combined_min_size();
+    Rect2 out = r;
+    auto axis = [&](int flags, int i) {
+        if (flags & SIZE_FILL) return;
+        float size = std::min(m[i], r.size[i]);
+        float pos = r.position[i];
+        if (flags & SIZE_SHRINK_CENTER) pos += std::floor((r.size[i] - size) * 0.5f);
+        else if (flags & SIZE_SHRINK_END) pos += r.size[i] - size;
+        out.position[i] = pos;
+        out.size[i] = size;
+    };
+    axis(child->h_flags_, 0);
+    axis(child->v_flags_, 1);
+    out.size = glm::max(out.size, m);
+    child->fit_rect(out);
+}
+
+void Widget::deliver_input(InputEvent& event, glm::vec2 local) {
+    // Listeners see the event first and may take it from the widget.
+    gui_input.emit(event);
+    if (!event.handled) on_gui_input(event, local);
+}
+
+void Widget::run_draw(DrawList& list, const Transform2& parent, Color parent_tint, const Rect2* clip) {
+    if (!visible_) return;
+    Transform2 t = parent * Transform2::moved(rect_.position);
+    Color tint = parent_tint * tint_;
+    list.set_clip(clip);
+    list.set_material(nullptr);
+    {
+        Canvas canvas(list, t, tint * self_tint_);
+        draw(canvas);
+    }
+    Rect2 own_clip;
+    const Rect2* child_clip = clip;
+    if (clip_) {
+        own_clip = Rect2(t.origin, rect_.size);
+        if (clip) own_clip = own_clip.intersection(*clip);
+        child_clip = &own_clip;
+    }
+    std::vector<Widget*> kids = sorted_children();
+    for (Widget* c : kids) c->run_draw(list, c->top_level_ ? Transform2{} : t, tint, child_clip);
+    list.set_clip(clip);
+    list.set_material(nullptr);
+    Canvas over(list, t, tint * self_tint_);
+    draw_over(over);
+}
+
+}  // namespace eng

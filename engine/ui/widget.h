@@ -1,0 +1,212 @@
+#pragma once
+// Base of every interface control. A widget is a node: it lives in the tree,
+// is freed with it and pauses with it. Its rectangle comes from anchors (as
+// fractions of the parent's size) plus offsets in pixels, or from the
+// container it sits in.
+#include "engine/core/signal.h"
+#include "engine/scene/node.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/theme.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class Interface;
+
+// What a widget does with a pointer press over it.
+enum class PointerMode {
+    Take,    // receives it and stops it there
+    Pass,    // receives it, then lets it go on to what lies beneath
+    Ignore,  // is not hit at all (its children still can be)
+};
+
+enum class FocusMode { Never, Click, All };
+
+enum class AnchorPreset {
+    TopLeft, TopRight, BottomLeft, BottomRight,
+    CenterLeft, CenterTop, CenterRight, CenterBottom, Center,
+    LeftWide, TopWide, RightWide, BottomWide, VCenterWide, HCenterWide, FullRect,
+};
+
+// How a widget uses the space its container gives it, per axis.
+enum SizeFlag : int {
+    SIZE_SHRINK_BEGIN = 0,
+    SIZE_FILL = 1,
+    SIZE_EXPAND = 2,
+    SIZE_EXPAND_FILL = 3,
+    SIZE_SHRINK_CENTER = 4,
+    SIZE_SHRINK_END = 8,
+};
+
+class Widget : public Node {
+public:
+    explicit Widget(std::string name = "Widget");
+    ~Widget() override;
+
+    // The theme type its looks are found under.
+    virtual const char* theme_type() const { return "Widget"; }
+
+    // Placement.
+    void place(AnchorPreset preset, glm::vec2 offset, glm::vec2 size);
+    void set_anchors(AnchorPreset preset, bool keep_rect = false);
+    void set_anchor(Side side, float value);
+    float anchor(Side side) const { return anchors_[size_t(side)]; }
+    void set_offset(Side side, float value);
+    float offset(Side side) const { return offsets_[size_t(side)]; }
+    void set_offsets(float left, float top, float right, float bottom);
+    // Relative to the parent, keeping the size / the position.
+    void set_position(glm::vec2 p);
+    void set_size(glm::vec2 s);
+    void set_rect(const Rect2& r);
+    glm::vec2 position() const { return rect_.position; }
+    glm::vec2 size() const { return rect_.size; }
+    Rect2 rect() const { return rect_; }
+    glm::vec2 global_position() const;
+    Rect2 global_rect() const { return {global_position(), rect_.size}; }
+
+    void set_min_size(glm::vec2 s);
+    glm::vec2 min_size() const { return min_size_; }
+    // The larger of the set minimum and what the content needs.
+    glm::vec2 combined_min_size() const;
+    void set_h_flags(int flags);
+    void set_v_flags(int flags);
+    int h_flags() const { return h_flags_; }
+    int v_flags() const { return v_flags_; }
+    void set_stretch_ratio(float r);
+    float stretch_ratio() const { return stretch_; }
+    // Siblings draw in ascending order (ties keep tree order); input goes the other way.
+    void set_draw_order(int order);
+    int draw_order() const { return draw_order_; }
+    // Placed in the layer by its own anchors even inside a container.
+    void set_top_level(bool on);
+    bool top_level() const { return top_level_; }
+
+    // Visibility and tint.
+    void set_visible(bool v);
+    bool visible() const { return visible_; }
+    void show() { set_visible(true); }
+    void hide() { set_visible(false); }
+    bool is_visible_in_tree() const;
+    void set_tint(Color c);
+    Color tint() const { return tint_; }
+    // Tint for this widget only, not its children.
+    void set_self_tint(Color c);
+    Color effective_tint() const;
+    void set_clip_contents(bool on);
+    bool clip_contents() const { return clip_; }
+
+    // Pointer, focus and tooltip.
+    void set_pointer_mode(PointerMode m) { pointer_mode_ = m; }
+    PointerMode pointer_mode() const { return pointer_mode_; }
+    void set_focus_mode(FocusMode m);
+    FocusMode focus_mode() const { return focus_mode_; }
+    void grab_focus();
+    void release_focus();
+    bool has_focus() const;
+    bool is_hovered() const;
+    void set_tooltip(std::string text) { tooltip_ = std::move(text); }
+    const std::string& tooltip() const { return tooltip_; }
+    // Tooltip text for a point in own coordinates; empty: none.
+    virtual std::string tooltip_at(glm::vec2) const { return tooltip_; }
+
+    // Themes: the widget's own overrides, then the themes of its ancestors
+    // inside the same canvas layer, then the engine's fallback theme.
+    void set_theme(std::shared_ptr<Theme> theme);
+    const std::shared_ptr<Theme>& theme() const { return theme_; }
+    void set_color_override(const std::string& name, Color c);
+    void set_style_override(const std::string& name, std::shared_ptr<Style> s);
+    void set_font_override(const std::string& name, std::shared_ptr<Font> f);
+    void set_font_size_override(const std::string& name, int size);
+    void set_constant_override(const std::string& name, float v);
+    void clear_overrides();
+    Color theme_color(const std::string& name) const;
+    std::shared_ptr<Style> theme_style(const std::string& name) const;
+    std::shared_ptr<Font> theme_font(const std::string& name = "font") const;
+    int theme_font_size(const std::string& name = "font_size") const;
+    float theme_constant(const std::string& name, float fallback = 0) const;
+
+    // Asks for the widget to be drawn again (custom drawing changed).
+    void queue_redraw();
+    // The content's minimum size changed: containers re-arrange.
+    void queue_layout();
+
+    Widget* parent_widget() const { return parent_widget_; }
+    Interface* interface() const;
+
+    // Signals.
+    Signal<InputEvent&> gui_input;
+    Signal<> visibility_changed;
+    Signal<> resized;
+    Signal<> mouse_entered;
+    Signal<> mouse_exited;
+    Signal<> focus_entered;
+    Signal<> focus_exited;
+
+    // Interface internals.
+    void run_draw(DrawList& list, const Transform2& parent, Color parent_tint, const Rect2* clip);
+    void run_layout();
+    void deliver_input(InputEvent& event, glm::vec2 local);
+    void set_hovered(bool on);
+    void set_focused(bool on);
+    // Sets the rectangle a container or the layer gives the widget.
+    void fit_rect(const Rect2& r);
+    // Children in draw order.
+    const std::vector<Widget*>& sorted_children() const;
+    glm::vec2 parent_size() const;
+
+protected:
+    virtual void draw(Canvas&) {}
+    // Drawn after the children (e.g. a focus frame).
+    virtual void draw_over(Canvas&) {}
+    virtual glm::vec2 content_min_size() const { return {0, 0}; }
+    // Places the children; the default honours their anchors.
+    virtual void arrange();
+    virtual void on_gui_input(InputEvent&, glm::vec2 /*local*/) {}
+    virtual void on_hover_changed() {}
+    virtual void on_focus_changed() {}
+    virtual void on_theme_changed() {}
+    virtual void on_resized() {}
+    // Whether a point in own coordinates hits the widget.
+    virtual bool hit(glm::vec2 local) const { return Rect2({0, 0}, rect_.size).has_point(local); }
+
+    void on_enter_tree() override;
+    void on_exit_tree() override;
+    void on_parent_changed() override;
+
+    // Places a child inside `r` (own coordinates), honouring its size flags.
+    void fit_child_in(Widget* child, const Rect2& r);
+
+private:
+    friend class Interface;
+    void update_rect_from_anchors();
+    void store_offsets_for(const Rect2& r);
+    void theme_changed_here();
+    void find_parent_widget();
+
+    std::array<float, 4> anchors_{0, 0, 0, 0};
+    std::array<float, 4> offsets_{0, 0, 0, 0};
+    Rect2 rect_;
+    glm::vec2 min_size_{0, 0};
+    int h_flags_ = SIZE_FILL, v_flags_ = SIZE_FILL;
+    float stretch_ = 1.0f;
+    int draw_order_ = 0;
+    bool top_level_ = false;
+    bool visible_ = true;
+    bool clip_ = false;
+    Color tint_{1.0f}, self_tint_{1.0f};
+    PointerMode pointer_mode_ = PointerMode::Take;
+    FocusMode focus_mode_ = FocusMode::Never;
+    bool hovered_ = false, focused_ = false;
+    std::string tooltip_;
+    std::shared_ptr<Theme> theme_;
+    std::unique_ptr<Theme> overrides_;
+    Widget* parent_widget_ = nullptr;
+    mutable std::vector<Widget*> sorted_;
+    mutable bool sorted_dirty_ = true;
+};
+
+}  // namespace eng

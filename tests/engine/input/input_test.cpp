@@ -1,0 +1,170 @@
+#include "engine/input/input_state.h"
+#include "engine/input/sdl_input.h"
+
+#include <gtest/gtest.h>
+
+using namespace eng;
+
+namespace {
+
+KeyEvent key(Key k, bool pressed, bool echo = false) {
+    KeyEvent e;
+    e.key = k;
+    e.pressed = pressed;
+    e.echo = echo;
+    return e;
+}
+
+}  // namespace
+
+TEST(InputMap, DefaultKeysMapToTheGameActions) {
+    InputMap map;
+    map.add_default_bindings();
+    struct Case {
+        Key key;
+        std::vector<std::string> actions;
+    };
+    for (const Case& c : {Case{Key::W, {"move_forward"}}, Case{Key::Up, {"move_forward"}}, Case{Key::A, {"move_left"}},
+                          Case{Key::Left, {"move_left"}}, Case{Key::S, {"move_back"}}, Case{Key::D, {"move_right"}},
+                          Case{Key::Space, {"attack"}}, Case{Key::Num1, {"weapon_1"}}, Case{Key::Num3, {"weapon_3"}},
+                          Case{Key::F, {"toggle_mount"}}, Case{Key::Escape, {std::string(CANCEL_ACTION)}},
+                          Case{Key::Q, {}}}) {
+        EXPECT_EQ(map.actions_for_key(c.key), c.actions) << key_name(c.key);
+    }
+    EXPECT_TRUE(map.has_action("toggle_mount"));
+    EXPECT_FALSE(map.has_action("jump"));
+    map.remove_action("toggle_mount");
+    EXPECT_FALSE(map.has_action("toggle_mount"));
+    KeyEvent f = key(Key::Space, true);
+    EXPECT_TRUE(map.event_is_action(f, "attack"));
+    EXPECT_FALSE(map.event_is_action(f, "weapon_1"));
+}
+
+TEST(InputState, JustPressedLastsOneFrameAndEchoesChangeNothing) {
+    InputMap map;
+    map.add_default_bindings();
+    InputState in(&map);
+    in.begin_frame();
+    auto events = in.feed(key(Key::Space, true));
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].action, "attack");
+    EXPECT_TRUE(events[0].pressed);
+    EXPECT_TRUE(in.is_action_just_pressed("attack"));
+    EXPECT_TRUE(in.is_key_pressed(Key::Space));
+    in.begin_frame();
+    EXPECT_TRUE(in.feed(key(Key::Space, true, true)).empty());
+    EXPECT_FALSE(in.is_action_just_pressed("attack"));
+    EXPECT_TRUE(in.is_action_pressed("attack"));
+    in.feed(key(Key::Space, false));
+    EXPECT_TRUE(in.is_action_just_released("attack"));
+    EXPECT_FALSE(in.is_action_pressed("attack"));
+    EXPECT_EQ(in.action_strength("attack"), 0.0f);
+}
+
+TEST(InputState, ActionStaysHeldWhileAnyOfItsKeysIs) {
+    InputMap map;
+    map.add_default_bindings();
+    InputState in(&map);
+    in.feed(key(Key::A, true));
+    in.feed(key(Key::Left, true));
+    in.feed(key(Key::A, false));
+    EXPECT_TRUE(in.is_action_pressed("move_left"));
+    in.feed(key(Key::Left, false));
+    EXPECT_FALSE(in.is_action_pressed("move_left"));
+    in.feed(key(Key::D, true));
+    in.release_all();
+    EXPECT_FALSE(in.is_action_pressed("move_right"));
+    EXPECT_FALSE(in.is_key_pressed(Key::D));
+}
+
+TEST(InputState, MovementVectorIsUnitLengthAndCancelsOpposites) {
+    InputMap map;
+    map.add_default_bindings();
+    InputState in(&map);
+    auto v = [&] { return in.vector("move_left", "move_right", "move_forward", "move_back"); };
+    EXPECT_EQ(v(), glm::vec2(0));
+    in.feed(key(Key::D, true));
+    EXPECT_EQ(v(), glm::vec2(1, 0));
+    in.feed(key(Key::W, true));
+    EXPECT_NEAR(v().x, 0.7071f, 1e-3f);
+    EXPECT_NEAR(v().y, -0.7071f, 1e-3f);
+    in.feed(key(Key::A, true));  // left and right cancel
+    EXPECT_EQ(v(), glm::vec2(0, -1));
+    // Inside a dead zone of 1 nothing moves.
+    EXPECT_EQ(in.vector("move_left", "move_right", "move_forward", "move_back", 1.0f), glm::vec2(0));
+}
+
+TEST(SdlInput, PointerEventsCarryTheirEmulationFlags) {
+    SdlInputConverter conv;
+    conv.set_mapping(2.0f, {2560, 1440});
+    conv.set_emulate_touch_from_mouse(true);
+
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.which = SDL_TOUCH_MOUSEID;  // the platform made it from a finger
+    e.button.x = 200;
+    e.button.y = 100;
+    auto out = conv.convert(e);
+    ASSERT_EQ(out.size(), 1u);  // no touch is made from a mouse event that came from touch
+    auto* m = dynamic_cast<MouseButtonEvent*>(out[0].get());
+    ASSERT_NE(m, nullptr);
+    EXPECT_TRUE(m->from_touch);
+    EXPECT_EQ(m->position, glm::vec2(100, 50));
+
+    e.button.which = 0;  // a real mouse
+    out = conv.convert(e);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_FALSE(dynamic_cast<MouseButtonEvent*>(out[0].get())->from_touch);
+    auto* t = dynamic_cast<TouchEvent*>(out[1].get());
+    ASSERT_NE(t, nullptr);
+    EXPECT_TRUE(t->from_mouse);
+    EXPECT_TRUE(t->pressed);
+
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = 400;
+    motion.motion.y = 200;
+    motion.motion.xrel = 10;
+    out = conv.convert(motion);
+    ASSERT_EQ(out.size(), 2u);  // motion plus the emulated drag while the button is down
+    auto* d = dynamic_cast<TouchDragEvent*>(out[1].get());
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->from_mouse);
+    EXPECT_EQ(d->relative, glm::vec2(5, 0));
+
+    SDL_Event finger{};
+    finger.type = SDL_FINGERDOWN;
+    finger.tfinger.fingerId = 3;
+    finger.tfinger.x = 0.5f;
+    finger.tfinger.y = 0.25f;
+    out = conv.convert(finger);
+    ASSERT_EQ(out.size(), 1u);
+    auto* ft = dynamic_cast<TouchEvent*>(out[0].get());
+    ASSERT_NE(ft, nullptr);
+    EXPECT_EQ(ft->finger, 3);
+    EXPECT_FALSE(ft->from_mouse);
+    EXPECT_EQ(ft->position, glm::vec2(640, 180));
+}
+
+TEST(SdlInput, KeysArePhysicalWithEchoAndModifiers) {
+    SdlInputConverter conv;
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.scancode = SDL_SCANCODE_J;
+    e.key.keysym.sym = SDLK_z;  // whatever the layout prints on it
+    e.key.keysym.mod = KMOD_LCTRL | KMOD_LALT;
+    e.key.repeat = 1;
+    auto out = conv.convert(e);
+    ASSERT_EQ(out.size(), 1u);
+    auto* k = dynamic_cast<KeyEvent*>(out[0].get());
+    ASSERT_NE(k, nullptr);
+    EXPECT_EQ(k->key, Key::J);
+    EXPECT_TRUE(k->echo);
+    EXPECT_TRUE(k->ctrl);
+    EXPECT_TRUE(k->alt);
+    EXPECT_FALSE(k->shift);
+    EXPECT_EQ(key_from_scancode(SDL_SCANCODE_HOME), Key::Home);
+    EXPECT_EQ(key_from_name("Escape"), Key::Escape);
+    EXPECT_EQ(key_name(Key::Num2), "2");
+}

@@ -1,0 +1,194 @@
+#include "ui_fixture.h"
+
+using namespace eng;
+using eng::test::UiTest;
+
+namespace {
+
+Rect2 bounds(const DrawList& list, size_t from = 0) {
+    glm::vec2 lo(1e9f), hi(-1e9f);
+    for (size_t i = from; i < list.vertices().size(); ++i) {
+        lo = glm::min(lo, list.vertices()[i].position);
+        hi = glm::max(hi, list.vertices()[i].position);
+    }
+    return {lo, hi - lo};
+}
+
+}  // namespace
+
+TEST(FlatStyle, ShadowOnlyWhenSizedAndEdgesStayNearTheBox) {
+    FlatStyle s;
+    s.fill = color_hex("#f2e3c4");
+    s.border_color = color_hex("#6b4226");
+    s.set_border_width_all(3);
+    s.set_corner_radius_all(10);
+    s.shadow_color = Color(0.16f, 0.10f, 0.06f, 0.30f);
+    s.shadow_offset = {0, 3};
+    DrawList list;
+    s.draw(list, Rect2(10, 10, 200, 80));
+    Rect2 plain = bounds(list);
+    EXPECT_NEAR(plain.position.x, 10 - 0.75f, 0.01f);
+    EXPECT_NEAR(plain.end().y, 90 + 0.75f, 0.01f);
+    size_t plain_count = list.vertices().size();
+
+    s.shadow_size = 5;
+    list.clear();
+    s.draw(list, Rect2(10, 10, 200, 80));
+    EXPECT_GT(list.vertices().size(), plain_count);
+    Rect2 shadowed = bounds(list);
+    EXPECT_NEAR(shadowed.end().y, 90 + 3 + 5, 0.01f);
+    EXPECT_NEAR(shadowed.position.y, 10 + 3 - 5, 0.01f);  // offset down, grown by its size
+}
+
+TEST(FlatStyle, PerSideBordersAndCornersDrawWithoutAGap) {
+    FlatStyle s;
+    s.anti_aliased = false;
+    s.border = {3, 0, 3, 3};  // no top border
+    s.radius = {0, 0, 14, 14};
+    s.fill = Color(0, 0, 1, 1);
+    s.border_color = Color(1, 0, 0, 1);
+    DrawList list;
+    s.draw(list, Rect2(0, 0, 100, 40));
+    // The fill reaches the top edge; the border owns the bottom edge.
+    float fill_top = 1e9f, fill_bottom = -1e9f, border_bottom = -1e9f;
+    for (const DrawVertex& v : list.vertices()) {
+        if (v.color == pack_color(Color(0, 0, 1, 1))) {
+            fill_top = std::min(fill_top, v.position.y);
+            fill_bottom = std::max(fill_bottom, v.position.y);
+        } else {
+            border_bottom = std::max(border_bottom, v.position.y);
+        }
+    }
+    EXPECT_FLOAT_EQ(fill_top, 0.0f);
+    EXPECT_FLOAT_EQ(fill_bottom, 37.0f);
+    EXPECT_FLOAT_EQ(border_bottom, 40.0f);
+}
+
+TEST(NinePatchStyle, KeepsCornersAndStretchesTheMiddle) {
+    NinePatchStyle s;
+    s.texture = Bitmap::solid(64, 64, 0xffffffff);
+    s.set_texture_margin_all(20);
+    DrawList list;
+    s.draw(list, Rect2(0, 0, 300, 100));
+    ASSERT_EQ(list.vertices().size(), 9u * 4);
+    // The first quad is the top-left corner at its texture size.
+    EXPECT_EQ(list.vertices()[2].position, glm::vec2(20, 20));
+    EXPECT_FLOAT_EQ(list.vertices()[2].uv.x, 20.0f / 64);
+    s.texture.reset();
+    list.clear();
+    s.draw(list, Rect2(0, 0, 300, 100));  // a missing texture draws nothing
+    EXPECT_TRUE(list.vertices().empty());
+}
+
+TEST(DrawList, BatchesUntilTheTextureOrClipChanges) {
+    DrawList list;
+    auto page = std::make_shared<Bitmap>(8, 8, 1);
+    auto image = Bitmap::solid(4, 4, 0xff0000ff);
+    list.add_rect(Rect2(0, 0, 10, 10), Color(1));
+    list.add_coverage_quad(Rect2(0, 0, 5, 5), page, Rect2(0, 0, 1, 1), Color(1));
+    list.add_circle({20, 20}, 5, Color(1));
+    list.add_coverage_quad(Rect2(0, 0, 5, 5), page, Rect2(0, 0, 1, 1), Color(1));
+    EXPECT_EQ(list.commands().size(), 1u);
+    list.add_image(Rect2(0, 0, 4, 4), image, Rect2(0, 0, 1, 1), Color(1));
+    EXPECT_EQ(list.commands().size(), 2u);
+    Rect2 clip(0, 0, 50, 50);
+    list.set_clip(&clip);
+    list.add_rect(Rect2(0, 0, 10, 10), Color(1));
+    EXPECT_EQ(list.commands().size(), 3u);
+    size_t indices = 0;
+    for (const DrawCommand& c : list.commands()) indices += c.index_count;
+    EXPECT_EQ(indices, list.indices().size());
+}
+
+TEST(DrawList, ConcavePolygonsTriangulateToTheirArea) {
+    // An L shape of area 3: a concave corner must not be filled.
+    std::vector<glm::vec2> l = {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
+    for (bool reversed : {false, true}) {
+        auto pts = l;
+        if (reversed) std::reverse(pts.begin(), pts.end());
+        DrawList list;
+        list.add_polygon(pts, Color(1), false);
+        float area = 0;
+        const auto& v = list.vertices();
+        const auto& i = list.indices();
+        for (size_t k = 0; k + 2 < i.size(); k += 3) {
+            glm::vec2 a = v[i[k]].position, b = v[i[k + 1]].position, c = v[i[k + 2]].position;
+            area += std::abs((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x)) * 0.5f;
+        }
+        EXPECT_NEAR(area, 3.0f, 1e-4f);
+    }
+}
+
+TEST(DrawList, TurnedDrawingMovesThePoints) {
+    DrawList list;
+    list.set_transform(Transform2::moved({5, 22}) * Transform2::turned(3.14159265f / 2));
+    list.add_rect(Rect2(0, 0, 28, 10), Color(1));
+    EXPECT_NEAR(list.vertices()[1].position.x, 5.0f, 1e-4f);
+    EXPECT_NEAR(list.vertices()[1].position.y, 22.0f + 28.0f, 1e-4f);
+}
+
+TEST_F(UiTest, ThemesApplyWithinTheirLayerOnly) {
+    auto theme = std::make_shared<Theme>();
+    theme->set_color("TextLabel", "font_color", color_hex("#3d342c"));
+    theme->default_font_size = 17;
+    auto* root = add<Panel>();
+    root->set_theme(theme);
+    auto* inside = root->make_child<TextLabel>("木材");
+    auto* other_layer = root->make_child<CanvasLayer>(30);
+    auto* outside = other_layer->make_child<TextLabel>("石料");
+    EXPECT_EQ(inside->theme_color("font_color"), color_hex("#3d342c"));
+    EXPECT_EQ(inside->theme_font_size(), 17);
+    EXPECT_NE(outside->theme_color("font_color"), color_hex("#3d342c"));
+    inside->set_color_override("font_color", Color(1, 0, 0, 1));
+    EXPECT_EQ(inside->theme_color("font_color"), Color(1, 0, 0, 1));
+}
+
+TEST_F(UiTest, SharedStateStylesChangeTogether) {
+    auto hover = std::make_shared<FlatStyle>();
+    auto* b = add<Button>("x");
+    b->set_style_override("hover", hover);
+    b->set_style_override("focus", hover);
+    hover->fill = Color(0, 1, 0, 1);
+    EXPECT_EQ(b->theme_style("focus").get(), b->theme_style("hover").get());
+}
+
+TEST_F(UiTest, DrawListIsRebuiltOnlyAfterAChange) {
+    auto* label = add<TextLabel>("资源");
+    label->place(AnchorPreset::TopLeft, {0, 0}, {0, 0});
+    ui->draw_list();
+    uint64_t builds = ui->draw_list_builds();
+    ui->draw_list();
+    EXPECT_EQ(ui->draw_list_builds(), builds);
+    label->set_text("资源 2");
+    ui->draw_list();
+    EXPECT_EQ(ui->draw_list_builds(), builds + 1);
+}
+
+TEST_F(UiTest, ClippedScrollContentIsCutToTheBox) {
+    auto* scroll = add<ScrollBox>();
+    scroll->place(AnchorPreset::TopLeft, {0, 100}, {200, 100});
+    auto* tall = scroll->make_child<ColorFill>(Color(1));
+    tall->set_min_size({0, 500});
+    const DrawList& list = ui->draw_list();
+    ASSERT_FALSE(list.commands().empty());
+    EXPECT_TRUE(list.commands().front().clipped);
+    EXPECT_EQ(list.commands().front().clip, Rect2(0, 100, 200, 100));
+}
+
+TEST(ImageFit, PlacesPicturesByMode) {
+    struct Case {
+        ImageFit fit;
+        Rect2 rect, uv;
+    };
+    // A 100 x 50 picture in a 100 x 100 box.
+    for (const Case& c : {Case{ImageFit::Scale, {0, 0, 100, 100}, {0, 0, 1, 1}},
+                          Case{ImageFit::KeepAspect, {0, 0, 100, 50}, {0, 0, 1, 1}},
+                          Case{ImageFit::KeepAspectCentered, {0, 25, 100, 50}, {0, 0, 1, 1}},
+                          Case{ImageFit::KeepAspectCovered, {0, 0, 100, 100}, {0.25f, 0, 0.5f, 1}},
+                          Case{ImageFit::KeepCentered, {0, 25, 100, 50}, {0, 0, 1, 1}}}) {
+        Rect2 r, uv;
+        fit_image(c.fit, {100, 50}, {100, 100}, r, uv);
+        EXPECT_EQ(r, c.rect) << int(c.fit);
+        EXPECT_EQ(uv, c.uv) << int(c.fit);
+    }
+}

@@ -1,0 +1,251 @@
+#include "ui_fixture.h"
+
+using namespace eng;
+using eng::test::UiTest;
+
+namespace {
+
+// Records the order in which widgets saw presses.
+struct Recorder {
+    std::vector<std::string> seen;
+    void watch(Widget* w) {
+        w->gui_input.connect([this, w](InputEvent& e) {
+            if (auto* mb = dynamic_cast<MouseButtonEvent*>(&e); mb && mb->pressed) seen.push_back(w->name());
+        });
+    }
+};
+
+// A node that sees the passes around the interface.
+class Watcher : public Node {
+public:
+    Watcher() : Node("Watcher") {
+        set_input_enabled(true);
+        set_unhandled_input_enabled(true);
+    }
+    bool take_first = false;
+    int first = 0, unhandled = 0;
+
+protected:
+    void on_input(InputEvent& e) override {
+        ++first;
+        if (take_first) e.handled = true;
+    }
+    void on_unhandled_input(InputEvent&) override { ++unhandled; }
+};
+
+}  // namespace
+
+TEST_F(UiTest, HigherLayersAndLaterSiblingsGetThePressFirst) {
+    auto* low = add<Button>("low", "Low");
+    low->place(AnchorPreset::TopLeft, {0, 0}, {200, 100});
+    auto* top_layer = tree.root()->make_child<CanvasLayer>(10);
+    auto* high = top_layer->make_child<Button>("high", "High");
+    high->place(AnchorPreset::TopLeft, {100, 0}, {200, 100});
+    auto* sibling = add<Button>("sib", "Sibling");
+    sibling->place(AnchorPreset::TopLeft, {0, 50}, {50, 50});
+    int low_n = 0, high_n = 0, sib_n = 0;
+    low->pressed.connect([&] { ++low_n; });
+    high->pressed.connect([&] { ++high_n; });
+    sibling->pressed.connect([&] { ++sib_n; });
+
+    click({150, 50});  // both layers overlap here
+    click({20, 20});   // only the low button
+    click({20, 70});   // the later sibling covers the low button
+    EXPECT_EQ(high_n, 1);
+    EXPECT_EQ(low_n, 1);
+    EXPECT_EQ(sib_n, 1);
+
+    // Raising the low layer above puts its button on top.
+    layer->set_layer(20);
+    click({150, 50});
+    EXPECT_EQ(low_n, 2);
+    EXPECT_EQ(high_n, 1);
+}
+
+TEST_F(UiTest, PointerModesTakePassOrIgnore) {
+    struct Case {
+        PointerMode cover_mode;
+        std::vector<std::string> seen;
+        bool handled;
+    };
+    for (const Case& c : {Case{PointerMode::Take, {"Cover"}, true},
+                          Case{PointerMode::Pass, {"Cover", "Under"}, true},
+                          Case{PointerMode::Ignore, {"Under"}, true}}) {
+        auto* under = add<Button>("u", "Under");
+        under->place(AnchorPreset::TopLeft, {0, 0}, {100, 100});
+        auto* cover = add<ColorFill>(Color(0), "Cover");
+        cover->place(AnchorPreset::FullRect, {0, 0}, {0, 0});
+        cover->set_pointer_mode(c.cover_mode);
+        Recorder rec;
+        rec.watch(under);
+        rec.watch(cover);
+        MouseButtonEvent e;
+        e.position = {50, 50};
+        e.pressed = true;
+        tree.dispatch_input(e);
+        EXPECT_EQ(rec.seen, c.seen);
+        EXPECT_EQ(e.handled, c.handled);
+        press({50, 50}, false);
+        under->destroy_now();
+        cover->destroy_now();
+    }
+}
+
+TEST_F(UiTest, PassingWidgetsLetPressesReachTheWorld) {
+    auto* w = tree.root()->make_child<Watcher>();
+    auto* bar = add<RowBox>();  // rows pass by default
+    bar->place(AnchorPreset::FullRect, {0, 0}, {0, 0});
+    auto* button = bar->make_child<Button>("ok");
+    button->set_min_size({100, 50});
+    click({600, 600});
+    EXPECT_EQ(w->unhandled, 2);
+    click({50, 25});
+    EXPECT_EQ(w->unhandled, 2);  // the button took both
+    EXPECT_EQ(w->first, 4);
+}
+
+TEST_F(UiTest, AHandledEventStopsAtThePassThatTookIt) {
+    auto* w = tree.root()->make_child<Watcher>();
+    w->take_first = true;
+    auto* button = add<Button>("b");
+    button->place(AnchorPreset::TopLeft, {0, 0}, {100, 100});
+    int downs = 0;
+    button->button_down.connect([&] { ++downs; });
+    MouseButtonEvent e;
+    e.position = {10, 10};
+    e.pressed = true;
+    tree.dispatch_input(e);
+    EXPECT_EQ(downs, 0);
+    EXPECT_EQ(w->unhandled, 0);
+}
+
+TEST_F(UiTest, ButtonFiresOnReleaseInsideAndKeepsThePressWhileHeld) {
+    auto* b = add<Button>("开始");
+    b->place(AnchorPreset::TopLeft, {100, 100}, {200, 76});
+    std::vector<std::string> log;
+    b->button_down.connect([&] { log.push_back("down"); });
+    b->button_up.connect([&] { log.push_back("up"); });
+    b->pressed.connect([&] { log.push_back("pressed"); });
+
+    press({150, 120}, true);
+    EXPECT_TRUE(b->is_held());
+    move({600, 600});  // dragged off: still captured, drawn unpressed
+    EXPECT_EQ(b->draw_state(), ButtonState::Normal);
+    move({150, 120});
+    EXPECT_EQ(b->draw_state(), ButtonState::Pressed);
+    press({150, 120}, false);
+    EXPECT_FALSE(b->is_held());
+
+    press({150, 120}, true);
+    press({600, 600}, false);  // released outside: no press
+    EXPECT_EQ(log, (std::vector<std::string>{"down", "up", "pressed", "down", "up"}));
+
+    b->set_disabled(true);
+    click({150, 120});
+    EXPECT_EQ(log.size(), 5u);
+}
+
+TEST_F(UiTest, ToggleButtonsAndSilentSetting) {
+    auto* b = add<Button>("自动");
+    b->place(AnchorPreset::TopLeft, {0, 0}, {100, 50});
+    b->set_toggle_mode(true);
+    std::vector<bool> toggles;
+    b->toggled.connect([&](bool on) { toggles.push_back(on); });
+    click({10, 10});
+    click({10, 10});
+    b->set_pressed_silently(true);
+    EXPECT_TRUE(b->is_pressed());
+    b->set_pressed(false);
+    EXPECT_EQ(toggles, (std::vector<bool>{true, false, false}));
+}
+
+TEST_F(UiTest, HoverSignalsAndTooltips) {
+    auto* b = add<Button>("建造");
+    b->place(AnchorPreset::TopLeft, {0, 0}, {100, 50});
+    b->set_tooltip("木材 ×10");
+    auto* quiet = add<Button>("静");
+    quiet->place(AnchorPreset::TopLeft, {200, 0}, {100, 50});
+    int entered = 0, exited = 0;
+    b->mouse_entered.connect([&] { ++entered; });
+    b->mouse_exited.connect([&] { ++exited; });
+    move({10, 10});
+    EXPECT_TRUE(b->is_hovered());
+    ui->update(0.3);
+    EXPECT_TRUE(ui->shown_tooltip().empty());
+    ui->update(0.4);
+    EXPECT_EQ(ui->shown_tooltip(), "木材 ×10");
+    move({210, 10});  // no tooltip text: none shown
+    ui->update(1.0);
+    EXPECT_TRUE(ui->shown_tooltip().empty());
+    EXPECT_EQ(entered, 1);
+    EXPECT_EQ(exited, 1);
+}
+
+TEST_F(UiTest, FocusFollowsClicksAndReceivesKeys) {
+    auto* never = add<Button>("n");
+    never->place(AnchorPreset::TopLeft, {0, 0}, {100, 50});
+    never->set_focus_mode(FocusMode::Never);
+    auto* field = add<NumberField>();
+    field->place(AnchorPreset::TopLeft, {200, 0}, {120, 40});
+    field->set_range(1, 5);
+    click({250, 10});
+    EXPECT_EQ(ui->focus_owner(), field);
+    KeyEvent up;
+    up.key = Key::Up;
+    up.pressed = true;
+    tree.dispatch_input(up);
+    EXPECT_TRUE(up.handled);
+    EXPECT_EQ(field->value(), 2);
+    click({10, 10});
+    EXPECT_EQ(ui->focus_owner(), nullptr);
+    // A focused widget that is freed is forgotten.
+    click({250, 10});
+    field->destroy_now();
+    EXPECT_EQ(ui->focus_owner(), nullptr);
+}
+
+TEST_F(UiTest, HiddenAndPausedWidgetsAreNotHit) {
+    auto* panel = add<Panel>();
+    panel->place(AnchorPreset::TopLeft, {0, 0}, {300, 300});
+    auto* b = panel->make_child<Button>("x");
+    b->place(AnchorPreset::TopLeft, {10, 10}, {50, 50});
+    int vis_changes = 0;
+    panel->visibility_changed.connect([&] { ++vis_changes; });
+    panel->hide();
+    EXPECT_FALSE(b->is_visible_in_tree());
+    EXPECT_EQ(ui->widget_at({20, 20}), nullptr);
+    panel->show();
+    EXPECT_EQ(ui->widget_at({20, 20}), b);
+    EXPECT_EQ(vis_changes, 2);
+    tree.set_paused(true);
+    EXPECT_EQ(ui->widget_at({20, 20}), nullptr);
+    layer->set_pause_mode(PauseMode::Always);
+    EXPECT_EQ(ui->widget_at({20, 20}), b);
+}
+
+TEST_F(UiTest, TouchesGoToTheWidgetUnderTheFingerAndStayCaptured) {
+    auto* pad = add<ColorFill>();
+    pad->place(AnchorPreset::BottomLeft, {0, -300}, {300, 300});
+    std::vector<int> fingers;
+    pad->gui_input.connect([&](InputEvent& e) {
+        if (auto* t = dynamic_cast<TouchEvent*>(&e)) fingers.push_back(t->finger);
+        if (auto* d = dynamic_cast<TouchDragEvent*>(&e)) fingers.push_back(100 + d->finger);
+    });
+    TouchEvent down;
+    down.finger = 1;
+    down.pressed = true;
+    down.position = {100, 600};
+    tree.dispatch_input(down);
+    EXPECT_TRUE(down.handled);
+    TouchDragEvent drag;
+    drag.finger = 1;
+    drag.position = {900, 100};  // far outside: still delivered
+    tree.dispatch_input(drag);
+    TouchEvent other;
+    other.finger = 2;
+    other.pressed = true;
+    other.position = {900, 100};  // another finger elsewhere
+    tree.dispatch_input(other);
+    EXPECT_FALSE(other.handled);
+    EXPECT_EQ(fingers, (std::vector<int>{1, 101}));
+}

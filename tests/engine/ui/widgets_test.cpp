@@ -1,0 +1,145 @@
+#include "ui_fixture.h"
+
+#include <cmath>
+
+using namespace eng;
+using eng::test::UiTest;
+
+TEST(RangeValue, SnapsToTheStepAndClamps) {
+    RangeValue r;
+    r.set_range(0, 1);
+    r.set_step(0.05);
+    struct Case {
+        double in, out;
+    };
+    for (Case c : {Case{0.52, 0.5}, Case{0.53, 0.55}, Case{-3, 0}, Case{7, 1}, Case{NAN, 1}}) {
+        r.set(c.in);
+        EXPECT_NEAR(r.value(), c.out, 1e-9) << c.in;
+    }
+    r.set_range(10, 0);  // reversed bounds are put in order
+    EXPECT_EQ(r.min(), 0);
+    EXPECT_EQ(r.max(), 10);
+}
+
+TEST_F(UiTest, SliderFollowsThePointerOnlyWhenEditable) {
+    auto* s = add<Slider>();
+    s->place(AnchorPreset::TopLeft, {100, 100}, {220, 24});
+    s->range().set_step(0.05);
+    std::vector<double> values;
+    s->value_changed.connect([&](double v) { values.push_back(v); });
+    press({100 + 12 + 98, 110}, true);  // radius 11: the middle of the travel
+    move({400, 110});                    // dragged past the end
+    press({400, 110}, false);
+    ASSERT_EQ(values.size(), 2u);
+    EXPECT_NEAR(values[0], 0.5, 1e-9);
+    EXPECT_NEAR(values[1], 1.0, 1e-9);
+    s->set_editable(false);
+    click({110, 110});
+    EXPECT_EQ(values.size(), 2u);
+}
+
+TEST_F(UiTest, ChoiceButtonPicksFromItsListAndKeepsItemValues) {
+    auto* c = add<ChoiceButton>();
+    c->place(AnchorPreset::TopLeft, {100, 100}, {160, 40});
+    c->add_item("简体中文", 7);
+    c->add_item("English");
+    c->set_item_value(1, Value(std::string("en")));
+    EXPECT_EQ(c->selected(), 0);
+    EXPECT_EQ(c->text(), "简体中文");
+    std::vector<int> picked;
+    c->item_selected.connect([&](int i) { picked.push_back(i); });
+    click({150, 120});
+    ASSERT_TRUE(c->list_open());
+    ui->layout_now();
+    // Rows start under the button; the second row is one row lower.
+    Widget* list = ui->widget_at({150, 160});
+    ASSERT_NE(list, nullptr);
+    float row = std::ceil(list->theme_font()->face(list->theme_font_size()).line_height()) + 12;
+    click({150, 142 + 4 + row * 1.5f});
+    tree.step(1.0 / 60);  // the pick runs deferred
+    EXPECT_FALSE(c->list_open());
+    EXPECT_EQ(picked, std::vector<int>{1});
+    EXPECT_EQ(c->item_value(1).as_string(""), "en");
+    EXPECT_EQ(c->item_id(0), 7);
+    EXPECT_EQ(c->index_of_id(1), 1);
+    // A press outside the list closes it without a pick.
+    click({150, 120});
+    click({900, 600});
+    tree.step(1.0 / 60);
+    EXPECT_FALSE(c->list_open());
+    EXPECT_EQ(picked.size(), 1u);
+}
+
+TEST_F(UiTest, CheckToggleFlipsAndNumberFieldClamps) {
+    auto* check = add<CheckToggle>("声音", CheckToggle::Look::Switch);
+    check->place(AnchorPreset::TopLeft, {0, 0}, {160, 40});
+    click({20, 20});
+    EXPECT_TRUE(check->is_pressed());
+    auto* n = add<NumberField>();
+    n->set_range(30, 120);
+    n->set_value(500);
+    EXPECT_EQ(n->value(), 120);
+    n->set_range(0, 60);
+    EXPECT_EQ(n->value(), 60);
+}
+
+TEST_F(UiTest, LabelMeasuredWidthMatchesItsDrawnGlyphs) {
+    auto bold = Theme::fallback_font()->variation(0.5f);
+    for (int size : {14, 17, 24, 40}) {
+        auto* label = add<TextLabel>("开始战斗 Start 12");
+        label->set_font_override("font", bold);
+        label->set_font_size_override("font_size", size);
+        label->place(AnchorPreset::TopLeft, {0, 0}, {0, 0});
+        ui->layout_now();
+        float measured = bold->measure(label->text(), size);
+        EXPECT_FLOAT_EQ(label->text_width(), measured);
+        EXPECT_EQ(label->size().x, std::ceil(measured));
+        const DrawList& list = ui->draw_list();
+        float lo = 1e9f, hi = -1e9f;
+        for (const DrawVertex& v : list.vertices()) {
+            if (v.mode != float(FillMode::Coverage)) continue;
+            lo = std::min(lo, v.position.x);
+            hi = std::max(hi, v.position.x);
+        }
+        // The ink starts near the pen and ends near the measured advance.
+        EXPECT_NEAR(lo, 0.0f, size * 0.15f) << size;
+        EXPECT_NEAR(hi, measured, size * 0.15f) << size;
+        label->destroy_now();
+    }
+}
+
+TEST_F(UiTest, LabelEllipsisAndAlignmentStayInsideTheBox) {
+    auto* label = add<TextLabel>("一段很长很长很长的建筑说明文字");
+    label->set_ellipsis(true);
+    label->set_align(TextAlign::End);
+    label->place(AnchorPreset::TopLeft, {50, 0}, {100, 30});
+    ui->layout_now();
+    EXPECT_TRUE(label->layout().trimmed());
+    const DrawList& list = ui->draw_list();
+    for (const DrawVertex& v : list.vertices()) {
+        EXPECT_GE(v.position.x, 49.0f);
+        EXPECT_LE(v.position.x, 151.0f);
+    }
+}
+
+TEST_F(UiTest, ProgressMeterFillFollowsTheValue) {
+    auto* p = add<ProgressMeter>();
+    p->range().set_range(0, 1);
+    p->range().set_step(0.001);
+    p->set_show_percentage(false);
+    auto bg = std::make_shared<FlatStyle>();
+    auto fill = std::make_shared<FlatStyle>();
+    fill->fill = Color(1, 0, 0, 1);
+    fill->anti_aliased = false;
+    bg->anti_aliased = false;
+    p->set_style_override("background", bg);
+    p->set_style_override("fill", fill);
+    p->place(AnchorPreset::TopLeft, {0, 0}, {400, 20});
+    p->set_value(0.25);
+    ui->layout_now();
+    const DrawList& list = ui->draw_list();
+    float red_right = 0;
+    for (const DrawVertex& v : list.vertices())
+        if (v.color == pack_color(Color(1, 0, 0, 1))) red_right = std::max(red_right, v.position.x);
+    EXPECT_FLOAT_EQ(red_right, 100.0f);
+}
