@@ -45,7 +45,7 @@ public:
                 return;
             }
         }
-        slots_[size_++] = {kind, amount};
+        if (size_ < slots_.size()) slots_[size_++] = {kind, amount};
     }
     // Adds kind by kind, saturating at the 64-bit limits; new kinds go at the end.
     void add(ResourceKind kind, int64_t amount);
