@@ -3,6 +3,7 @@
 // game's crowd steering.
 #include <benchmark/benchmark.h>
 
+#include <DetourCommon.h>
 #include <DetourCrowd.h>
 
 #include <memory>
@@ -25,8 +26,13 @@ eng::NavBakeSettings game_settings() {
     return s;
 }
 
+// The terrain with the 100 boxes standing on it, so paths have something to go around.
 const std::vector<glm::vec3>& corners() {
-    static const std::vector<glm::vec3> c = bench::terrain_corners();
+    static const std::vector<glm::vec3> c = [] {
+        auto out = bench::terrain_corners();
+        for (const auto& o : bench::obstacles()) bench::add_obstacle_corners(out, o);
+        return out;
+    }();
     return c;
 }
 
@@ -51,17 +57,20 @@ NavScene& scene() {
     return s;
 }
 
+// The game's settings; the argument is the tile size in cells.
 void BM_Bake(benchmark::State& state) {
     int polys = 0;
+    eng::NavBakeSettings settings = game_settings();
+    settings.tile_cells = int(state.range(0));
     for (auto _ : state) {
-        auto mesh = eng::bake_nav_mesh(corners(), game_settings());
+        auto mesh = eng::bake_nav_mesh(corners(), settings);
         polys = mesh->polygon_count();
         benchmark::DoNotOptimize(mesh);
     }
-    state.counters["triangles"] = double(corners().size() / 3);
+    state.counters["triangles"] = double(corners().size() / 3);  // terrain 32,768 + boxes 1,200
     state.counters["polygons"] = polys;
 }
-BENCHMARK(BM_Bake)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_Bake)->Unit(benchmark::kMillisecond)->Iterations(10)->Arg(32)->Arg(64)->Arg(128);
 
 void BM_PathQuery(benchmark::State& state) {
     NavScene& s = scene();

@@ -28,19 +28,24 @@ struct Scene {
         return {x, bench::terrain_height(x, z) + above, z};
     }
 
-    explicit Scene(int characters = 200, int boxes = 100) {
+    // grounded: every character slides on the terrain mesh under gravity (the worst case).
+    // Otherwise as the game moves enemies on terrain maps: floating, colliding with buildings
+    // only (their mask leaves the terrain layer out), height taken from the ground after a move.
+    bool grounded = true;
+
+    explicit Scene(bool on_mesh, int characters = 200, int boxes = 100) : grounded(on_mesh) {
         rng.seed(7);
         auto ground = std::make_unique<eng::PhysicsBody>(world, eng::BodyKind::Static);
         ground->set_layer(TERRAIN);
         ground->set_mask(0);
         ground->add_shape(std::make_shared<eng::TriangleMeshShape>(bench::terrain_corners()));
         statics.push_back(std::move(ground));
-        auto box_shape = std::make_shared<eng::BoxShape>(glm::vec3(2.0f, 3.0f, 2.0f));
-        for (int i = 0; i < boxes; ++i) {
+        auto box_shape = std::make_shared<eng::BoxShape>(bench::OBSTACLE_SIZE);
+        for (const bench::Obstacle& o : bench::obstacles(boxes)) {
             auto b = std::make_unique<eng::PhysicsBody>(world, eng::BodyKind::Static);
             b->set_layer(WORLD);
             b->set_mask(0);
-            b->set_transform({eng::basis_from_yaw(rng.randf_range(0.0f, eng::TAU)), random_ground_point(1.0f)});
+            b->set_transform({eng::basis_from_yaw(o.yaw), o.center});
             b->add_shape(box_shape);
             statics.push_back(std::move(b));
         }
@@ -48,12 +53,13 @@ struct Scene {
         for (int i = 0; i < characters; ++i) {
             auto b = std::make_unique<eng::PhysicsBody>(world, eng::BodyKind::Character);
             b->set_layer(ENEMY);
-            b->set_mask(WORLD | TERRAIN);
+            b->set_mask(grounded ? WORLD | TERRAIN : WORLD);
             b->set_transform(eng::Transform3::translated(random_ground_point(1.0f)));
             b->add_shape(capsule);
             bodies.push_back(std::move(b));
             eng::SlideMover m;
             m.settings.floor_max_angle = eng::deg_to_rad(45.0f);
+            m.settings.mode = grounded ? eng::MotionMode::Grounded : eng::MotionMode::Floating;
             movers.push_back(m);
             goals.push_back(random_ground_point(0.0f));
         }
@@ -67,27 +73,38 @@ struct Scene {
             to.y = 0.0f;
             if (glm::dot(to, to) < 1.0f) goals[i] = random_ground_point(0.0f);
             glm::vec3 h = glm::dot(to, to) > 1e-6f ? glm::normalize(to) * 3.0f : glm::vec3(0.0f);
-            float vy = m.on_floor() ? -0.2f : m.velocity.y - 18.0f * float(TICK);
-            m.velocity = {h.x, vy, h.z};
-            m.move(world, *bodies[i], TICK);
+            if (grounded) {
+                float vy = m.on_floor() ? -0.2f : m.velocity.y - 18.0f * float(TICK);
+                m.velocity = {h.x, vy, h.z};
+                m.move(world, *bodies[i], TICK);
+            } else {
+                m.velocity = h;
+                m.move(world, *bodies[i], TICK);
+                eng::Transform3 t = bodies[i]->transform();
+                t.origin.y = bench::terrain_height(t.origin.x, t.origin.z) + 0.9f;
+                bodies[i]->set_transform(t);
+            }
         }
         world.update_areas();
     }
 };
 
 Scene& shared_scene() {
-    static Scene scene;
+    static Scene scene(true);
     return scene;
 }
 
+// Argument 1: grounded on the terrain mesh; 0: floating among the boxes as the game's enemies.
 void BM_CharacterTick200(benchmark::State& state) {
-    Scene& s = shared_scene();
+    std::unique_ptr<Scene> floating;
+    if (state.range(0) == 0) floating = std::make_unique<Scene>(false);
+    Scene& s = floating ? *floating : shared_scene();
     for (int i = 0; i < 30; ++i) s.tick();  // let everyone land first
     for (auto _ : state) s.tick();
     state.counters["characters"] = double(s.bodies.size());
     state.SetItemsProcessed(state.iterations() * int64_t(s.bodies.size()));
 }
-BENCHMARK(BM_CharacterTick200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CharacterTick200)->Unit(benchmark::kMillisecond)->Arg(1)->Arg(0);
 
 void BM_Ray(benchmark::State& state) {
     Scene& s = shared_scene();

@@ -1,5 +1,6 @@
-// Navigation bake: Recast voxelises the triangles, finds walkable regions and turns them into
-// polygons; Detour packs those into a single-tile mesh.
+// Navigation bake: Recast voxelises the triangles tile by tile, splits the walkable area into
+// regions by layers (no distance field: the fastest split that still gives compact polygons) and
+// turns them into polygons; Detour joins the tiles into one mesh.
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
@@ -44,6 +45,104 @@ void mark_walkable(const std::vector<glm::vec3>& c, size_t tris, float max_slope
     }
 }
 
+struct TileInput {
+    const std::vector<glm::vec3>& corners;
+    const std::vector<unsigned char>& areas;
+    const std::vector<int>& triangles;  // indices of the triangles reaching this tile
+};
+
+// What one tile needs to be rasterised: its triangles, copied corner by corner.
+struct TileScratch {
+    std::vector<glm::vec3> corners;
+    std::vector<unsigned char> areas;
+};
+
+enum class TileResult { Built, Empty, Failed };
+
+TileResult bake_tile(rcContext& ctx, const rcConfig& base, const NavBakeSettings& s, int tx, int ty,
+                     const TileInput& in, TileScratch& scratch, unsigned char** data, int* size, int* polys,
+                     std::string& why) {
+    rcConfig cfg = base;
+    const float tile_world = float(cfg.tileSize) * cfg.cs;
+    cfg.bmin[0] = base.bmin[0] + float(tx) * tile_world;
+    cfg.bmin[2] = base.bmin[2] + float(ty) * tile_world;
+    cfg.bmax[0] = cfg.bmin[0] + tile_world;
+    cfg.bmax[2] = cfg.bmin[2] + tile_world;
+    cfg.bmin[0] -= float(cfg.borderSize) * cfg.cs;
+    cfg.bmin[2] -= float(cfg.borderSize) * cfg.cs;
+    cfg.bmax[0] += float(cfg.borderSize) * cfg.cs;
+    cfg.bmax[2] += float(cfg.borderSize) * cfg.cs;
+    cfg.width = cfg.height = cfg.tileSize + cfg.borderSize * 2;
+
+    scratch.corners.clear();
+    scratch.areas.clear();
+    for (int t : in.triangles) {
+        scratch.corners.insert(scratch.corners.end(), in.corners.begin() + t * 3, in.corners.begin() + t * 3 + 3);
+        scratch.areas.push_back(in.areas[size_t(t)]);
+    }
+    if (scratch.areas.empty()) return TileResult::Empty;
+
+    RecastPtr<rcHeightfield> solid(rcAllocHeightfield());
+    if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+        return why = "out of memory for the height field", TileResult::Failed;
+    if (!rcRasterizeTriangles(&ctx, &scratch.corners[0].x, scratch.areas.data(), int(scratch.areas.size()), *solid,
+                              cfg.walkableClimb))
+        return why = "rasterising failed", TileResult::Failed;
+    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
+    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+
+    RecastPtr<rcCompactHeightfield> chf(rcAllocCompactHeightfield());
+    if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf))
+        return why = "compacting failed", TileResult::Failed;
+    solid.reset();
+    if (chf->spanCount == 0) return TileResult::Empty;
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return why = "erosion failed", TileResult::Failed;
+    if (!rcBuildLayerRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea))
+        return why = "regions failed", TileResult::Failed;
+
+    RecastPtr<rcContourSet> contours(rcAllocContourSet());
+    if (!contours || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours))
+        return why = "contours failed", TileResult::Failed;
+    if (contours->nconts == 0) return TileResult::Empty;
+
+    RecastPtr<rcPolyMesh> poly(rcAllocPolyMesh());
+    if (!poly || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *poly))
+        return why = "polygons failed", TileResult::Failed;
+    if (poly->npolys == 0) return TileResult::Empty;
+    RecastPtr<rcPolyMeshDetail> detail(rcAllocPolyMeshDetail());
+    if (!detail || !rcBuildPolyMeshDetail(&ctx, *poly, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *detail))
+        return why = "detail mesh failed", TileResult::Failed;
+    for (int i = 0; i < poly->npolys; ++i) poly->flags[i] = 1;
+
+    dtNavMeshCreateParams params{};
+    params.verts = poly->verts;
+    params.vertCount = poly->nverts;
+    params.polys = poly->polys;
+    params.polyAreas = poly->areas;
+    params.polyFlags = poly->flags;
+    params.polyCount = poly->npolys;
+    params.nvp = poly->nvp;
+    params.detailMeshes = detail->meshes;
+    params.detailVerts = detail->verts;
+    params.detailVertsCount = detail->nverts;
+    params.detailTris = detail->tris;
+    params.detailTriCount = detail->ntris;
+    params.walkableHeight = s.agent_height;
+    params.walkableRadius = s.agent_radius;
+    params.walkableClimb = s.agent_max_climb;
+    params.tileX = tx;
+    params.tileY = ty;
+    rcVcopy(params.bmin, poly->bmin);
+    rcVcopy(params.bmax, poly->bmax);
+    params.cs = cfg.cs;
+    params.ch = cfg.ch;
+    params.buildBvTree = true;
+    if (!dtCreateNavMeshData(&params, data, size)) return why = "packing a tile failed", TileResult::Failed;
+    *polys = poly->npolys;
+    return TileResult::Built;
+}
+
 }  // namespace
 
 std::shared_ptr<NavMeshData> bake_nav_mesh(const std::vector<glm::vec3>& corners, const NavBakeSettings& s) {
@@ -51,7 +150,8 @@ std::shared_ptr<NavMeshData> bake_nav_mesh(const std::vector<glm::vec3>& corners
     if (corners.size() % 3 != 0) log_warning("navigation bake: corner count is not a multiple of three; the rest is dropped");
     if (tris == 0) return std::make_shared<NavMeshData>();
     if (!(s.cell_size > 0.0f) || !(s.cell_height > 0.0f) || !(s.agent_height > 0.0f) || s.agent_radius < 0.0f ||
-        s.agent_max_climb < 0.0f || s.verts_per_poly < 3 || s.verts_per_poly > DT_VERTS_PER_POLYGON)
+        s.agent_max_climb < 0.0f || s.verts_per_poly < 3 || s.verts_per_poly > DT_VERTS_PER_POLYGON ||
+        s.tile_cells < 16)
         return fail("unusable settings");
 
     glm::vec3 bmin(INFINITY), bmax(-INFINITY);
@@ -76,85 +176,77 @@ std::shared_ptr<NavMeshData> bake_nav_mesh(const std::vector<glm::vec3>& corners
     cfg.maxVertsPerPoly = s.verts_per_poly;
     cfg.detailSampleDist = s.detail_sample_distance < 0.9f ? 0.0f : cfg.cs * s.detail_sample_distance;
     cfg.detailSampleMaxError = cfg.ch * s.detail_sample_max_error;
+    cfg.tileSize = s.tile_cells;
+    cfg.borderSize = cfg.walkableRadius + 3;
     rcVcopy(cfg.bmin, &bmin.x);
     rcVcopy(cfg.bmax, &bmax.x);
-    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-    if ((long long)cfg.width * cfg.height > MAX_GRID_CELLS || cfg.width <= 0 || cfg.height <= 0)
-        return fail("the triangles span " + std::to_string(cfg.width) + " x " + std::to_string(cfg.height) + " cells");
+    int grid_w = 0, grid_h = 0;
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &grid_w, &grid_h);
+    if ((long long)grid_w * grid_h > MAX_GRID_CELLS || grid_w <= 0 || grid_h <= 0)
+        return fail("the triangles span " + std::to_string(grid_w) + " x " + std::to_string(grid_h) + " cells");
+    const int tiles_x = (grid_w + cfg.tileSize - 1) / cfg.tileSize;
+    const int tiles_y = (grid_h + cfg.tileSize - 1) / cfg.tileSize;
+    const float tile_world = float(cfg.tileSize) * cfg.cs;
+    const float border_world = float(cfg.borderSize) * cfg.cs;
 
-    rcContext ctx(false);
     std::vector<unsigned char> areas;
     mark_walkable(corners, tris, s.agent_max_slope_deg, areas);
 
-    RecastPtr<rcHeightfield> solid(rcAllocHeightfield());
-    if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
-        return fail("out of memory for the height field");
-    if (!rcRasterizeTriangles(&ctx, &corners[0].x, areas.data(), int(tris), *solid, cfg.walkableClimb))
-        return fail("rasterising failed");
-    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
-    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
-    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+    // Each triangle goes to every tile its footprint reaches, borders included.
+    std::vector<std::vector<int>> bins(size_t(tiles_x) * size_t(tiles_y));
+    for (size_t t = 0; t < tris; ++t) {
+        glm::vec3 lo = glm::min(corners[t * 3], glm::min(corners[t * 3 + 1], corners[t * 3 + 2]));
+        glm::vec3 hi = glm::max(corners[t * 3], glm::max(corners[t * 3 + 1], corners[t * 3 + 2]));
+        int x0 = std::max(0, int(std::floor((lo.x - bmin.x - border_world) / tile_world)));
+        int x1 = std::min(tiles_x - 1, int(std::floor((hi.x - bmin.x + border_world) / tile_world)));
+        int y0 = std::max(0, int(std::floor((lo.z - bmin.z - border_world) / tile_world)));
+        int y1 = std::min(tiles_y - 1, int(std::floor((hi.z - bmin.z + border_world) / tile_world)));
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) bins[size_t(y) * size_t(tiles_x) + size_t(x)].push_back(int(t));
+    }
 
-    RecastPtr<rcCompactHeightfield> chf(rcAllocCompactHeightfield());
-    if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf))
-        return fail("compacting failed");
-    solid.reset();
-    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return fail("erosion failed");
-    if (!rcBuildDistanceField(&ctx, *chf)) return fail("distance field failed");
-    if (!rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return fail("regions failed");
+    dtNavMeshParams mesh_params{};
+    rcVcopy(mesh_params.orig, cfg.bmin);
+    mesh_params.tileWidth = tile_world;
+    mesh_params.tileHeight = tile_world;
+    int tile_bits = 0;
+    while ((1 << tile_bits) < tiles_x * tiles_y) ++tile_bits;
+    if (tile_bits > 14) return fail("too many tiles");
+    mesh_params.maxTiles = 1 << tile_bits;
+    mesh_params.maxPolys = 1 << std::min(22 - tile_bits, 16);
 
-    RecastPtr<rcContourSet> contours(rcAllocContourSet());
-    if (!contours || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours))
-        return fail("contours failed");
-    if (contours->nconts == 0) return std::make_shared<NavMeshData>();  // nothing walkable
-
-    RecastPtr<rcPolyMesh> poly(rcAllocPolyMesh());
-    if (!poly || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *poly)) return fail("polygons failed");
-    RecastPtr<rcPolyMeshDetail> detail(rcAllocPolyMeshDetail());
-    if (!detail || !rcBuildPolyMeshDetail(&ctx, *poly, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *detail))
-        return fail("detail mesh failed");
-    if (poly->npolys == 0) return std::make_shared<NavMeshData>();
-    if (poly->nverts >= 0xffff) return fail("too many vertices for one tile");
-
-    for (int i = 0; i < poly->npolys; ++i) poly->flags[i] = 1;
-
-    dtNavMeshCreateParams params{};
-    params.verts = poly->verts;
-    params.vertCount = poly->nverts;
-    params.polys = poly->polys;
-    params.polyAreas = poly->areas;
-    params.polyFlags = poly->flags;
-    params.polyCount = poly->npolys;
-    params.nvp = poly->nvp;
-    params.detailMeshes = detail->meshes;
-    params.detailVerts = detail->verts;
-    params.detailVertsCount = detail->nverts;
-    params.detailTris = detail->tris;
-    params.detailTriCount = detail->ntris;
-    params.walkableHeight = s.agent_height;
-    params.walkableRadius = s.agent_radius;
-    params.walkableClimb = s.agent_max_climb;
-    rcVcopy(params.bmin, poly->bmin);
-    rcVcopy(params.bmax, poly->bmax);
-    params.cs = cfg.cs;
-    params.ch = cfg.ch;
-    params.buildBvTree = true;
-
-    unsigned char* data = nullptr;
-    int size = 0;
-    if (!dtCreateNavMeshData(&params, &data, &size)) return fail("packing the mesh failed");
     dtNavMesh* mesh = dtAllocNavMesh();
-    if (!mesh || dtStatusFailed(mesh->init(data, size, DT_TILE_FREE_DATA))) {
-        dtFree(data);
+    if (!mesh || dtStatusFailed(mesh->init(&mesh_params))) {
         dtFreeNavMesh(mesh);
-        return fail("loading the mesh failed");
+        return fail("the mesh could not be set up");
     }
     auto out = std::make_shared<NavMeshData>();
     out->mesh_ = mesh;
-    out->polygon_count_ = poly->npolys;
-    out->bounds_min_ = glm::vec3(poly->bmin[0], poly->bmin[1], poly->bmin[2]);
-    out->bounds_max_ = glm::vec3(poly->bmax[0], poly->bmax[1], poly->bmax[2]);
     out->settings_ = s;
+
+    rcContext ctx(false);
+    TileScratch scratch;
+    std::string why;
+    int polys_total = 0;
+    for (int y = 0; y < tiles_y; ++y) {
+        for (int x = 0; x < tiles_x; ++x) {
+            unsigned char* data = nullptr;
+            int size = 0, polys = 0;
+            TileInput in{corners, areas, bins[size_t(y) * size_t(tiles_x) + size_t(x)]};
+            TileResult r = bake_tile(ctx, cfg, s, x, y, in, scratch, &data, &size, &polys, why);
+            if (r == TileResult::Failed) return fail(why);
+            if (r == TileResult::Empty) continue;
+            if (dtStatusFailed(mesh->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
+                dtFree(data);
+                return fail("a tile could not be added");
+            }
+            polys_total += polys;
+        }
+    }
+    if (polys_total == 0) return std::make_shared<NavMeshData>();  // nothing walkable
+    out->polygon_count_ = polys_total;
+    out->bounds_min_ = bmin;
+    out->bounds_max_ = bmax;
     return out;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// A baked navigation mesh (one Detour tile) and the settings it is baked with.
+// A baked navigation mesh (Detour tiles) and the settings it is baked with.
 #include <memory>
 #include <vector>
 
@@ -24,6 +24,9 @@ struct NavBakeSettings {
     int verts_per_poly = 6;
     float detail_sample_distance = 6.0f;   // cells
     float detail_sample_max_error = 1.0f;  // cell heights
+    // The mesh is baked in square tiles of this many cells; small tiles keep polygons small,
+    // which keeps the height detail (the costly step) cheap.
+    int tile_cells = 64;
 };
 
 class NavMeshData {

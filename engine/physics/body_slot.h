@@ -13,7 +13,8 @@ struct PhysicsBody::Slot {
     bool disabled = false;
     std::shared_ptr<Shape> shape;
     Transform3 local;
-    std::unique_ptr<btCollisionShape> built;
+    std::unique_ptr<btCollisionShape> built;  // owned copy, when the shape has no shared one
+    btCollisionShape* active = nullptr;       // what the object carries: built or shared
     std::unique_ptr<btCollisionObject> object;
     uint64_t built_revision = ~0ull;
     glm::vec3 built_scale{0.0f};

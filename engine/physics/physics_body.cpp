@@ -47,11 +47,13 @@ void PhysicsBody::place_slot(Slot& s) {
     glm::mat3 rotation;
     glm::vec3 scale;
     bt::split_scale(world_t.basis, rotation, scale);
-    if (!s.built || s.built_revision != s.shape->revision() || scale != s.built_scale) {
-        s.built = s.shape->build(scale);
+    if (!s.active || s.built_revision != s.shape->revision() || scale != s.built_scale) {
+        btCollisionShape* shared = scale == glm::vec3(1.0f) ? s.shape->shared_unscaled() : nullptr;
+        s.built = shared ? nullptr : s.shape->build(scale);
+        s.active = shared ? shared : s.built.get();
         s.built_revision = s.shape->revision();
         s.built_scale = scale;
-        s.object->setCollisionShape(s.built.get());
+        s.object->setCollisionShape(s.active);
     }
     s.object->setWorldTransform(bt::transform(rotation, world_t.origin));
     if (s.in_world && world_) world_->update_object_bounds(s.object.get());
@@ -95,6 +97,7 @@ void PhysicsBody::remove_shape(int slot) {
     refresh_slot(*s);
     s->shape.reset();
     s->built.reset();
+    s->active = nullptr;
 }
 
 void PhysicsBody::set_shape(int slot, std::shared_ptr<Shape> shape) {
@@ -105,6 +108,7 @@ void PhysicsBody::set_shape(int slot, std::shared_ptr<Shape> shape) {
     s->in_world = false;
     s->shape = std::move(shape);
     s->built.reset();
+    s->active = nullptr;
     refresh_slot(*s);
 }
 

@@ -254,7 +254,7 @@ std::optional<MotionHit> PhysicsWorld::cast_motion(const PhysicsBody& body, cons
         glm::vec3 scale;
         bt::split_scale(t.basis, rotation, scale);
         std::unique_ptr<btCollisionShape> temp;
-        const btCollisionShape* shape = s->built.get();
+        const btCollisionShape* shape = s->active;
         if (!shape || s->built_revision != s->shape->revision() || s->built_scale != scale) {
             temp = s->shape->build(scale);
             shape = temp.get();

@@ -135,6 +135,8 @@ btBvhTriangleMeshShape* TriangleMeshShape::bullet_mesh() const {
     return d.mesh.get();
 }
 
+btCollisionShape* TriangleMeshShape::shared_unscaled() const { return bullet_mesh(); }
+
 std::unique_ptr<btCollisionShape> TriangleMeshShape::build(const glm::vec3& scale) const {
     btBvhTriangleMeshShape* mesh = bullet_mesh();
     if (!mesh) return std::make_unique<btEmptyShape>();

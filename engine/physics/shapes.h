@@ -28,6 +28,9 @@ public:
 
     // Builds the Bullet shape for a body at the given per-axis scale.
     virtual std::unique_ptr<btCollisionShape> build(const glm::vec3& scale) const = 0;
+    // A Bullet shape shared by every unscaled user, when the kind has one (meshes: their search
+    // tree is costly and the unscaled one has the fast query paths).
+    virtual btCollisionShape* shared_unscaled() const { return nullptr; }
 
 protected:
     void changed();
@@ -126,6 +129,7 @@ public:
     ShapeKind kind() const override { return ShapeKind::TriangleMesh; }
     std::shared_ptr<Shape> duplicate() const override;
     std::unique_ptr<btCollisionShape> build(const glm::vec3& scale) const override;
+    btCollisionShape* shared_unscaled() const override;
 
     const std::vector<glm::vec3>& corners() const;
     size_t triangle_count() const { return corners().size() / 3; }

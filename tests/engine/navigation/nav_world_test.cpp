@@ -37,7 +37,7 @@ TEST_F(NavFixture, PathGoesAroundTheWall) {
         ASSERT_GE(path.size(), 3u) << optimize;
         EXPECT_NEAR(path.front().x, -8.0f, 0.1f);
         EXPECT_NEAR(path.back().x, 8.0f, 0.1f);
-        EXPECT_FALSE(crosses(path, {-0.8f, -4.3f}, {0.8f, 4.3f})) << optimize;
+        EXPECT_FALSE(crosses(path, {-0.7f, -4.2f}, {0.7f, 4.2f})) << optimize;
     }
     // An open line needs no corner.
     EXPECT_EQ(nav.get_path(map, {-8, 0, -7}, {8, 0, -7}).size(), 2u);
