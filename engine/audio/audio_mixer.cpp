@@ -1,5 +1,7 @@
 #include "engine/audio/audio_mixer.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -59,7 +61,7 @@ void AudioMixer::close_device() {
     }
 }
 
-void AudioMixer::device_callback(void* self, Uint8* stream, int len) {
+void AudioMixer::device_callback(void* self, uint8_t* stream, int len) {
     auto* mixer = static_cast<AudioMixer*>(self);
     mixer->mix(reinterpret_cast<float*>(stream), len / static_cast<int>(2 * sizeof(float)));
 }
@@ -71,59 +73,75 @@ int AudioMixer::bus_count() const {
 
 int AudioMixer::find_bus(std::string_view name) const {
     std::lock_guard lock(mutex_);
+    return find_bus_locked(name);
+}
+
+int AudioMixer::find_bus_locked(std::string_view name) const {
     for (size_t i = 0; i < buses_.size(); ++i)
         if (buses_[i].name == name) return static_cast<int>(i);
     return -1;
 }
 
 int AudioMixer::add_bus(const std::string& name) {
-    int existing = find_bus(name);
-    if (existing >= 0) return existing;
     std::lock_guard lock(mutex_);
+    int existing = find_bus_locked(name);
+    if (existing >= 0) return existing;
     buses_.push_back(Bus{name, kMasterBus, 0.0f, false});
     return static_cast<int>(buses_.size()) - 1;
 }
 
-#define VH_BUS_OR_RETURN(index, fallback) \
-    std::lock_guard lock(mutex_);         \
-    if ((index) < 0 || (index) >= static_cast<int>(buses_.size())) return fallback;
+const AudioMixer::Bus* AudioMixer::bus_at(int index) const {
+    return index >= 0 && index < static_cast<int>(buses_.size()) ? &buses_[index] : nullptr;
+}
+
+AudioMixer::Bus* AudioMixer::bus_at(int index) {
+    return index >= 0 && index < static_cast<int>(buses_.size()) ? &buses_[index] : nullptr;
+}
 
 std::string AudioMixer::bus_name(int index) const {
-    VH_BUS_OR_RETURN(index, std::string());
-    return buses_[index].name;
+    std::lock_guard lock(mutex_);
+    const Bus* b = bus_at(index);
+    return b ? b->name : std::string();
 }
+
 void AudioMixer::set_bus_send(int index, const std::string& target) {
-    VH_BUS_OR_RETURN(index, );
-    buses_[index].send = target;
+    std::lock_guard lock(mutex_);
+    if (Bus* b = bus_at(index)) b->send = target;
 }
+
 std::string AudioMixer::bus_send(int index) const {
-    VH_BUS_OR_RETURN(index, std::string());
-    return buses_[index].send;
+    std::lock_guard lock(mutex_);
+    const Bus* b = bus_at(index);
+    return b ? b->send : std::string();
 }
+
 void AudioMixer::set_bus_volume_db(int index, float db) {
-    VH_BUS_OR_RETURN(index, );
-    buses_[index].volume_db = db;
+    std::lock_guard lock(mutex_);
+    if (Bus* b = bus_at(index)) b->volume_db = db;
 }
+
 float AudioMixer::bus_volume_db(int index) const {
-    VH_BUS_OR_RETURN(index, 0.0f);
-    return buses_[index].volume_db;
+    std::lock_guard lock(mutex_);
+    const Bus* b = bus_at(index);
+    return b ? b->volume_db : 0.0f;
 }
+
 void AudioMixer::set_bus_mute(int index, bool mute) {
-    VH_BUS_OR_RETURN(index, );
-    buses_[index].mute = mute;
+    std::lock_guard lock(mutex_);
+    if (Bus* b = bus_at(index)) b->mute = mute;
 }
+
 bool AudioMixer::bus_mute(int index) const {
-    VH_BUS_OR_RETURN(index, false);
-    return buses_[index].mute;
+    std::lock_guard lock(mutex_);
+    const Bus* b = bus_at(index);
+    return b && b->mute;
 }
-#undef VH_BUS_OR_RETURN
 
 // Buses hold no effects, so a bus chain is just the product of its gains up to Master.
 float AudioMixer::chain_gain_locked(const std::string& bus) const {
     auto index_of = [this](const std::string& name) {
-        for (size_t i = 0; i < buses_.size(); ++i)
-            if (buses_[i].name == name) return i;
-        return size_t{0};
+        int i = find_bus_locked(name);
+        return i < 0 ? size_t{0} : static_cast<size_t>(i);
     };
     size_t b = index_of(bus);
     float gain = 1.0f;

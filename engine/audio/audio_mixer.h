@@ -3,8 +3,7 @@
 // every AudioPlayer. Output is interleaved stereo float. It runs on SDL's audio device when one
 // opens; otherwise (headless, no device) update() advances the voices by frame time so playback
 // still ends on schedule.
-#include <SDL.h>
-
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -78,7 +77,10 @@ private:
         bool ended = false;     // finished since the last update()
     };
 
-    static void device_callback(void* self, Uint8* stream, int len);
+    static void device_callback(void* self, uint8_t* stream, int len);
+    int find_bus_locked(std::string_view name) const;
+    const Bus* bus_at(int index) const;
+    Bus* bus_at(int index);
     float chain_gain_locked(const std::string& bus) const;
     void mix_locked(float* out, int frames);
 
@@ -86,7 +88,7 @@ private:
     std::vector<Bus> buses_;
     std::vector<std::shared_ptr<Voice>> voices_;
     int rate_;
-    SDL_AudioDeviceID device_ = 0;
+    uint32_t device_ = 0;  // SDL audio device, 0 when none
     bool sdl_audio_started_ = false;
     double pending_frames_ = 0.0;
     std::vector<float> scratch_;
