@@ -1,6 +1,7 @@
 // The launch request's clamps, copies and one-shot hand-over, and the test-session flag.
 #include <gtest/gtest.h>
 
+#include "engine/scene/tree.h"
 #include "game/game_session.h"
 
 namespace {
@@ -14,10 +15,19 @@ protected:
     const HeroGrowth growth{{"power", eng::Value(2)}, {"haste", eng::Value(1)}};
 };
 
-TEST_F(GameSessionTest, StartsEmptyAndNamed) {
-    EXPECT_EQ(session.name(), "GameSession");
+TEST_F(GameSessionTest, StartsEmpty) {
     EXPECT_FALSE(session.is_test_session_active());
     EXPECT_EQ(session.consume_launch_request(), LaunchRequest{});
+}
+
+TEST(GameSessionNode, CarriesTheRequestAcrossAStayInTheTree) {
+    eng::NodeTree tree;
+    auto* session = tree.root()->make_child<GameSession>();
+    session->choose_stage(7);
+    auto* found = dynamic_cast<GameSession*>(tree.root()->find_path("GameSession"));
+    ASSERT_EQ(found, session);
+    tree.step(1.0 / 60.0);
+    EXPECT_EQ(found->consume_launch_request().stage, 7);
 }
 
 TEST_F(GameSessionTest, TestLaunchIsConsumedOnce) {
