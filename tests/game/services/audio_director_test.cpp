@@ -34,6 +34,7 @@ protected:
             "ui_confirm": {"files": ["assets/audio/sfx/short.wav"]},
             "castle_critical": {"files": ["assets/audio/sfx/medium.wav"]},
             "defeat": {"files": ["assets/audio/sfx/short.wav"]},
+            "hero_death": {"files": ["assets/audio/sfx/long.wav"], "cooldown_ms": 5000},
             "no_file": {"files": ["assets/audio/sfx/absent.wav"]},
             "escape": {"files": ["assets/audio/../secret.wav"]},
             "not_wav": {"files": ["assets/audio/sfx/v1.ogg"]},
@@ -181,6 +182,12 @@ TEST_F(AudioDirectorTest, ThrottleWindowsByKey) {
             if (s.wait_after > 0) seconds(tree, s.wait_after);
         }
     }
+    // A hero reset for the next battle ends its death sound and lifts that sound's throttle.
+    ASSERT_TRUE(director->play_sfx("hero_death"));
+    EXPECT_FALSE(director->play_sfx("hero_death"));
+    director->reset_hero_audio();
+    EXPECT_EQ(busy_with("hero_death"), 0);
+    EXPECT_TRUE(director->play_sfx("hero_death"));
 }
 
 TEST_F(AudioDirectorTest, VariantNeverRepeatsBackToBack) {
