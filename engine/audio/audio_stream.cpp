@@ -38,17 +38,17 @@ AudioStreamPtr decode_wav(const void* data, size_t size, std::string* error) {
         return nullptr;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wav{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) {
+    if (!rw || !SDL_LoadWAV_RW(rw, 1, &wav, &buffer, &length)) {
         set_error(error, SDL_GetError());
         return nullptr;
     }
     AudioStreamPtr result;
     SDL_AudioCVT cvt;
-    if (spec.channels < 1 || spec.freq <= 0 ||
-        SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, spec.channels, spec.freq) < 0) {
+    if (wav.channels < 1 || wav.freq <= 0 ||
+        SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_F32SYS, wav.channels, wav.freq) < 0) {
         set_error(error, "unsupported WAV format");
     } else {
         std::vector<Uint8> work(static_cast<size_t>(length) * static_cast<size_t>(cvt.len_mult));
@@ -59,8 +59,8 @@ AudioStreamPtr decode_wav(const void* data, size_t size, std::string* error) {
             set_error(error, SDL_GetError());
         } else {
             size_t bytes = cvt.needed ? static_cast<size_t>(cvt.len_cvt) : length;
-            size_t frames = bytes / (sizeof(float) * spec.channels);
-            result = make_stream(spec.freq, spec.channels, reinterpret_cast<const float*>(work.data()), frames);
+            size_t frames = bytes / (sizeof(float) * wav.channels);
+            result = make_stream(wav.freq, wav.channels, reinterpret_cast<const float*>(work.data()), frames);
         }
     }
     SDL_FreeWAV(buffer);

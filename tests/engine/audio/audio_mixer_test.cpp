@@ -49,7 +49,7 @@ TEST_F(MixerTest, BusChainSetsTheMixedLevel) {
     };
     const float half = std::pow(10.0f, -6.0f / 20.0f);
     const Case cases[] = {
-        {"unity", 0, 0, 0, false, 0.5f},
+        {"no attenuation", 0, 0, 0, false, 0.5f},
         {"voice -6", -6, 0, 0, false, 0.5f * half},
         {"each stage -6", -6, -6, -6, false, 0.5f * half * half * half},
         {"parent muted", 0, 0, 0, true, 0.0f},
