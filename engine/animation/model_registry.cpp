@@ -1,0 +1,79 @@
+#include "engine/animation/model_registry.h"
+
+#include "engine/animation/standin_clips.h"
+#include "engine/animation/standin_models.h"
+
+namespace eng {
+
+std::string normalized_asset_path(std::string_view path) {
+    while (path.starts_with("./")) path.remove_prefix(2);
+    if (path.starts_with("res://")) path.remove_prefix(6);
+    if (path.ends_with(".glb")) path.remove_suffix(4);
+    return std::string(path);
+}
+
+ModelRegistry& ModelRegistry::instance() {
+    static ModelRegistry r;
+    return r;
+}
+
+void ModelRegistry::add(std::string_view path, Factory factory) {
+    entries_[normalized_asset_path(path)] = Entry{std::move(factory), nullptr};
+}
+
+bool ModelRegistry::remove(std::string_view path) { return entries_.erase(normalized_asset_path(path)) > 0; }
+
+bool ModelRegistry::has(std::string_view path) const { return entries_.count(normalized_asset_path(path)) > 0; }
+
+std::shared_ptr<const ModelData> ModelRegistry::get(std::string_view path) {
+    auto it = entries_.find(normalized_asset_path(path));
+    if (it == entries_.end() || !it->second.factory) return nullptr;
+    if (!it->second.built) it->second.built = std::make_shared<const ModelData>(it->second.factory());
+    return it->second.built;
+}
+
+void ModelRegistry::clear() { entries_.clear(); }
+
+ClipLibraryRegistry& ClipLibraryRegistry::instance() {
+    static ClipLibraryRegistry r;
+    return r;
+}
+
+void ClipLibraryRegistry::add(std::string_view path, Factory factory) {
+    entries_[normalized_asset_path(path)] = Entry{std::move(factory), nullptr};
+}
+
+bool ClipLibraryRegistry::remove(std::string_view path) { return entries_.erase(normalized_asset_path(path)) > 0; }
+
+bool ClipLibraryRegistry::has(std::string_view path) const { return entries_.count(normalized_asset_path(path)) > 0; }
+
+ClipLibraryRef ClipLibraryRegistry::get(std::string_view path) {
+    auto it = entries_.find(normalized_asset_path(path));
+    if (it == entries_.end() || !it->second.factory) return nullptr;
+    if (!it->second.built) it->second.built = it->second.factory();
+    return it->second.built;
+}
+
+void ClipLibraryRegistry::clear() { entries_.clear(); }
+
+void register_kit_standins() {
+    auto& clips = ClipLibraryRegistry::instance();
+    if (!clips.has("assets/animations/human_animations")) {
+        clips.add("assets/animations/human_animations",
+                  [] { return make_humanoid_clips(make_humanoid_rig(HumanoidNaming::Standard), "Skeleton"); });
+    }
+    if (!clips.has("assets/animations/wolf_animations")) {
+        clips.add("assets/animations/wolf_animations",
+                  [] { return make_quadruped_clips(quadruped_rig_for(wolf_look()), "Skeleton"); });
+    }
+    auto& models = ModelRegistry::instance();
+    if (!models.has("assets/mounts/horse")) {
+        models.add("assets/mounts/horse", [] {
+            ModelData m = make_quadruped_model(horse_look());
+            m.name = "horse";
+            return m;
+        });
+    }
+}
+
+}  // namespace eng

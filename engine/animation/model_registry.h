@@ -1,0 +1,63 @@
+#pragma once
+// Stand-ins registered by asset path: models and clip libraries made in code, used when no
+// real file exists at that path. Paths are compared without a ".glb" ending, so
+// "assets/mounts/horse" and "assets/mounts/horse.glb" are one asset.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/animation/clip_library.h"
+#include "engine/animation/model_data.h"
+
+namespace eng {
+
+std::string normalized_asset_path(std::string_view path);
+
+class ModelRegistry {
+public:
+    using Factory = std::function<ModelData()>;
+    static ModelRegistry& instance();
+
+    // Replaces a stand-in registered at the same path.
+    void add(std::string_view path, Factory factory);
+    bool remove(std::string_view path);
+    bool has(std::string_view path) const;
+    // Built on first use and kept; nullptr when nothing is registered.
+    std::shared_ptr<const ModelData> get(std::string_view path);
+    void clear();
+
+private:
+    struct Entry {
+        Factory factory;
+        std::shared_ptr<const ModelData> built;
+    };
+    std::map<std::string, Entry, std::less<>> entries_;
+};
+
+class ClipLibraryRegistry {
+public:
+    using Factory = std::function<ClipLibraryRef()>;
+    static ClipLibraryRegistry& instance();
+
+    void add(std::string_view path, Factory factory);
+    bool remove(std::string_view path);
+    bool has(std::string_view path) const;
+    // Built once and shared by every caller; nullptr when nothing is registered.
+    ClipLibraryRef get(std::string_view path);
+    void clear();
+
+private:
+    struct Entry {
+        Factory factory;
+        ClipLibraryRef built;
+    };
+    std::map<std::string, Entry, std::less<>> entries_;
+};
+
+// Registers the kit's shared stand-ins: the human and wolf clip libraries and the horse.
+// Calling it again changes nothing.
+void register_kit_standins();
+
+}  // namespace eng
