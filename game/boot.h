@@ -7,6 +7,8 @@ namespace varnhold {
 
 // Loads the packaged project settings (before the launch options apply their overrides).
 void load_project_settings();
+// The global service nodes under the root, before any screen starts.
+void install_global_services(eng::NodeTree& tree);
 // Installs the global services and opens the first screen; false when the game cannot start.
 bool boot(eng::App& app);
 

@@ -51,7 +51,7 @@ std::string format_values(std::string_view fmt, const std::vector<Value>& values
             break;
         }
         char conv = fmt[j];
-        std::string spec(fmt.substr(i, j - i));
+        std::string directive(fmt.substr(i, j - i));
         std::string_view whole = fmt.substr(i, j - i + 1);
         if (conv != 'd' && conv != 'i' && conv != 's' && conv != 'f' && conv != 'x' && conv != 'X') {
             out.append(whole);
@@ -67,8 +67,8 @@ std::string format_values(std::string_view fmt, const std::vector<Value>& values
         char buf[128];
         if (conv == 's') {
             std::string s = v.to_display_string();
-            if (spec.size() > 1) {
-                std::snprintf(buf, sizeof buf, (spec + "s").c_str(), s.c_str());
+            if (directive.size() > 1) {
+                std::snprintf(buf, sizeof buf, (directive + "s").c_str(), s.c_str());
                 out += buf;
             } else {
                 out += s;
@@ -77,7 +77,7 @@ std::string format_values(std::string_view fmt, const std::vector<Value>& values
             if (!v.is_number()) {
                 out.append(whole);
             } else {
-                std::snprintf(buf, sizeof buf, (spec + "f").c_str(), v.as_float());
+                std::snprintf(buf, sizeof buf, (directive + "f").c_str(), v.as_float());
                 out += buf;
             }
         } else {
@@ -88,7 +88,7 @@ std::string format_values(std::string_view fmt, const std::vector<Value>& values
                 long long n = 0;
                 if (v.is_int()) n = static_cast<long long>(v.as_int());
                 else if (std::isfinite(d)) n = static_cast<long long>(std::clamp(std::trunc(d), -9.2e18, 9.2e18));
-                std::snprintf(buf, sizeof buf, (spec + "ll" + conv).c_str(), n);
+                std::snprintf(buf, sizeof buf, (directive + "ll" + conv).c_str(), n);
                 out += buf;
             }
         }
