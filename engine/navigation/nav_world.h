@@ -56,4 +56,18 @@ private:
     NavRegionId next_region_ = 1;
 };
 
+// A map as the game hands it around: the world it lives in and its id.
+struct NavMap {
+    NavWorld* world = nullptr;
+    NavMapId id = 0;
+
+    bool valid() const { return world && world->has_map(id); }
+    std::vector<glm::vec3> get_path(const glm::vec3& from, const glm::vec3& to, bool optimize = true) const {
+        return valid() ? world->get_path(id, from, to, optimize) : std::vector<glm::vec3>{};
+    }
+    std::optional<glm::vec3> closest_point(const glm::vec3& point) const {
+        return valid() ? world->get_closest_point(id, point) : std::nullopt;
+    }
+};
+
 }  // namespace eng

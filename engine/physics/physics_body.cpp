@@ -72,6 +72,16 @@ void PhysicsBody::refresh_slot(Slot& s) {
 }
 
 int PhysicsBody::add_shape(std::shared_ptr<Shape> shape, const Transform3& local) {
+    // Reuse a freed slot, so bodies whose shapes come and go do not grow.
+    for (auto& old : slots_) {
+        if (old->used) continue;
+        old->used = true;
+        old->disabled = false;
+        old->shape = std::move(shape);
+        old->local = local;
+        refresh_slot(*old);
+        return old->index;
+    }
     auto s = std::make_unique<Slot>();
     s->index = int(slots_.size());
     s->shape = std::move(shape);
@@ -95,6 +105,7 @@ void PhysicsBody::remove_shape(int slot) {
     if (!s) return;
     s->used = false;
     refresh_slot(*s);
+    if (world_) world_->drop_deferred(*this, slot);
     s->shape.reset();
     s->built.reset();
     s->active = nullptr;

@@ -53,6 +53,10 @@ void PhysicsWorld::defer_shape_disabled(PhysicsBody& b, int slot, bool disabled)
     impl_->deferred.push_back({b.id(), slot, disabled});
 }
 
+void PhysicsWorld::drop_deferred(PhysicsBody& b, int slot) {
+    std::erase_if(impl_->deferred, [&](const Impl::Deferred& d) { return d.body == b.id() && d.slot == slot; });
+}
+
 void PhysicsWorld::flush_deferred() {
     // Changes queued while flushing wait for the next frame.
     std::vector<Impl::Deferred> now;

@@ -62,6 +62,7 @@ private:
     void remove_object(btCollisionObject* o);
     void update_object_bounds(btCollisionObject* o);
     void defer_shape_disabled(PhysicsBody& b, int slot, bool disabled);
+    void drop_deferred(PhysicsBody& b, int slot);
     void sync_shapes();
 
     std::unique_ptr<Impl> impl_;
