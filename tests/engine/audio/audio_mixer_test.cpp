@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/audio_mixer.h"
@@ -164,6 +166,27 @@ TEST_F(MixerTest, OggAndWavPlayTogether) {
     double sum = 0;
     for (size_t i = 0; i < out.size(); i += 2) sum += (out[i] - 0.25) * (out[i] - 0.25);
     EXPECT_NEAR(std::sqrt(sum / 2000), 0.5 / std::sqrt(2.0), 0.05);
+}
+
+// The device thread mixes while the game starts, stops and destroys players.
+TEST_F(MixerTest, PlayersComeAndGoWhileTheDeviceMixes) {
+    auto s = constant_stream(kRate / 10, 0.1f);
+    std::atomic<bool> stop{false};
+    std::thread device([&] {
+        std::vector<float> buf(256 * 2);
+        while (!stop) mixer.mix(buf.data(), 256);
+    });
+    for (int round = 0; round < 300; ++round) {
+        eng::AudioPlayer p(mixer);
+        p.set_stream(s);
+        p.set_bus(round % 2 ? "Master" : "Gone");
+        p.play();
+        if (round % 3 == 0) p.stop();
+        mixer.update(0.0);
+    }
+    stop = true;
+    device.join();
+    EXPECT_NEAR(mix_left(4), 0.0f, 1e-6f);
 }
 
 }  // namespace

@@ -38,7 +38,9 @@ protected:
             "no_file": {"files": ["assets/audio/sfx/absent.wav"]},
             "escape": {"files": ["assets/audio/../secret.wav"]},
             "not_wav": {"files": ["assets/audio/sfx/v1.ogg"]},
-            "mixed": {"files": ["assets/audio/sfx/v1.wav", 3]}
+            "mixed": {"files": ["assets/audio/sfx/v1.wav", 3]},
+            "extreme": {"files": ["assets/audio/sfx/short.wav"], "priority": -1e300, "max_voices": 1e300,
+                        "cooldown_ms": "soon", "cooldown_scope": 7}
         }})");
         sound("assets/audio/sfx/long.wav", 20.0);
         sound("assets/audio/sfx/short.wav", 0.05);
@@ -95,6 +97,11 @@ TEST_F(AudioDirectorTest, ManifestKeepsOnlyEventsWithSafeWavFiles) {
     const SoundEvent* merged = director->manifest().find("merged");
     ASSERT_NE(merged, nullptr);
     EXPECT_EQ(merged->merge_ms, 150);  // fractions cut off
+    const SoundEvent* extreme = director->manifest().find("extreme");
+    ASSERT_NE(extreme, nullptr);
+    EXPECT_EQ(extreme->cooldown_ms, 0);
+    EXPECT_FALSE(extreme->emitter_scope);
+    EXPECT_TRUE(director->play_sfx("extreme"));
 }
 
 TEST_F(AudioDirectorTest, BusChoiceByIdTable) {
