@@ -47,7 +47,7 @@ struct NavScene {
         nav.add_region(map, mesh);
         while (points.size() < 1024) {
             float x = float(rng.randf_range(-60.0, 60.0)), z = bench::CENTER_Z + float(rng.randf_range(-60.0, 60.0));
-            if (auto p = nav.get_closest_point(map, {x, bench::terrain_height(x, z), z})) points.push_back(*p);
+            if (auto p = nav.closest_point(map, {x, bench::terrain_height(x, z), z})) points.push_back(*p);
         }
     }
 };
@@ -76,7 +76,7 @@ void BM_PathQuery(benchmark::State& state) {
     NavScene& s = scene();
     size_t i = 0, found = 0, corners_total = 0;
     for (auto _ : state) {
-        auto path = s.nav.get_path(s.map, s.points[i & 1023], s.points[(i * 7 + 3) & 1023], true);
+        auto path = s.nav.find_path(s.map, s.points[i & 1023], s.points[(i * 7 + 3) & 1023], true);
         ++i;
         found += !path.empty();
         corners_total += path.size();
@@ -93,7 +93,7 @@ void BM_ClosestPoint(benchmark::State& state) {
     size_t i = 0;
     for (auto _ : state) {
         glm::vec3 p = s.points[i++ & 1023] + glm::vec3(0.7f, 1.5f, -0.4f);
-        benchmark::DoNotOptimize(s.nav.get_closest_point(s.map, p));
+        benchmark::DoNotOptimize(s.nav.closest_point(s.map, p));
     }
     state.SetItemsProcessed(state.iterations());
 }

@@ -58,8 +58,8 @@ struct Scene {
             b->add_shape(capsule);
             bodies.push_back(std::move(b));
             eng::SlideMover m;
-            m.settings.floor_max_angle = eng::deg_to_rad(45.0f);
-            m.settings.mode = grounded ? eng::MotionMode::Grounded : eng::MotionMode::Floating;
+            m.settings.max_floor_angle = eng::deg_to_rad(45.0f);
+            m.settings.mode = grounded ? eng::MoveMode::Grounded : eng::MoveMode::Floating;
             movers.push_back(m);
             goals.push_back(random_ground_point(0.0f));
         }
@@ -118,7 +118,7 @@ void BM_Ray(benchmark::State& state) {
     size_t i = 0, hits = 0;
     for (auto _ : state) {
         auto& r = rays[i++ & 1023];
-        auto hit = s.world.intersect_ray(r.first, r.second, filter);
+        auto hit = s.world.cast_ray(r.first, r.second, filter);
         hits += hit.has_value();
         benchmark::DoNotOptimize(hit);
     }
@@ -136,7 +136,7 @@ void BM_SphereOverlap(benchmark::State& state) {
     eng::SphereShape sphere(float(state.range(0)) * 0.1f);
     size_t i = 0;
     for (auto _ : state) {
-        s.world.intersect_shape(sphere, eng::Transform3::translated(points[i++ & 1023]), filter, 8, hits);
+        s.world.overlap_shape(sphere, eng::Transform3::translated(points[i++ & 1023]), filter, 8, hits);
         benchmark::DoNotOptimize(hits.data());
     }
     state.SetItemsProcessed(state.iterations());

@@ -197,6 +197,8 @@ QuadrupedLook bull_look() {
     l.mane = rgb(0x3a2414);
     l.horns = true;
     l.horn_color = rgb(0xe2b53c);
+    l.muzzle = rgb(0x8a6a50);
+    l.hump = true;
     l.bulk = 1.5f;
     return l;
 }
@@ -244,8 +246,17 @@ ModelData make_quadruped_model(const QuadrupedLook& look, ClipLibraryRef clips) 
         mb.cone(MeshBuilder::at(hc + glm::vec3(-0.06f, 0.09f, -0.1f)), 0.035f, 0.1f, look.coat, bone("head"), 5);
     }
     if (look.horns) {
-        mb.cone(MeshBuilder::at(hc + glm::vec3(0.12f * b, 0.08f, -0.05f), {-20, 0, -70}), 0.05f, 0.32f, look.horn_color, bone("head"), 6);
-        mb.cone(MeshBuilder::at(hc + glm::vec3(-0.12f * b, 0.08f, -0.05f), {-20, 0, 70}), 0.05f, 0.32f, look.horn_color, bone("head"), 6);
+        // Out to the sides, then up and forward at the tips.
+        for (float side : {1.0f, -1.0f}) {
+            glm::vec3 base = hc + glm::vec3(side * 0.1f * b, 0.08f, -0.06f);
+            mb.cylinder(MeshBuilder::at(base, {0, 0, -side * 80}), 0.055f, 0.045f, 0.16f, look.horn_color, bone("head"), 6);
+            mb.cone(MeshBuilder::at(base + glm::vec3(side * 0.16f, 0.02f, 0), {-25, 0, -side * 20}), 0.045f, 0.3f, look.horn_color,
+                    bone("head"), 6);
+        }
+    }
+    if (look.hump) {
+        mb.box(MeshBuilder::at(chest + glm::vec3(0, depth * 0.55f, -0.05f), {-12, 0, 0}), glm::vec3(width * 0.8f, 0.22f, 0.45f), look.mane,
+               bone("chest"));
     }
     // Mane along the top of the neck.
     {
@@ -354,7 +365,7 @@ MeshData build_house_mesh(const glm::vec3& size, const glm::vec4& wall, const gl
     const float slab = half / std::cos(glm::radians(pitch));
     const float rise = half * std::tan(glm::radians(pitch));
     for (float side : {-1.0f, 1.0f}) {
-        Transform3 t = MeshBuilder::at({side * half * 0.5f, size.y + rise * 0.5f, 0}, {0, 0, side * pitch});
+        Transform3 t = MeshBuilder::at({side * half * 0.5f, size.y + rise * 0.5f, 0}, {0, 0, -side * pitch});
         mb.box(t, {slab, 0.12f, size.z + 0.4f}, roof);
     }
     mb.box(MeshBuilder::at({0, size.y + rise * 0.45f, 0}), {0.1f, rise * 0.9f, size.z - 0.05f}, wall);  // gable fill

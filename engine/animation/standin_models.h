@@ -41,6 +41,7 @@ struct QuadrupedLook {
     bool horns = false;
     glm::vec4 horn_color = rgb(0xe8dcc0);
     bool ears = true;
+    bool hump = false;        // a raised back over the shoulders (bulls)
     bool paws = false;        // wolves: no hooves, a pointed snout
     float bulk = 1.0f;        // body width and depth
     glm::vec4 saddle = rgb(0x8a2c1e);

@@ -141,7 +141,7 @@ std::optional<NavWorld::Nearest> NavWorld::nearest(const Map& m, const glm::vec3
     return best;
 }
 
-std::optional<glm::vec3> NavWorld::get_closest_point(NavMapId map, const glm::vec3& point) {
+std::optional<glm::vec3> NavWorld::closest_point(NavMapId map, const glm::vec3& point) {
     auto it = maps_.find(map);
     if (it == maps_.end()) return std::nullopt;
     auto n = nearest(it->second, point);
@@ -149,7 +149,7 @@ std::optional<glm::vec3> NavWorld::get_closest_point(NavMapId map, const glm::ve
     return n->region->transform.xform(n->local);
 }
 
-std::vector<glm::vec3> NavWorld::get_path(NavMapId map, const glm::vec3& from, const glm::vec3& to, bool optimize) {
+std::vector<glm::vec3> NavWorld::find_path(NavMapId map, const glm::vec3& from, const glm::vec3& to, bool optimize) {
     std::vector<glm::vec3> out;
     auto it = maps_.find(map);
     if (it == maps_.end()) return out;

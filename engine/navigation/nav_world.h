@@ -36,9 +36,9 @@ public:
     // Corner points from `from` to `to` (both moved onto the mesh first); with `optimize` only
     // the string-pulled corners, else also a point at every polygon edge the path crosses.
     // Empty when either end is off every mesh or the target cannot be reached.
-    std::vector<glm::vec3> get_path(NavMapId map, const glm::vec3& from, const glm::vec3& to, bool optimize = true);
+    std::vector<glm::vec3> find_path(NavMapId map, const glm::vec3& from, const glm::vec3& to, bool optimize = true);
     // The nearest point on any region of the map; nothing when the map has no mesh.
-    std::optional<glm::vec3> get_closest_point(NavMapId map, const glm::vec3& point);
+    std::optional<glm::vec3> closest_point(NavMapId map, const glm::vec3& point);
 
     struct Region;
 
@@ -62,11 +62,11 @@ struct NavMap {
     NavMapId id = 0;
 
     bool valid() const { return world && world->has_map(id); }
-    std::vector<glm::vec3> get_path(const glm::vec3& from, const glm::vec3& to, bool optimize = true) const {
-        return valid() ? world->get_path(id, from, to, optimize) : std::vector<glm::vec3>{};
+    std::vector<glm::vec3> find_path(const glm::vec3& from, const glm::vec3& to, bool optimize = true) const {
+        return valid() ? world->find_path(id, from, to, optimize) : std::vector<glm::vec3>{};
     }
     std::optional<glm::vec3> closest_point(const glm::vec3& point) const {
-        return valid() ? world->get_closest_point(id, point) : std::nullopt;
+        return valid() ? world->closest_point(id, point) : std::nullopt;
     }
 };
 

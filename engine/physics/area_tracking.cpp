@@ -1,4 +1,4 @@
-// Area contents: after each tick every monitoring area finds the bodies inside it and reports
+// Area contents: after each tick every watching area finds the bodies inside it and reports
 // who entered and who left since the last tick.
 #include <algorithm>
 
@@ -42,7 +42,7 @@ void PhysicsWorld::update_areas() {
     events.clear();
     for (PhysicsBody* area : areas_) {
         now.clear();
-        if (area->monitoring() && area->active()) {
+        if (area->watching() && area->active()) {
             for (const auto& s : area->slots_) {
                 if (!s->in_world) continue;
                 AreaCallback cb(*area, s->object.get(), now);
@@ -70,7 +70,7 @@ void PhysicsWorld::update_areas() {
         PhysicsBody* area = body(e.area);
         PhysicsBody* other = body(e.other);
         if (!area || !other) continue;
-        auto& handler = e.entered ? area->on_body_entered : area->on_body_exited;
+        auto& handler = e.entered ? area->on_body_arrived : area->on_body_left;
         if (handler) handler(*other);
     }
 }

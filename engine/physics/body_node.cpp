@@ -15,12 +15,12 @@ BodyNode* BodyNode::from_body(const PhysicsBody* b) {
     return b ? dynamic_cast<BodyNode*>(b->owner()) : nullptr;
 }
 
-void BodyNode::set_collision_layer(uint32_t bits) {
+void BodyNode::set_layer_bits(uint32_t bits) {
     layer_ = bits;
     if (body_) body_->set_layer(bits);
 }
 
-void BodyNode::set_collision_mask(uint32_t bits) {
+void BodyNode::set_mask_bits(uint32_t bits) {
     mask_ = bits;
     if (body_) body_->set_mask(bits);
 }

@@ -13,13 +13,13 @@ public:
     BodyNode(BodyKind kind, std::string name);
     ~BodyNode() override;
 
-    uint32_t collision_layer() const { return layer_; }
-    uint32_t collision_mask() const { return mask_; }
-    void set_collision_layer(uint32_t bits);
-    void set_collision_mask(uint32_t bits);
+    uint32_t layer_bits() const { return layer_; }
+    uint32_t mask_bits() const { return mask_; }
+    void set_layer_bits(uint32_t bits);
+    void set_mask_bits(uint32_t bits);
     bool layer_bit(int bit) const { return (layer_ >> bit) & 1u; }
-    void set_layer_bit(int bit, bool on) { set_collision_layer(on ? layer_ | (1u << bit) : layer_ & ~(1u << bit)); }
-    void set_mask_bit(int bit, bool on) { set_collision_mask(on ? mask_ | (1u << bit) : mask_ & ~(1u << bit)); }
+    void set_layer_bit(int bit, bool on) { set_layer_bits(on ? layer_ | (1u << bit) : layer_ & ~(1u << bit)); }
+    void set_mask_bit(int bit, bool on) { set_mask_bits(on ? mask_ | (1u << bit) : mask_ & ~(1u << bit)); }
 
     // The body in the world; null until the node first enters a tree.
     PhysicsBody* body() const { return body_.get(); }

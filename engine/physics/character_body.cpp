@@ -13,7 +13,7 @@ bool CharacterBody::slide(double dt) {
     return !mover_.collisions().empty();
 }
 
-std::optional<MotionHit> CharacterBody::test_motion(const glm::vec3& motion) const {
+std::optional<MotionHit> CharacterBody::probe_motion(const glm::vec3& motion) const {
     PhysicsBody* b = body();
     if (!b || !b->world() || !is_inside_tree()) return std::nullopt;
     return b->world()->cast_motion(*b, global_transform(), motion);

@@ -19,15 +19,15 @@ public:
     // Moves by velocity x dt (one 60 Hz tick by default); true when it struck something.
     bool slide(double dt = 1.0 / 60.0);
 
-    MotionMode motion_mode() const { return mover_.settings.mode; }
-    void set_motion_mode(MotionMode m) { mover_.settings.mode = m; }
-    float floor_max_angle() const { return mover_.settings.floor_max_angle; }
-    void set_floor_max_angle(float radians) { mover_.settings.floor_max_angle = radians; }
-    float floor_snap_length() const { return mover_.settings.floor_snap_length; }
-    void set_floor_snap_length(float metres) { mover_.settings.floor_snap_length = std::max(0.0f, metres); }
-    int max_slides() const { return mover_.settings.max_slides; }
-    void set_max_slides(int n) { mover_.settings.max_slides = std::max(1, n); }
-    glm::vec3 up_direction() const { return mover_.settings.up; }
+    MoveMode move_mode() const { return mover_.settings.mode; }
+    void set_move_mode(MoveMode m) { mover_.settings.mode = m; }
+    float max_floor_angle() const { return mover_.settings.max_floor_angle; }
+    void set_max_floor_angle(float radians) { mover_.settings.max_floor_angle = radians; }
+    float snap_distance() const { return mover_.settings.snap_distance; }
+    void set_snap_distance(float metres) { mover_.settings.snap_distance = std::max(0.0f, metres); }
+    int slide_limit() const { return mover_.settings.slide_limit; }
+    void set_slide_limit(int n) { mover_.settings.slide_limit = std::max(1, n); }
+    glm::vec3 up() const { return mover_.settings.up; }
 
     bool on_floor() const { return mover_.on_floor(); }
     bool on_wall() const { return mover_.on_wall(); }
@@ -38,7 +38,7 @@ public:
     const std::vector<SlideCollision>& last_collisions() const { return mover_.collisions(); }
 
     // Would moving by `motion` from here strike something, and what? The body stays put.
-    std::optional<MotionHit> test_motion(const glm::vec3& motion) const;
+    std::optional<MotionHit> probe_motion(const glm::vec3& motion) const;
 
 private:
     SlideMover mover_;

@@ -56,14 +56,14 @@ public:
     bool shape_in_world(int slot) const;
 
     // Areas: whether this area watches others, and whether areas and area queries see it.
-    bool monitoring() const { return monitoring_; }
-    void set_monitoring(bool on) { monitoring_ = on; }
-    bool monitorable() const { return monitorable_; }
-    void set_monitorable(bool on) { monitorable_ = on; }
+    bool watching() const { return watching_; }
+    void set_watching(bool on) { watching_ = on; }
+    bool detectable() const { return detectable_; }
+    void set_detectable(bool on) { detectable_ = on; }
     // Bodies inside this area as of the last area update, by id.
     const std::vector<BodyId>& overlapping() const { return overlapping_; }
-    std::function<void(PhysicsBody& other)> on_body_entered;
-    std::function<void(PhysicsBody& other)> on_body_exited;
+    std::function<void(PhysicsBody& other)> on_body_arrived;
+    std::function<void(PhysicsBody& other)> on_body_left;
 
     struct Slot;
 
@@ -81,8 +81,8 @@ private:
     uint32_t layer_ = 1;
     uint32_t mask_ = 1;
     bool active_ = true;
-    bool monitoring_ = true;
-    bool monitorable_ = true;
+    bool watching_ = true;
+    bool detectable_ = true;
     Transform3 transform_;
     std::vector<std::unique_ptr<Slot>> slots_;
     std::vector<BodyId> overlapping_;

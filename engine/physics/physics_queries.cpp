@@ -188,7 +188,7 @@ struct RecoverCallback : btCollisionWorld::ContactResultCallback {
 
 }  // namespace
 
-std::optional<RayHit> PhysicsWorld::intersect_ray(const glm::vec3& from, const glm::vec3& to,
+std::optional<RayHit> PhysicsWorld::cast_ray(const glm::vec3& from, const glm::vec3& to,
                                                   const QueryFilter& filter) {
     sync_shapes();
     if (from == to) return std::nullopt;
@@ -198,7 +198,7 @@ std::optional<RayHit> PhysicsWorld::intersect_ray(const glm::vec3& from, const g
     return cb.hit;
 }
 
-void PhysicsWorld::intersect_shape(const Shape& shape, const Transform3& at, const QueryFilter& filter,
+void PhysicsWorld::overlap_shape(const Shape& shape, const Transform3& at, const QueryFilter& filter,
                                    int max_results, std::vector<OverlapHit>& out) {
     out.clear();
     sync_shapes();
@@ -222,15 +222,15 @@ void PhysicsWorld::intersect_shape(const Shape& shape, const Transform3& at, con
     sort_and_trim(out, max_results);
 }
 
-std::vector<OverlapHit> PhysicsWorld::intersect_sphere(const glm::vec3& center, float radius,
+std::vector<OverlapHit> PhysicsWorld::overlap_sphere(const glm::vec3& center, float radius,
                                                        const QueryFilter& filter, int max_results) {
     std::vector<OverlapHit> out;
     SphereShape sphere(radius);
-    intersect_shape(sphere, Transform3::translated(center), filter, max_results, out);
+    overlap_shape(sphere, Transform3::translated(center), filter, max_results, out);
     return out;
 }
 
-std::vector<OverlapHit> PhysicsWorld::intersect_body_shape(const PhysicsBody& body, int slot, const Transform3& at,
+std::vector<OverlapHit> PhysicsWorld::overlap_body_shape(const PhysicsBody& body, int slot, const Transform3& at,
                                                            QueryFilter filter, int max_results) {
     std::vector<OverlapHit> out;
     const Shape* shape = body.shape(slot);
@@ -238,7 +238,7 @@ std::vector<OverlapHit> PhysicsWorld::intersect_body_shape(const PhysicsBody& bo
     std::vector<BodyId> exclude(filter.exclude.begin(), filter.exclude.end());
     exclude.push_back(body.id());
     filter.exclude = exclude;
-    intersect_shape(*shape, at * body.shape_transform(slot), filter, max_results, out);
+    overlap_shape(*shape, at * body.shape_transform(slot), filter, max_results, out);
     return out;
 }
 

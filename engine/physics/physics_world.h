@@ -23,17 +23,17 @@ public:
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
     // Closest hit along the segment; ties go to the smaller body id.
-    std::optional<RayHit> intersect_ray(const glm::vec3& from, const glm::vec3& to,
+    std::optional<RayHit> cast_ray(const glm::vec3& from, const glm::vec3& to,
                                         const QueryFilter& filter = {});
 
     // Bodies overlapping a shape placed at a transform, nearest first (then by id), at most
     // max_results. `out` is cleared and reused, so callers can keep one buffer.
-    void intersect_shape(const Shape& shape, const Transform3& at, const QueryFilter& filter,
+    void overlap_shape(const Shape& shape, const Transform3& at, const QueryFilter& filter,
                          int max_results, std::vector<OverlapHit>& out);
-    std::vector<OverlapHit> intersect_sphere(const glm::vec3& center, float radius,
+    std::vector<OverlapHit> overlap_sphere(const glm::vec3& center, float radius,
                                              const QueryFilter& filter = {}, int max_results = 32);
     // A body's own shape (slot) placed at another transform; the body itself is left out.
-    std::vector<OverlapHit> intersect_body_shape(const PhysicsBody& body, int slot, const Transform3& at,
+    std::vector<OverlapHit> overlap_body_shape(const PhysicsBody& body, int slot, const Transform3& at,
                                                  QueryFilter filter = {}, int max_results = 32);
 
     // Sweeps the body's convex shapes from `from` by `motion` against the bodies its mask
@@ -43,7 +43,7 @@ public:
     // Pushes `origin` out of whatever the body overlaps (up to four passes); true when it moved.
     bool recover_from_penetration(const PhysicsBody& body, Transform3& at, float margin);
 
-    // After every physics tick: refresh the contents of every monitoring area and report
+    // After every physics tick: refresh the contents of every watching area and report
     // entries and exits, in area order then body id order.
     void update_areas();
     // At the end of every frame: apply deferred shape changes.

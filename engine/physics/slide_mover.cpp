@@ -18,17 +18,17 @@ glm::vec3 slide(const glm::vec3& v, const glm::vec3& n) {
 }  // namespace
 
 SlideMover::Surface SlideMover::classify(const glm::vec3& n) const {
-    if (settings.mode == MotionMode::Floating) return Surface::Wall;
+    if (settings.mode == MoveMode::Floating) return Surface::Wall;
     float up_angle = std::acos(std::clamp(glm::dot(n, settings.up), -1.0f, 1.0f));
-    if (up_angle <= settings.floor_max_angle + ANGLE_SLACK) return Surface::Floor;
-    if (PI - up_angle <= settings.floor_max_angle + ANGLE_SLACK) return Surface::Ceiling;
+    if (up_angle <= settings.max_floor_angle + ANGLE_SLACK) return Surface::Floor;
+    if (PI - up_angle <= settings.max_floor_angle + ANGLE_SLACK) return Surface::Ceiling;
     return Surface::Wall;
 }
 
 void SlideMover::move(PhysicsWorld& world, PhysicsBody& body, double dt) {
     const glm::vec3 up = settings.up;
     const float margin = settings.safe_margin;
-    const bool grounded = settings.mode == MotionMode::Grounded;
+    const bool grounded = settings.mode == MoveMode::Grounded;
     const bool was_on_floor = on_floor_;
     on_floor_ = on_wall_ = on_ceiling_ = false;
     floor_normal_ = wall_normal_ = glm::vec3(0.0f);
@@ -39,7 +39,7 @@ void SlideMover::move(PhysicsWorld& world, PhysicsBody& body, double dt) {
     world.recover_from_penetration(body, t, margin);
 
     glm::vec3 motion = velocity * float(dt);
-    for (int i = 0; i < settings.max_slides && glm::dot(motion, motion) > 1e-12f; ++i) {
+    for (int i = 0; i < settings.slide_limit && glm::dot(motion, motion) > 1e-12f; ++i) {
         auto hit = world.cast_motion(body, t, motion);
         if (!hit) {
             t.origin += motion;
@@ -86,8 +86,8 @@ void SlideMover::move(PhysicsWorld& world, PhysicsBody& body, double dt) {
     }
 
     // Stay on the floor over small drops and while standing still.
-    if (grounded && was_on_floor && !on_floor_ && glm::dot(velocity, up) <= 0.0f && settings.floor_snap_length > 0.0f) {
-        auto hit = world.cast_motion(body, t, -up * settings.floor_snap_length);
+    if (grounded && was_on_floor && !on_floor_ && glm::dot(velocity, up) <= 0.0f && settings.snap_distance > 0.0f) {
+        auto hit = world.cast_motion(body, t, -up * settings.snap_distance);
         if (hit && classify(hit->normal) == Surface::Floor) {
             t.origin += hit->travel + hit->normal * margin;
             on_floor_ = true;

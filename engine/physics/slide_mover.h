@@ -1,6 +1,6 @@
 #pragma once
 // Kinematic slide movement for character bodies: moves a body by its velocity, sliding along
-// what it strikes (at most max_slides times per move), and keeps the floor / wall / ceiling
+// what it strikes (at most slide_limit times per move), and keeps the floor / wall / ceiling
 // state of the last move.
 #include <vector>
 
@@ -14,7 +14,7 @@ class PhysicsBody;
 
 // Grounded: floors carry the body, walls stop it, it snaps down to the floor it walks on.
 // Floating: every surface is a wall; no floor, no snapping.
-enum class MotionMode { Grounded, Floating };
+enum class MoveMode { Grounded, Floating };
 
 struct SlideCollision {
     PhysicsBody* body = nullptr;
@@ -27,11 +27,11 @@ struct SlideCollision {
 };
 
 struct SlideSettings {
-    MotionMode mode = MotionMode::Grounded;
+    MoveMode mode = MoveMode::Grounded;
     glm::vec3 up{0, 1, 0};
-    float floor_max_angle = deg_to_rad(45.0f);
-    float floor_snap_length = 0.1f;
-    int max_slides = 4;
+    float max_floor_angle = deg_to_rad(45.0f);
+    float snap_distance = 0.1f;
+    int slide_limit = 4;
     float safe_margin = 0.001f;
 };
 

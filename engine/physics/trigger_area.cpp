@@ -13,28 +13,28 @@ void TriggerArea::on_enter_tree() {
     BodyNode::on_enter_tree();
     if (!first) return;
     PhysicsBody* b = body();
-    b->set_monitoring(monitoring_);
-    b->set_monitorable(monitorable_);
+    b->set_watching(watching_);
+    b->set_detectable(detectable_);
     // The handlers outlive neither the body nor this node: both go together.
-    b->on_body_entered = [this](PhysicsBody& other) {
-        if (auto* n = dynamic_cast<Node*>(other.owner())) body_entered.emit(n);
+    b->on_body_arrived = [this](PhysicsBody& other) {
+        if (auto* n = dynamic_cast<Node*>(other.owner())) body_arrived.emit(n);
     };
-    b->on_body_exited = [this](PhysicsBody& other) {
-        if (auto* n = dynamic_cast<Node*>(other.owner())) body_exited.emit(n);
+    b->on_body_left = [this](PhysicsBody& other) {
+        if (auto* n = dynamic_cast<Node*>(other.owner())) body_left.emit(n);
     };
 }
 
-void TriggerArea::set_monitoring(bool on) {
-    monitoring_ = on;
-    if (body()) body()->set_monitoring(on);
+void TriggerArea::set_watching(bool on) {
+    watching_ = on;
+    if (body()) body()->set_watching(on);
 }
 
-void TriggerArea::set_monitorable(bool on) {
-    monitorable_ = on;
-    if (body()) body()->set_monitorable(on);
+void TriggerArea::set_detectable(bool on) {
+    detectable_ = on;
+    if (body()) body()->set_detectable(on);
 }
 
-std::vector<Node*> TriggerArea::overlapping_bodies() const {
+std::vector<Node*> TriggerArea::bodies_inside() const {
     std::vector<Node*> out;
     if (!body() || !body()->world()) return out;
     for (BodyId id : body()->overlapping())

@@ -13,26 +13,26 @@ public:
     explicit TriggerArea(std::string name = "TriggerArea");
 
     // Reported after the physics tick in which the body came in or left.
-    Signal<Node*> body_entered;
-    Signal<Node*> body_exited;
+    Signal<Node*> body_arrived;
+    Signal<Node*> body_left;
 
     // Whether this area watches for bodies (off: everything inside leaves at the next tick).
-    bool monitoring() const { return monitoring_; }
-    void set_monitoring(bool on);
+    bool watching() const { return watching_; }
+    void set_watching(bool on);
     // Whether area-aware queries see this area.
-    bool monitorable() const { return monitorable_; }
-    void set_monitorable(bool on);
+    bool detectable() const { return detectable_; }
+    void set_detectable(bool on);
 
     // The body nodes inside as of the last tick, by body id.
-    std::vector<Node*> overlapping_bodies() const;
+    std::vector<Node*> bodies_inside() const;
     bool overlaps(const Node* body) const;
 
 protected:
     void on_enter_tree() override;
 
 private:
-    bool monitoring_ = true;
-    bool monitorable_ = true;
+    bool watching_ = true;
+    bool detectable_ = true;
 };
 
 }  // namespace eng

@@ -35,10 +35,10 @@ struct PhysicsWorld::Impl {
     std::vector<OverlapHit> scratch_hits;
 };
 
-// True when a filter lets a body through (layer, kind, monitorable, exclusions).
+// True when a filter lets a body through (layer, kind, detectable, exclusions).
 inline bool filter_accepts(const QueryFilter& f, const PhysicsBody& b) {
     if ((b.layer() & f.mask) == 0) return false;
-    if (b.kind() == BodyKind::Area ? (!f.areas || !b.monitorable()) : !f.bodies) return false;
+    if (b.kind() == BodyKind::Area ? (!f.areas || !b.detectable()) : !f.bodies) return false;
     for (BodyId id : f.exclude)
         if (id == b.id()) return false;
     return true;

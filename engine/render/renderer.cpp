@@ -241,6 +241,9 @@ void Renderer::draw_frame() {
     if (backend_ == RenderBackend::Window) {
         target_->blit_to_window(viewport_);
         context_->present();
+    } else if (timing_) {
+        // Nothing else submits offscreen work; without this the timer query never completes.
+        glFlush();
     }
     drawn_ = true;
     if (timing_) stats_.cpu_ms = ms_since(start);
@@ -433,6 +436,12 @@ void Renderer::draw_batches(const CameraData& camera, const Environment& env) {
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+}
+
+void Renderer::wait_idle() {
+    if (!context_) return;
+    context_->make_current();
+    glFinish();
 }
 
 std::optional<Image> Renderer::capture() const {

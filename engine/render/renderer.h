@@ -68,6 +68,9 @@ public:
     std::optional<Image> capture() const;
     bool capture_png(const std::string& path) const;
 
+    // Blocks until the GPU has finished everything drawn so far.
+    void wait_idle();
+
     void set_timing_enabled(bool on) { timing_ = on; }
     bool timing_enabled() const { return timing_; }
     const RenderStats& stats() const { return stats_; }

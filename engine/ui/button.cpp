@@ -176,6 +176,9 @@ void Button::draw(Canvas& c) {
     ButtonState st = draw_state();
     auto style = state_style();
     if (style && !(flat_ && st == ButtonState::Normal)) c.draw_style(*style, box);
+    // Focus goes over the state's box and under the text: themes often use a filled style for it.
+    if (has_focus() && st != ButtonState::Disabled)
+        if (auto f = theme_style("focus")) c.draw_style(*f, box);
     auto normal = theme_style("normal");
     Rect2 content = normal ? normal->content_rect(box) : box;
     glm::vec2 icon = icon_size();
@@ -199,11 +202,6 @@ void Button::draw(Canvas& c) {
         if (wrap_) c.draw_layout(layout_, {content.position.x + icon.x + sep, y}, content.size.x - icon.x - sep, look);
         else c.draw_layout(layout_, {x, y}, text_w, look);
     }
-}
-
-void Button::draw_over(Canvas& c) {
-    if (!has_focus() || disabled()) return;
-    if (auto f = theme_style("focus")) c.draw_style(*f, Rect2({0, 0}, size()));
 }
 
 // --- ImageButton

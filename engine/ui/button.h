@@ -60,7 +60,6 @@ public:
 
 protected:
     void draw(Canvas& c) override;
-    void draw_over(Canvas& c) override;
     glm::vec2 content_min_size() const override;
     void on_theme_changed() override { dirty_ = true; }
     void on_resized() override;

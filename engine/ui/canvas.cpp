@@ -6,7 +6,7 @@
 
 namespace eng {
 
-Canvas::Canvas(DrawList& list, const Transform2& base, Color tint) : list_(list), base_(base) {
+Canvas::Canvas(PaintList& list, const Transform2& base, Color tint) : list_(list), base_(base) {
     list_.set_transform(base_);
     list_.set_tint(tint);
 }

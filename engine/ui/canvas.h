@@ -2,7 +2,7 @@
 // What a widget draws with: its own pixel coordinates, moved and turned on
 // request, tinted by the widget's effective tint.
 #include "engine/text/text_layout.h"
-#include "engine/ui/draw_list.h"
+#include "engine/ui/paint_list.h"
 #include "engine/ui/style.h"
 
 #include <string_view>
@@ -19,7 +19,7 @@ struct TextLook {
 
 class Canvas {
 public:
-    Canvas(DrawList& list, const Transform2& base, Color tint);
+    Canvas(PaintList& list, const Transform2& base, Color tint);
 
     // Moves and turns what follows, relative to the widget's own frame.
     void set_transform(glm::vec2 offset, float rotation = 0.0f);
@@ -43,12 +43,12 @@ public:
     // A laid-out block; its top-left at `top_left`, lines aligned inside box_width.
     void draw_layout(const TextLayout& layout, glm::vec2 top_left, float box_width, const TextLook& look);
 
-    DrawList& list() { return list_; }
+    PaintList& list() { return list_; }
 
 private:
     void draw_glyph_run(const TextLayout& layout, glm::vec2 top_left, float box_width, Color c, int outline,
                         glm::vec2 shift);
-    DrawList& list_;
+    PaintList& list_;
     Transform2 base_;
 };
 

@@ -44,7 +44,7 @@ void ImageView::set_ignore_image_size(bool on) {
     ignore_size_ = on;
     queue_layout();
 }
-void ImageView::set_material(std::shared_ptr<ShaderMaterial> m) {
+void ImageView::set_material(std::shared_ptr<UiMaterial> m) {
     material_ = std::move(m);
     queue_redraw();
 }

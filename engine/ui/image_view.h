@@ -1,7 +1,7 @@
 #pragma once
 // Shows a picture: scaled, kept at its aspect (centred or not), or covering;
 // a region of an atlas; tinted; optionally through an interface shader.
-#include "engine/ui/shader_material.h"
+#include "engine/ui/ui_material.h"
 #include "engine/ui/widget.h"
 
 namespace eng {
@@ -23,8 +23,8 @@ public:
     void set_fit(ImageFit f);
     // When on, the picture's size no longer sets the minimum size.
     void set_ignore_image_size(bool on);
-    void set_material(std::shared_ptr<ShaderMaterial> m);
-    const std::shared_ptr<ShaderMaterial>& material() const { return material_; }
+    void set_material(std::shared_ptr<UiMaterial> m);
+    const std::shared_ptr<UiMaterial>& material() const { return material_; }
 
 protected:
     void draw(Canvas& c) override;
@@ -37,7 +37,7 @@ private:
     Rect2 region_;
     ImageFit fit_ = ImageFit::Scale;
     bool ignore_size_ = false;
-    std::shared_ptr<ShaderMaterial> material_;
+    std::shared_ptr<UiMaterial> material_;
 };
 
 }  // namespace eng

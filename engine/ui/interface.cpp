@@ -117,7 +117,7 @@ void Interface::update(double dt) {
     }
 }
 
-const DrawList& Interface::draw_list() {
+const PaintList& Interface::paint_list() {
     collect_layers();
     if (layout_seen_ != ui_state::layout_serial()) layout_now();
     if (drawing_seen_ == ui_state::drawing_serial()) return list_;
@@ -133,7 +133,7 @@ const DrawList& Interface::draw_list() {
     return list_;
 }
 
-void Interface::draw_tooltip(DrawList& list) {
+void Interface::draw_tooltip(PaintList& list) {
     if (tooltip_text_.empty()) return;
     const Theme& th = Theme::fallback();
     TextLayoutOptions o;

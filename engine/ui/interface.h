@@ -4,7 +4,7 @@
 // tooltips and the frame's draw list. Installed as a service of the tree.
 #include "engine/core/signal.h"
 #include "engine/text/text_layout.h"
-#include "engine/ui/draw_list.h"
+#include "engine/ui/paint_list.h"
 #include "engine/ui/ui_types.h"
 
 #include <map>
@@ -46,8 +46,8 @@ public:
     void update(double dt);
     void layout_now();
     // The frame's geometry, rebuilt only when something changed.
-    const DrawList& draw_list();
-    uint64_t draw_list_builds() const { return builds_; }
+    const PaintList& paint_list();
+    uint64_t paint_builds() const { return builds_; }
 
     // The interface input pass; marks the event handled when a widget takes it.
     void handle_input(InputEvent& event);
@@ -77,14 +77,14 @@ private:
     void deliver(Widget* w, InputEvent& e, glm::vec2 design_pos);
     void route_pointer(InputEvent& e, glm::vec2 pos, bool press, bool release, uint64_t& capture);
     void update_hover(glm::vec2 pos);
-    void draw_tooltip(DrawList& list);
+    void draw_tooltip(PaintList& list);
 
     NodeTree& tree_;
     glm::vec2 window_ = DESIGN_SIZE, visible_ = DESIGN_SIZE;
     float scale_ = 1.0f;
     std::vector<Layer> layers_;
     uint64_t structure_seen_ = 0, layout_seen_ = 0, drawing_seen_ = 0;
-    DrawList list_;
+    PaintList list_;
     uint64_t builds_ = 0;
     uint64_t focus_ = 0, hover_ = 0, mouse_capture_ = 0;
     std::map<int, uint64_t> touch_capture_;

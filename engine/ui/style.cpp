@@ -24,9 +24,9 @@ void rounded_path(const Rect2& r, const std::array<float, 4>& rad, int segs, std
     }
 }
 
-void fan(DrawList& list, const std::vector<glm::vec2>& path, Color c) {
+void fan(PaintList& list, const std::vector<glm::vec2>& path, Color c) {
     if (path.size() < 3 || c.a <= 0) return;
-    std::vector<DrawVertex> v;
+    std::vector<PaintVertex> v;
     std::vector<uint32_t> idx;
     uint32_t col = pack_color(c * list.tint());
     glm::vec2 centre(0);
@@ -39,9 +39,9 @@ void fan(DrawList& list, const std::vector<glm::vec2>& path, Color c) {
 }
 
 // Band between two paths of equal length, colour a on `in`, b on `out`.
-void ring(DrawList& list, const std::vector<glm::vec2>& in, const std::vector<glm::vec2>& out, Color a, Color b) {
+void ring(PaintList& list, const std::vector<glm::vec2>& in, const std::vector<glm::vec2>& out, Color a, Color b) {
     if (in.size() != out.size() || in.size() < 2 || (a.a <= 0 && b.a <= 0)) return;
-    std::vector<DrawVertex> v;
+    std::vector<PaintVertex> v;
     std::vector<uint32_t> idx;
     uint32_t ca = pack_color(a * list.tint()), cb = pack_color(b * list.tint());
     uint32_t n = uint32_t(in.size());
@@ -68,7 +68,7 @@ std::array<float, 4> grown_radius(std::array<float, 4> r, float by) {
 
 }  // namespace
 
-void FlatStyle::draw(DrawList& list, const Rect2& rect) const {
+void FlatStyle::draw(PaintList& list, const Rect2& rect) const {
     if (rect.size.x <= 0 || rect.size.y <= 0) return;
     std::vector<glm::vec2> outer, inner, far;
     const float shadow_grow = shadow_size;
@@ -109,7 +109,7 @@ void FlatStyle::draw(DrawList& list, const Rect2& rect) const {
     }
 }
 
-void NinePatchStyle::draw(DrawList& list, const Rect2& rect) const {
+void NinePatchStyle::draw(PaintList& list, const Rect2& rect) const {
     if (!texture || rect.size.x <= 0 || rect.size.y <= 0) return;
     glm::vec2 tex(float(texture->width()), float(texture->height()));
     Rect2 reg = region.size.x > 0 && region.size.y > 0 ? region : Rect2({0, 0}, tex);

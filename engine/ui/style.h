@@ -2,7 +2,7 @@
 // Styles: how a widget's box is drawn and how far its content sits inside it.
 // Shared by pointer, so one style may serve several states.
 #include "engine/text/bitmap.h"
-#include "engine/ui/draw_list.h"
+#include "engine/ui/paint_list.h"
 
 #include <array>
 #include <memory>
@@ -12,7 +12,7 @@ namespace eng {
 class Style {
 public:
     virtual ~Style() = default;
-    virtual void draw(DrawList& list, const Rect2& rect) const = 0;
+    virtual void draw(PaintList& list, const Rect2& rect) const = 0;
     virtual std::shared_ptr<Style> copy() const = 0;
 
     float content_margin(Side s) const { return margins_[size_t(s)]; }
@@ -28,7 +28,7 @@ private:
 // Draws nothing; only margins.
 class EmptyStyle : public Style {
 public:
-    void draw(DrawList&, const Rect2&) const override {}
+    void draw(PaintList&, const Rect2&) const override {}
     std::shared_ptr<Style> copy() const override { return std::make_shared<EmptyStyle>(*this); }
 };
 
@@ -48,7 +48,7 @@ public:
     void set_border_width_all(float w) { border.fill(w); }
     void set_corner_radius_all(float r) { radius.fill(r); }
 
-    void draw(DrawList& list, const Rect2& rect) const override;
+    void draw(PaintList& list, const Rect2& rect) const override;
     std::shared_ptr<Style> copy() const override { return std::make_shared<FlatStyle>(*this); }
 };
 
@@ -62,7 +62,7 @@ public:
     Color tint{1.0f};
 
     void set_texture_margin_all(float m) { texture_margin.fill(m); }
-    void draw(DrawList& list, const Rect2& rect) const override;
+    void draw(PaintList& list, const Rect2& rect) const override;
     std::shared_ptr<Style> copy() const override { return std::make_shared<NinePatchStyle>(*this); }
 };
 

@@ -413,7 +413,7 @@ void Widget::deliver_input(InputEvent& event, glm::vec2 local) {
     if (!event.handled) on_gui_input(event, local);
 }
 
-void Widget::run_draw(DrawList& list, const Transform2& parent, Color parent_tint, const Rect2* clip) {
+void Widget::run_draw(PaintList& list, const Transform2& parent, Color parent_tint, const Rect2* clip) {
     if (!visible_) return;
     Transform2 t = parent * Transform2::moved(rect_.position);
     Color tint = parent_tint * tint_;

@@ -147,7 +147,7 @@ public:
     Signal<> focus_exited;
 
     // Interface internals.
-    void run_draw(DrawList& list, const Transform2& parent, Color parent_tint, const Rect2* clip);
+    void run_draw(PaintList& list, const Transform2& parent, Color parent_tint, const Rect2* clip);
     void run_layout();
     void deliver_input(InputEvent& event, glm::vec2 local);
     void set_hovered(bool on);

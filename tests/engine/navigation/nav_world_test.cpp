@@ -33,14 +33,14 @@ struct NavFixture : ::testing::Test {
 
 TEST_F(NavFixture, PathGoesAroundTheWall) {
     for (bool optimize : {true, false}) {
-        auto path = nav.get_path(map, {-8, 0, 0}, {8, 0, 0}, optimize);
+        auto path = nav.find_path(map, {-8, 0, 0}, {8, 0, 0}, optimize);
         ASSERT_GE(path.size(), 3u) << optimize;
         EXPECT_NEAR(path.front().x, -8.0f, 0.1f);
         EXPECT_NEAR(path.back().x, 8.0f, 0.1f);
         EXPECT_FALSE(crosses(path, {-0.7f, -4.2f}, {0.7f, 4.2f})) << optimize;
     }
     // An open line needs no corner.
-    EXPECT_EQ(nav.get_path(map, {-8, 0, -7}, {8, 0, -7}).size(), 2u);
+    EXPECT_EQ(nav.find_path(map, {-8, 0, -7}, {8, 0, -7}).size(), 2u);
 }
 
 TEST_F(NavFixture, PointsOffTheMeshSnapToTheClosestPoint) {
@@ -53,13 +53,13 @@ TEST_F(NavFixture, PointsOffTheMeshSnapToTheClosestPoint) {
         {{0, 1, 0}, {1.0f, 0, 0}},   // inside the wall: out by the agent radius, either side
     };
     for (const auto& c : cases) {
-        auto p = nav.get_closest_point(map, c.point);
+        auto p = nav.closest_point(map, c.point);
         ASSERT_TRUE(p);
         EXPECT_NEAR(glm::length(*p - c.point), glm::length(c.expect - c.point), 0.3f) << c.point.x;
         EXPECT_NEAR(p->y, 0.0f, 0.3f);
     }
     // A path whose ends lie off the mesh starts and ends on it.
-    auto path = nav.get_path(map, {-30, 0, -7}, {30, 0, -7});
+    auto path = nav.find_path(map, {-30, 0, -7}, {30, 0, -7});
     ASSERT_FALSE(path.empty());
     EXPECT_NEAR(path.front().x, -9.5f, 0.3f);
     EXPECT_NEAR(path.back().x, 9.5f, 0.3f);
@@ -72,29 +72,29 @@ TEST(NavWorld, UnreachableOrMissingGivesEmptyAnswers) {
     auto island = flat_grid(4, {10, 0, 0});
     corners.insert(corners.end(), island.begin(), island.end());
     nav.add_region(map, bake_nav_mesh(corners));
-    EXPECT_FALSE(nav.get_path(map, {-10, 0, 0}, {-8, 0, 1}).empty());
-    EXPECT_TRUE(nav.get_path(map, {-10, 0, 0}, {10, 0, 0}).empty());
+    EXPECT_FALSE(nav.find_path(map, {-10, 0, 0}, {-8, 0, 1}).empty());
+    EXPECT_TRUE(nav.find_path(map, {-10, 0, 0}, {10, 0, 0}).empty());
     NavMapId empty_map = nav.create_map();
     nav.add_region(empty_map, bake_nav_mesh({}));
-    EXPECT_TRUE(nav.get_path(empty_map, {0, 0, 0}, {1, 0, 0}).empty());
-    EXPECT_FALSE(nav.get_closest_point(empty_map, {0, 0, 0}));
-    EXPECT_TRUE(nav.get_path(999, {0, 0, 0}, {1, 0, 0}).empty());
+    EXPECT_TRUE(nav.find_path(empty_map, {0, 0, 0}, {1, 0, 0}).empty());
+    EXPECT_FALSE(nav.closest_point(empty_map, {0, 0, 0}));
+    EXPECT_TRUE(nav.find_path(999, {0, 0, 0}, {1, 0, 0}).empty());
     nav.free_map(map);
-    EXPECT_FALSE(nav.get_closest_point(map, {-10, 0, 0}));
+    EXPECT_FALSE(nav.closest_point(map, {-10, 0, 0}));
 }
 
 TEST(NavWorld, RegionsFollowTheirTransformAndLeaveTheirMap) {
     NavWorld nav;
     NavMapId map = nav.create_map();
     NavRegionId r = nav.add_region(map, bake_nav_mesh(flat_grid(4)), Transform3::translated({100, 5, 0}));
-    auto p = nav.get_closest_point(map, {100, 9, 1});
+    auto p = nav.closest_point(map, {100, 9, 1});
     ASSERT_TRUE(p);
     EXPECT_NEAR(p->y, 5.0f, 0.3f);
     EXPECT_NEAR(p->x, 100.0f, 0.01f);
-    EXPECT_EQ(nav.get_path(map, {98, 5, 0}, {102, 5, 0}).size(), 2u);
+    EXPECT_EQ(nav.find_path(map, {98, 5, 0}, {102, 5, 0}).size(), 2u);
     nav.remove_region(r);
     EXPECT_EQ(nav.region_count(map), 0u);
-    EXPECT_FALSE(nav.get_closest_point(map, {100, 5, 0}));
+    EXPECT_FALSE(nav.closest_point(map, {100, 5, 0}));
 }
 
 }  // namespace

@@ -8,8 +8,8 @@ namespace {
 struct AreaLog {
     std::vector<std::pair<char, BodyId>> events;
     void watch(PhysicsBody& area) {
-        area.on_body_entered = [this](PhysicsBody& b) { events.push_back({'+', b.id()}); };
-        area.on_body_exited = [this](PhysicsBody& b) { events.push_back({'-', b.id()}); };
+        area.on_body_arrived = [this](PhysicsBody& b) { events.push_back({'+', b.id()}); };
+        area.on_body_left = [this](PhysicsBody& b) { events.push_back({'-', b.id()}); };
     }
 };
 
@@ -44,10 +44,10 @@ TEST(TriggerArea, MaskLayerAndMonitoringDecideWhatIsSeen) {
     f.world.update_areas();
     EXPECT_TRUE(stakes.overlapping().empty());
     enemy.set_layer(2);
-    stakes.set_monitoring(false);
+    stakes.set_watching(false);
     f.world.update_areas();
     EXPECT_TRUE(stakes.overlapping().empty());
-    stakes.set_monitoring(true);
+    stakes.set_watching(true);
     stakes.set_mask(3);
     f.world.update_areas();
     EXPECT_EQ(stakes.overlapping(), (std::vector<BodyId>{enemy.id(), hero.id()}));
@@ -61,7 +61,7 @@ TEST(TriggerArea, HandlerThatFreesABodyIsSafe) {
     f.add(BodyKind::Character, std::make_shared<SphereShape>(0.4f), {0.2f, 0, 0}, 1, 1);
     f.add(BodyKind::Character, std::make_shared<SphereShape>(0.4f), {-0.2f, 0, 0}, 1, 1);
     int entered = 0;
-    area.on_body_entered = [&](PhysicsBody&) {
+    area.on_body_arrived = [&](PhysicsBody&) {
         ++entered;
         f.bodies.resize(1);  // frees both characters from inside the first report
     };

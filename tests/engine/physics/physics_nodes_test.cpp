@@ -16,8 +16,8 @@ constexpr double FRAME = 1.0 / 60.0;
 template <class T>
 T* add_body(Node* parent, std::shared_ptr<Shape> shape, const glm::vec3& at, uint32_t layer, uint32_t mask) {
     auto* b = parent->make_child<T>();
-    b->set_collision_layer(layer);
-    b->set_collision_mask(mask);
+    b->set_layer_bits(layer);
+    b->set_mask_bits(mask);
     b->set_position(at);
     b->template make_child<CollisionShapeNode>(std::move(shape));
     return b;
@@ -29,7 +29,7 @@ struct TreeFixture : ::testing::Test {
     Node* root = tree.root();
 
     Node* ray_collider(const glm::vec3& from, const glm::vec3& to, uint32_t mask = ALL_LAYERS) {
-        auto hit = world.intersect_ray(from, to, {mask});
+        auto hit = world.cast_ray(from, to, {mask});
         return hit ? dynamic_cast<Node*>(hit->collider) : nullptr;
     }
 };
@@ -40,7 +40,7 @@ TEST_F(TreeFixture, BodiesFollowTheirNodesAndLayersChangeAtRunTime) {
     wall->set_position({10, 1, 3});
     EXPECT_EQ(ray_collider({0, 1, 0}, {0, 1, 10}), nullptr);
     EXPECT_EQ(ray_collider({10, 1, 0}, {10, 1, 10}), wall);
-    wall->set_collision_layer(4);
+    wall->set_layer_bits(4);
     EXPECT_EQ(ray_collider({10, 1, 0}, {10, 1, 10}, 1), nullptr);
     EXPECT_EQ(ray_collider({10, 1, 0}, {10, 1, 10}, 4), wall);
     // A shape moved inside its body moves the collision with it.
@@ -77,19 +77,19 @@ TEST_F(TreeFixture, AreaSignalsFireOnceAndListWhoIsInside) {
     auto* hero = add_body<CharacterBody>(root, std::make_shared<CapsuleShape>(0.42f, 1.8f), {5, 0.9f, 0}, 1, 1);
     add_body<CharacterBody>(root, std::make_shared<CapsuleShape>(0.42f, 1.8f), {0, 0.9f, 0.3f}, 2, 1);  // enemy layer
     std::vector<std::string> log;
-    drop->body_entered.connect([&](Node* n) { log.push_back("+" + n->name()); });
-    drop->body_exited.connect([&](Node* n) { log.push_back("-" + n->name()); });
+    drop->body_arrived.connect([&](Node* n) { log.push_back("+" + n->name()); });
+    drop->body_left.connect([&](Node* n) { log.push_back("-" + n->name()); });
     hero->set_name("hero");
     for (int i = 0; i < 3; ++i) tree.step(FRAME);
     EXPECT_TRUE(log.empty());
     hero->set_position({0.3f, 0.9f, 0});
     for (int i = 0; i < 3; ++i) tree.step(FRAME);
-    EXPECT_EQ(drop->overlapping_bodies(), std::vector<Node*>{hero});
+    EXPECT_EQ(drop->bodies_inside(), std::vector<Node*>{hero});
     EXPECT_TRUE(drop->overlaps(hero));
-    drop->set_monitoring(false);
+    drop->set_watching(false);
     for (int i = 0; i < 3; ++i) tree.step(FRAME);
     EXPECT_EQ(log, (std::vector<std::string>{"+hero", "-hero"}));
-    EXPECT_TRUE(drop->overlapping_bodies().empty());
+    EXPECT_TRUE(drop->bodies_inside().empty());
 }
 
 TEST_F(TreeFixture, CharacterSlidesAndTestsMotionAgainstNodes) {
@@ -103,13 +103,13 @@ TEST_F(TreeFixture, CharacterSlidesAndTestsMotionAgainstNodes) {
     EXPECT_TRUE(hero->on_floor());
     EXPECT_NEAR(hero->position().z, 0.5f, 0.02f);
     EXPECT_NEAR(hero->position().y, 0.9f, 0.01f);
-    auto hit = hero->test_motion({0, 0, 3});
+    auto hit = hero->probe_motion({0, 0, 3});
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->collider, crate);
     EXPECT_NEAR(hero->position().z, 0.5f, 0.02f);
     // Excluding the hero's own body from a ray: only the crate is left.
     BodyId self = hero->body_id();
-    auto ray = world.intersect_ray({0, 0.5f, 0}, {0, 0.5f, 5}, {ALL_LAYERS, std::span(&self, 1)});
+    auto ray = world.cast_ray({0, 0.5f, 0}, {0, 0.5f, 5}, {ALL_LAYERS, std::span(&self, 1)});
     ASSERT_TRUE(ray);
     EXPECT_EQ(ray->collider, crate);
 }

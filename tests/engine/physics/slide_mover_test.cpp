@@ -15,7 +15,7 @@ struct Walker {
 
     explicit Walker(const glm::vec3& at, float floor_max_deg = 45.0f) {
         body = &f.add(BodyKind::Character, std::make_shared<CapsuleShape>(0.4f, 1.8f), at, 1, 1);
-        mover.settings.floor_max_angle = deg_to_rad(floor_max_deg);
+        mover.settings.max_floor_angle = deg_to_rad(floor_max_deg);
     }
     // Walks with a horizontal velocity under gravity for n ticks.
     void walk(const glm::vec3& horizontal, int ticks) {
@@ -90,7 +90,7 @@ TEST(SlideMover, ClimbsSlopesWithinTheFloorAngleOnly) {
 TEST(SlideMover, FloatingModeIgnoresTheFloor) {
     Walker w({0, 0.91f, 0});
     w.f.ground();
-    w.mover.settings.mode = MotionMode::Floating;
+    w.mover.settings.mode = MoveMode::Floating;
     for (int i = 0; i < 30; ++i) {
         w.mover.velocity = {2, -1, 0};
         w.mover.move(w.f.world, *w.body, TICK);
@@ -102,7 +102,7 @@ TEST(SlideMover, FloatingModeIgnoresTheFloor) {
     // No snapping: walking off a ledge it floats on at its own height.
     Walker ledge({0, 1.91f, 0});
     ledge.f.box({0, 0.5f, 0}, {2, 1, 2});
-    ledge.mover.settings.mode = MotionMode::Floating;
+    ledge.mover.settings.mode = MoveMode::Floating;
     ledge.mover.velocity = {3, 0, 0};
     for (int i = 0; i < 60; ++i) ledge.mover.move(ledge.f.world, *ledge.body, TICK);
     EXPECT_NEAR(ledge.pos().y, 1.91f, 1e-4f);

@@ -9,12 +9,12 @@ TEST(RayQuery, HitsClosestBodyWithPointAndNormal) {
     WorldFixture f;
     f.box({0, 0, 5}, {2, 2, 2});
     PhysicsBody& near = f.box({0, 0, 2}, {2, 2, 2});
-    auto hit = f.world.intersect_ray({0, 0, -5}, {0, 0, 10});
+    auto hit = f.world.cast_ray({0, 0, -5}, {0, 0, 10});
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->body, &near);
     EXPECT_NEAR(hit->point.z, 1.0f, 1e-3f);
     EXPECT_NEAR(hit->normal.z, -1.0f, 1e-3f);
-    EXPECT_FALSE(f.world.intersect_ray({0, 0, -5}, {0, 0, -2}));  // stops short
+    EXPECT_FALSE(f.world.cast_ray({0, 0, -5}, {0, 0, -2}));  // stops short
 }
 
 TEST(RayQuery, MaskExcludeAndAreaSwitchesFilter) {
@@ -35,23 +35,23 @@ TEST(RayQuery, MaskExcludeAndAreaSwitchesFilter) {
         {{16, {}, true, true}, nullptr},
     };
     for (const auto& c : cases) {
-        auto hit = f.world.intersect_ray({0, 0, -5}, {0, 0, 10}, c.filter);
+        auto hit = f.world.cast_ray({0, 0, -5}, {0, 0, 10}, c.filter);
         EXPECT_EQ(hit ? hit->body : nullptr, c.expect) << "mask " << c.filter.mask;
     }
-    area.set_monitorable(false);
-    auto hit = f.world.intersect_ray({0, 0, -5}, {0, 0, 10}, {2, {}, true, true});
+    area.set_detectable(false);
+    auto hit = f.world.cast_ray({0, 0, -5}, {0, 0, 10}, {2, {}, true, true});
     EXPECT_EQ(hit ? hit->body : nullptr, &enemy);
     // Layers change at run time.
     enemy.set_layer(16);
-    EXPECT_FALSE(f.world.intersect_ray({0, 0, -5}, {0, 0, 10}, {2, {}, true, false}));
+    EXPECT_FALSE(f.world.cast_ray({0, 0, -5}, {0, 0, 10}, {2, {}, true, false}));
 }
 
 TEST(RayQuery, OneSidedMeshStopsOnlyFromTheFrontBackFacesFromBoth) {
     for (bool back_faces : {false, true}) {
         WorldFixture f;
         f.add(BodyKind::Static, std::make_shared<TriangleMeshShape>(flat_square(5, 0), back_faces), {0, 0, 0}, 1, 0);
-        EXPECT_TRUE(f.world.intersect_ray({0, 3, 0}, {0, -3, 0})) << back_faces;
-        EXPECT_EQ(bool(f.world.intersect_ray({0, -3, 0}, {0, 3, 0})), back_faces) << back_faces;
+        EXPECT_TRUE(f.world.cast_ray({0, 3, 0}, {0, -3, 0})) << back_faces;
+        EXPECT_EQ(bool(f.world.cast_ray({0, -3, 0}, {0, 3, 0})), back_faces) << back_faces;
     }
 }
 
@@ -61,28 +61,28 @@ TEST(OverlapQuery, SphereSortsByDistanceThenIdAndHonoursLimit) {
     PhysicsBody& tie_a = f.box({0, 0, 1.5f}, {1, 1, 1});
     PhysicsBody& tie_b = f.box({0, 0, -1.5f}, {1, 1, 1});
     f.box({0, 0, 10}, {1, 1, 1});  // out of reach
-    auto hits = f.world.intersect_sphere({0, 0, 0}, 3.0f);
+    auto hits = f.world.overlap_sphere({0, 0, 0}, 3.0f);
     ASSERT_EQ(hits.size(), 3u);
     EXPECT_EQ(hits[0].body, &tie_a);
     EXPECT_EQ(hits[1].body, &tie_b);
     EXPECT_EQ(hits[2].body, &far);
     EXPECT_LE(hits[0].distance, hits[2].distance);
-    auto limited = f.world.intersect_sphere({0, 0, 0}, 3.0f, {}, 1);
+    auto limited = f.world.overlap_sphere({0, 0, 0}, 3.0f, {}, 1);
     ASSERT_EQ(limited.size(), 1u);
     EXPECT_EQ(limited[0].body, &tie_a);
     BodyId ex = tie_a.id();
-    auto masked = f.world.intersect_sphere({0, 0, 0}, 3.0f, {1, std::span(&ex, 1)}, 8);
+    auto masked = f.world.overlap_sphere({0, 0, 0}, 3.0f, {1, std::span(&ex, 1)}, 8);
     ASSERT_EQ(masked.size(), 2u);
     EXPECT_EQ(masked[0].body, &tie_b);
-    EXPECT_TRUE(f.world.intersect_sphere({0, 0, 0}, 3.0f, {2}).empty());
+    EXPECT_TRUE(f.world.overlap_sphere({0, 0, 0}, 3.0f, {2}).empty());
 }
 
 TEST(OverlapQuery, BodyShapeAtAPointLeavesTheBodyOut) {
     WorldFixture f;
     PhysicsBody& hero = f.add(BodyKind::Character, std::make_shared<CapsuleShape>(0.4f, 1.8f), {0, 0.9f, 0}, 1, 1);
     PhysicsBody& crate = f.box({2, 0.5f, 0}, {1, 1, 1});
-    EXPECT_TRUE(f.world.intersect_body_shape(hero, 0, hero.transform()).empty());
-    auto hits = f.world.intersect_body_shape(hero, 0, Transform3::translated({1.6f, 0.9f, 0}));
+    EXPECT_TRUE(f.world.overlap_body_shape(hero, 0, hero.transform()).empty());
+    auto hits = f.world.overlap_body_shape(hero, 0, Transform3::translated({1.6f, 0.9f, 0}));
     ASSERT_EQ(hits.size(), 1u);
     EXPECT_EQ(hits[0].body, &crate);
 }
@@ -93,27 +93,27 @@ TEST(Shapes, ResizingASharedShapeReachesEveryBodyAndDuplicatesStayApart) {
     auto copy = std::static_pointer_cast<BoxShape>(shared->duplicate());
     f.add(BodyKind::Static, shared, {0, 0, 0}, 1, 0);
     f.add(BodyKind::Static, copy, {10, 0, 0}, 1, 0);
-    EXPECT_FALSE(f.world.intersect_ray({0, 1.5f, -5}, {0, 1.5f, 5}));
+    EXPECT_FALSE(f.world.cast_ray({0, 1.5f, -5}, {0, 1.5f, 5}));
     shared->set_size({4, 4, 4});
-    EXPECT_TRUE(f.world.intersect_ray({0, 1.5f, -5}, {0, 1.5f, 5}));
-    EXPECT_FALSE(f.world.intersect_ray({10, 1.5f, -5}, {10, 1.5f, 5}));
+    EXPECT_TRUE(f.world.cast_ray({0, 1.5f, -5}, {0, 1.5f, 5}));
+    EXPECT_FALSE(f.world.cast_ray({10, 1.5f, -5}, {10, 1.5f, 5}));
 }
 
 TEST(Shapes, DeferredDisableWaitsForTheFrameEnd) {
     WorldFixture f;
     PhysicsBody& b = f.box({0, 0, 0}, {2, 2, 2});
     b.set_shape_disabled_deferred(0, true);
-    EXPECT_TRUE(f.world.intersect_ray({0, 0, -5}, {0, 0, 5}));
+    EXPECT_TRUE(f.world.cast_ray({0, 0, -5}, {0, 0, 5}));
     f.world.flush_deferred();
-    EXPECT_FALSE(f.world.intersect_ray({0, 0, -5}, {0, 0, 5}));
+    EXPECT_FALSE(f.world.cast_ray({0, 0, -5}, {0, 0, 5}));
     b.set_shape_disabled_deferred(0, false);
     f.world.flush_deferred();
-    EXPECT_TRUE(f.world.intersect_ray({0, 0, -5}, {0, 0, 5}));
+    EXPECT_TRUE(f.world.cast_ray({0, 0, -5}, {0, 0, 5}));
     // A body freed with a change pending is simply dropped.
     b.set_shape_disabled_deferred(0, true);
     f.bodies.clear();
     f.world.flush_deferred();
-    EXPECT_FALSE(f.world.intersect_ray({0, 0, -5}, {0, 0, 5}));
+    EXPECT_FALSE(f.world.cast_ray({0, 0, -5}, {0, 0, 5}));
 }
 
 TEST(MotionTest, ReportsTheFirstBodyStruckWithoutMoving) {

@@ -5,7 +5,7 @@ using eng::test::UiTest;
 
 namespace {
 
-Rect2 bounds(const DrawList& list, size_t from = 0) {
+Rect2 bounds(const PaintList& list, size_t from = 0) {
     glm::vec2 lo(1e9f), hi(-1e9f);
     for (size_t i = from; i < list.vertices().size(); ++i) {
         lo = glm::min(lo, list.vertices()[i].position);
@@ -24,7 +24,7 @@ TEST(FlatStyle, ShadowOnlyWhenSizedAndEdgesStayNearTheBox) {
     s.set_corner_radius_all(10);
     s.shadow_color = Color(0.16f, 0.10f, 0.06f, 0.30f);
     s.shadow_offset = {0, 3};
-    DrawList list;
+    PaintList list;
     s.draw(list, Rect2(10, 10, 200, 80));
     Rect2 plain = bounds(list);
     EXPECT_NEAR(plain.position.x, 10 - 0.75f, 0.01f);
@@ -47,11 +47,11 @@ TEST(FlatStyle, PerSideBordersAndCornersDrawWithoutAGap) {
     s.radius = {0, 0, 14, 14};
     s.fill = Color(0, 0, 1, 1);
     s.border_color = Color(1, 0, 0, 1);
-    DrawList list;
+    PaintList list;
     s.draw(list, Rect2(0, 0, 100, 40));
     // The fill reaches the top edge; the border owns the bottom edge.
     float fill_top = 1e9f, fill_bottom = -1e9f, border_bottom = -1e9f;
-    for (const DrawVertex& v : list.vertices()) {
+    for (const PaintVertex& v : list.vertices()) {
         if (v.color == pack_color(Color(0, 0, 1, 1))) {
             fill_top = std::min(fill_top, v.position.y);
             fill_bottom = std::max(fill_bottom, v.position.y);
@@ -68,7 +68,7 @@ TEST(NinePatchStyle, KeepsCornersAndStretchesTheMiddle) {
     NinePatchStyle s;
     s.texture = Bitmap::solid(64, 64, 0xffffffff);
     s.set_texture_margin_all(20);
-    DrawList list;
+    PaintList list;
     s.draw(list, Rect2(0, 0, 300, 100));
     ASSERT_EQ(list.vertices().size(), 9u * 4);
     // The first quad is the top-left corner at its texture size.
@@ -80,8 +80,8 @@ TEST(NinePatchStyle, KeepsCornersAndStretchesTheMiddle) {
     EXPECT_TRUE(list.vertices().empty());
 }
 
-TEST(DrawList, BatchesUntilTheTextureOrClipChanges) {
-    DrawList list;
+TEST(PaintList, BatchesUntilTheTextureOrClipChanges) {
+    PaintList list;
     auto page = std::make_shared<Bitmap>(8, 8, 1);
     auto image = Bitmap::solid(4, 4, 0xff0000ff);
     list.add_rect(Rect2(0, 0, 10, 10), Color(1));
@@ -96,17 +96,17 @@ TEST(DrawList, BatchesUntilTheTextureOrClipChanges) {
     list.add_rect(Rect2(0, 0, 10, 10), Color(1));
     EXPECT_EQ(list.commands().size(), 3u);
     size_t indices = 0;
-    for (const DrawCommand& c : list.commands()) indices += c.index_count;
+    for (const PaintCommand& c : list.commands()) indices += c.index_count;
     EXPECT_EQ(indices, list.indices().size());
 }
 
-TEST(DrawList, ConcavePolygonsTriangulateToTheirArea) {
+TEST(PaintList, ConcavePolygonsTriangulateToTheirArea) {
     // An L shape of area 3: a concave corner must not be filled.
     std::vector<glm::vec2> l = {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
     for (bool reversed : {false, true}) {
         auto pts = l;
         if (reversed) std::reverse(pts.begin(), pts.end());
-        DrawList list;
+        PaintList list;
         list.add_polygon(pts, Color(1), false);
         float area = 0;
         const auto& v = list.vertices();
@@ -119,8 +119,8 @@ TEST(DrawList, ConcavePolygonsTriangulateToTheirArea) {
     }
 }
 
-TEST(DrawList, TurnedDrawingMovesThePoints) {
-    DrawList list;
+TEST(PaintList, TurnedDrawingMovesThePoints) {
+    PaintList list;
     list.set_transform(Transform2::moved({5, 22}) * Transform2::turned(3.14159265f / 2));
     list.add_rect(Rect2(0, 0, 28, 10), Color(1));
     EXPECT_NEAR(list.vertices()[1].position.x, 5.0f, 1e-4f);
@@ -155,13 +155,13 @@ TEST_F(UiTest, SharedStateStylesChangeTogether) {
 TEST_F(UiTest, DrawListIsRebuiltOnlyAfterAChange) {
     auto* label = add<TextLabel>("资源");
     label->place(AnchorPreset::TopLeft, {0, 0}, {0, 0});
-    ui->draw_list();
-    uint64_t builds = ui->draw_list_builds();
-    ui->draw_list();
-    EXPECT_EQ(ui->draw_list_builds(), builds);
+    ui->paint_list();
+    uint64_t builds = ui->paint_builds();
+    ui->paint_list();
+    EXPECT_EQ(ui->paint_builds(), builds);
     label->set_text("资源 2");
-    ui->draw_list();
-    EXPECT_EQ(ui->draw_list_builds(), builds + 1);
+    ui->paint_list();
+    EXPECT_EQ(ui->paint_builds(), builds + 1);
 }
 
 TEST_F(UiTest, ClippedScrollContentIsCutToTheBox) {
@@ -169,7 +169,7 @@ TEST_F(UiTest, ClippedScrollContentIsCutToTheBox) {
     scroll->place(AnchorPreset::TopLeft, {0, 100}, {200, 100});
     auto* tall = scroll->make_child<ColorFill>(Color(1));
     tall->set_min_size({0, 500});
-    const DrawList& list = ui->draw_list();
+    const PaintList& list = ui->paint_list();
     ASSERT_FALSE(list.commands().empty());
     EXPECT_TRUE(list.commands().front().clipped);
     EXPECT_EQ(list.commands().front().clip, Rect2(0, 100, 200, 100));

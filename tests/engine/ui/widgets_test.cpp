@@ -94,9 +94,9 @@ TEST_F(UiTest, LabelMeasuredWidthMatchesItsDrawnGlyphs) {
         float measured = bold->measure(label->text(), size);
         EXPECT_FLOAT_EQ(label->text_width(), measured);
         EXPECT_EQ(label->size().x, std::ceil(measured));
-        const DrawList& list = ui->draw_list();
+        const PaintList& list = ui->paint_list();
         float lo = 1e9f, hi = -1e9f;
-        for (const DrawVertex& v : list.vertices()) {
+        for (const PaintVertex& v : list.vertices()) {
             if (v.mode != float(FillMode::Coverage)) continue;
             lo = std::min(lo, v.position.x);
             hi = std::max(hi, v.position.x);
@@ -115,8 +115,8 @@ TEST_F(UiTest, LabelEllipsisAndAlignmentStayInsideTheBox) {
     label->place(AnchorPreset::TopLeft, {50, 0}, {100, 30});
     ui->layout_now();
     EXPECT_TRUE(label->layout().trimmed());
-    const DrawList& list = ui->draw_list();
-    for (const DrawVertex& v : list.vertices()) {
+    const PaintList& list = ui->paint_list();
+    for (const PaintVertex& v : list.vertices()) {
         EXPECT_GE(v.position.x, 49.0f);
         EXPECT_LE(v.position.x, 151.0f);
     }
@@ -137,9 +137,9 @@ TEST_F(UiTest, ProgressMeterFillFollowsTheValue) {
     p->place(AnchorPreset::TopLeft, {0, 0}, {400, 20});
     p->set_value(0.25);
     ui->layout_now();
-    const DrawList& list = ui->draw_list();
+    const PaintList& list = ui->paint_list();
     float red_right = 0;
-    for (const DrawVertex& v : list.vertices())
+    for (const PaintVertex& v : list.vertices())
         if (v.color == pack_color(Color(1, 0, 0, 1))) red_right = std::max(red_right, v.position.x);
     EXPECT_FLOAT_EQ(red_right, 100.0f);
 }

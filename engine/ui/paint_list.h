@@ -10,12 +10,12 @@
 
 namespace eng {
 
-class ShaderMaterial;
+class UiMaterial;
 
 // How the fragment stage treats a vertex's texture.
 enum class FillMode : uint8_t { Flat = 0, Image = 1, Coverage = 2 };
 
-struct DrawVertex {
+struct PaintVertex {
     glm::vec2 position;
     glm::vec2 uv;
     glm::vec2 local;  // 0..1 across the drawn item, for interface shaders
@@ -23,11 +23,11 @@ struct DrawVertex {
     float mode;       // FillMode
 };
 
-struct DrawCommand {
+struct PaintCommand {
     const Bitmap* texture = nullptr;  // null: no texture needed yet
     std::shared_ptr<Bitmap> texture_owner;
-    const ShaderMaterial* material = nullptr;
-    std::shared_ptr<const ShaderMaterial> material_owner;
+    const UiMaterial* material = nullptr;
+    std::shared_ptr<const UiMaterial> material_owner;
     Rect2 clip;
     bool clipped = false;
     uint32_t first_index = 0;
@@ -44,7 +44,7 @@ struct Transform2 {
     bool is_translation() const { return x == glm::vec2(1, 0) && y == glm::vec2(0, 1); }
 };
 
-class DrawList {
+class PaintList {
 public:
     void clear();
 
@@ -52,7 +52,7 @@ public:
     void set_transform(const Transform2& t) { transform_ = t; }
     const Transform2& transform() const { return transform_; }
     void set_clip(const Rect2* clip);  // in final (screen) coordinates; null: none
-    void set_material(std::shared_ptr<const ShaderMaterial> material) { material_ = std::move(material); }
+    void set_material(std::shared_ptr<const UiMaterial> material) { material_ = std::move(material); }
     void set_tint(Color tint) { tint_ = tint; }
     Color tint() const { return tint_; }
 
@@ -67,26 +67,26 @@ public:
     void add_arc(glm::vec2 center, float radius, float start, float end, int point_count, Color c, float width,
                  bool aa = true);
     // Raw triangles in local coordinates (transformed here).
-    void add_triangles(const std::vector<DrawVertex>& verts, const std::vector<uint32_t>& indices,
+    void add_triangles(const std::vector<PaintVertex>& verts, const std::vector<uint32_t>& indices,
                        const std::shared_ptr<Bitmap>& texture);
 
-    const std::vector<DrawVertex>& vertices() const { return vertices_; }
+    const std::vector<PaintVertex>& vertices() const { return vertices_; }
     const std::vector<uint32_t>& indices() const { return indices_; }
-    const std::vector<DrawCommand>& commands() const { return commands_; }
+    const std::vector<PaintCommand>& commands() const { return commands_; }
 
 private:
-    DrawCommand& command_for(const std::shared_ptr<Bitmap>& texture);
+    PaintCommand& command_for(const std::shared_ptr<Bitmap>& texture);
     uint32_t push_vertex(glm::vec2 p, glm::vec2 uv, uint32_t color, FillMode mode, glm::vec2 local = {0, 0});
     void push_index(uint32_t a, uint32_t b, uint32_t c);
     uint32_t tinted(Color c) const { return pack_color(c * tint_); }
 
-    std::vector<DrawVertex> vertices_;
+    std::vector<PaintVertex> vertices_;
     std::vector<uint32_t> indices_;
-    std::vector<DrawCommand> commands_;
+    std::vector<PaintCommand> commands_;
     Transform2 transform_;
     Rect2 clip_;
     bool clipped_ = false;
-    std::shared_ptr<const ShaderMaterial> material_;
+    std::shared_ptr<const UiMaterial> material_;
     Color tint_{1.0f};
 };
 

@@ -26,20 +26,20 @@ private:
     uint64_t serial_;
 };
 
-using ShaderParam = std::variant<float, int, bool, glm::vec2, glm::vec3, glm::vec4, std::shared_ptr<Bitmap>>;
+using UiParam = std::variant<float, int, bool, glm::vec2, glm::vec3, glm::vec4, std::shared_ptr<Bitmap>>;
 
-class ShaderMaterial {
+class UiMaterial {
 public:
-    explicit ShaderMaterial(std::shared_ptr<UiShader> shader) : shader_(std::move(shader)) {}
+    explicit UiMaterial(std::shared_ptr<UiShader> shader) : shader_(std::move(shader)) {}
     const std::shared_ptr<UiShader>& shader() const { return shader_; }
 
-    void set_param(const std::string& name, ShaderParam value) { params_[name] = std::move(value); }
-    const ShaderParam* param(const std::string& name) const;
-    const std::map<std::string, ShaderParam>& params() const { return params_; }
+    void set_param(const std::string& name, UiParam value) { params_[name] = std::move(value); }
+    const UiParam* param(const std::string& name) const;
+    const std::map<std::string, UiParam>& params() const { return params_; }
 
 private:
     std::shared_ptr<UiShader> shader_;
-    std::map<std::string, ShaderParam> params_;
+    std::map<std::string, UiParam> params_;
 };
 
 }  // namespace eng

@@ -1,4 +1,4 @@
-#include "engine/ui/draw_list.h"
+#include "engine/ui/paint_list.h"
 
 #include <cmath>
 
@@ -9,7 +9,7 @@ Transform2 Transform2::turned(float r) {
     return {{c, s}, {-s, c}, {0, 0}};
 }
 
-void DrawList::clear() {
+void PaintList::clear() {
     vertices_.clear();
     indices_.clear();
     commands_.clear();
@@ -19,14 +19,14 @@ void DrawList::clear() {
     tint_ = Color(1.0f);
 }
 
-void DrawList::set_clip(const Rect2* clip) {
+void PaintList::set_clip(const Rect2* clip) {
     clipped_ = clip != nullptr;
     if (clip) clip_ = *clip;
 }
 
-DrawCommand& DrawList::command_for(const std::shared_ptr<Bitmap>& texture) {
+PaintCommand& PaintList::command_for(const std::shared_ptr<Bitmap>& texture) {
     if (!commands_.empty()) {
-        DrawCommand& last = commands_.back();
+        PaintCommand& last = commands_.back();
         bool same_clip = last.clipped == clipped_ && (!clipped_ || last.clip == clip_);
         bool texture_fits = !texture || !last.texture || last.texture == texture.get();
         if (same_clip && texture_fits && last.material == material_.get()) {
@@ -37,7 +37,7 @@ DrawCommand& DrawList::command_for(const std::shared_ptr<Bitmap>& texture) {
             return last;
         }
     }
-    DrawCommand cmd;
+    PaintCommand cmd;
     cmd.texture = texture.get();
     cmd.texture_owner = texture;
     cmd.material = material_.get();
@@ -49,19 +49,19 @@ DrawCommand& DrawList::command_for(const std::shared_ptr<Bitmap>& texture) {
     return commands_.back();
 }
 
-uint32_t DrawList::push_vertex(glm::vec2 p, glm::vec2 uv, uint32_t color, FillMode mode, glm::vec2 local) {
+uint32_t PaintList::push_vertex(glm::vec2 p, glm::vec2 uv, uint32_t color, FillMode mode, glm::vec2 local) {
     vertices_.push_back({transform_.apply(p), uv, local, color, float(mode)});
     return uint32_t(vertices_.size() - 1);
 }
 
-void DrawList::push_index(uint32_t a, uint32_t b, uint32_t c) {
+void PaintList::push_index(uint32_t a, uint32_t b, uint32_t c) {
     indices_.push_back(a);
     indices_.push_back(b);
     indices_.push_back(c);
     commands_.back().index_count += 3;
 }
 
-void DrawList::add_rect(const Rect2& r, Color c) {
+void PaintList::add_rect(const Rect2& r, Color c) {
     if (r.size.x <= 0 || r.size.y <= 0 || c.a * tint_.a <= 0) return;
     command_for(nullptr);
     uint32_t col = tinted(c);
@@ -74,7 +74,7 @@ void DrawList::add_rect(const Rect2& r, Color c) {
     push_index(a, d, f);
 }
 
-void DrawList::add_image(const Rect2& r, const std::shared_ptr<Bitmap>& image, const Rect2& uv, Color c) {
+void PaintList::add_image(const Rect2& r, const std::shared_ptr<Bitmap>& image, const Rect2& uv, Color c) {
     if (!image) return add_rect(r, c);
     if (r.size.x <= 0 || r.size.y <= 0) return;
     command_for(image);
@@ -89,7 +89,7 @@ void DrawList::add_image(const Rect2& r, const std::shared_ptr<Bitmap>& image, c
     push_index(a, d, f);
 }
 
-void DrawList::add_coverage_quad(const Rect2& r, const std::shared_ptr<Bitmap>& page, const Rect2& uv, Color c) {
+void PaintList::add_coverage_quad(const Rect2& r, const std::shared_ptr<Bitmap>& page, const Rect2& uv, Color c) {
     add_image(r, page, uv, c);
 }
 
@@ -136,7 +136,7 @@ std::vector<uint32_t> triangulate(const std::vector<glm::vec2>& pts) {
 
 }  // namespace
 
-void DrawList::add_polygon(const std::vector<glm::vec2>& points, Color c, bool aa) {
+void PaintList::add_polygon(const std::vector<glm::vec2>& points, Color c, bool aa) {
     if (points.size() < 3) return;
     command_for(nullptr);
     uint32_t col = tinted(c);
@@ -152,7 +152,7 @@ void DrawList::add_polygon(const std::vector<glm::vec2>& points, Color c, bool a
     }
 }
 
-void DrawList::add_polyline(const std::vector<glm::vec2>& pts, Color c, float width, bool closed, bool aa) {
+void PaintList::add_polyline(const std::vector<glm::vec2>& pts, Color c, float width, bool closed, bool aa) {
     size_t n = pts.size();
     if (n < 2 || width <= 0) return;
     command_for(nullptr);
@@ -190,7 +190,7 @@ void DrawList::add_polyline(const std::vector<glm::vec2>& pts, Color c, float wi
     }
 }
 
-void DrawList::add_circle(glm::vec2 center, float radius, Color c, bool aa) {
+void PaintList::add_circle(glm::vec2 center, float radius, Color c, bool aa) {
     if (radius <= 0) return;
     int segs = std::clamp(int(radius * 1.5f), 16, 96);
     std::vector<glm::vec2> pts;
@@ -202,7 +202,7 @@ void DrawList::add_circle(glm::vec2 center, float radius, Color c, bool aa) {
     add_polygon(pts, c, aa);
 }
 
-void DrawList::add_arc(glm::vec2 center, float radius, float start, float end, int point_count, Color c, float width,
+void PaintList::add_arc(glm::vec2 center, float radius, float start, float end, int point_count, Color c, float width,
                        bool aa) {
     if (point_count < 2 || radius <= 0) return;
     std::vector<glm::vec2> pts;
@@ -214,11 +214,11 @@ void DrawList::add_arc(glm::vec2 center, float radius, float start, float end, i
     add_polyline(pts, c, width, false, aa);
 }
 
-void DrawList::add_triangles(const std::vector<DrawVertex>& verts, const std::vector<uint32_t>& idx,
+void PaintList::add_triangles(const std::vector<PaintVertex>& verts, const std::vector<uint32_t>& idx,
                              const std::shared_ptr<Bitmap>& texture) {
     command_for(texture);
     uint32_t base = uint32_t(vertices_.size());
-    for (DrawVertex v : verts) {
+    for (PaintVertex v : verts) {
         v.position = transform_.apply(v.position);
         vertices_.push_back(v);
     }

@@ -1,4 +1,4 @@
-#include "engine/ui/shader_material.h"
+#include "engine/ui/ui_material.h"
 
 #include <atomic>
 
@@ -10,7 +10,7 @@ std::atomic<uint64_t> g_next{1};
 
 UiShader::UiShader(std::string source) : source_(std::move(source)), serial_(g_next++) {}
 
-const ShaderParam* ShaderMaterial::param(const std::string& name) const {
+const UiParam* UiMaterial::param(const std::string& name) const {
     auto it = params_.find(name);
     return it == params_.end() ? nullptr : &it->second;
 }

@@ -1,0 +1,273 @@
+#include "engine/ui/gl_painter.h"
+
+#include "engine/core/log.h"
+#include "engine/render/gl.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/interface.h"
+#include "engine/ui/ui_material.h"
+
+#include <cstring>
+#include <vector>
+
+namespace eng {
+
+namespace {
+
+const char* VERTEX_BODY = R"(
+layout(location = 0) in vec2 a_pos;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec2 a_local;
+layout(location = 3) in vec4 a_color;
+layout(location = 4) in float a_mode;
+uniform vec2 u_to_clip;
+out vec2 v_uv;
+out vec2 v_local;
+out vec4 v_color;
+out float v_mode;
+void main() {
+    v_uv = a_uv;
+    v_local = a_local;
+    v_color = a_color;
+    v_mode = a_mode;
+    gl_Position = vec4(a_pos.x * u_to_clip.x - 1.0, 1.0 - a_pos.y * u_to_clip.y, 0.0, 1.0);
+}
+)";
+
+const char* FRAGMENT_HEAD = R"(
+in vec2 v_uv;
+in vec2 v_local;
+in vec4 v_color;
+in float v_mode;
+uniform sampler2D u_texture;
+out vec4 frag_color;
+vec4 base_color() {
+    if (v_mode < 0.5) return v_color;
+    vec4 t = texture(u_texture, v_uv);
+    if (v_mode < 1.5) return t * v_color;
+    return vec4(v_color.rgb, v_color.a * t.r);
+}
+)";
+
+std::string prefix(bool es) {
+    return es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
+}
+
+GLuint compile(GLenum kind, const std::string& src) {
+    GLuint s = glCreateShader(kind);
+    const char* p = src.c_str();
+    glShaderSource(s, 1, &p, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char info[1024] = {0};
+        glGetShaderInfoLog(s, sizeof(info) - 1, nullptr, info);
+        log_error(std::string("interface shader does not compile: ") + info);
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+GLuint link(const std::string& vs, const std::string& fs) {
+    GLuint v = compile(GL_VERTEX_SHADER, vs), f = compile(GL_FRAGMENT_SHADER, fs);
+    if (!v || !f) {
+        if (v) glDeleteShader(v);
+        if (f) glDeleteShader(f);
+        return 0;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        log_error("interface shader does not link");
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+}  // namespace
+
+GlPainter::~GlPainter() {
+    // The GL context may already be gone at exit; leave its objects to it.
+}
+
+bool GlPainter::ensure_setup() {
+    if (setup_done_) return true;
+    if (setup_failed_) return false;
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    es_ = version && std::strstr(version, "OpenGL ES");
+    base_program_ = link(prefix(es_) + VERTEX_BODY,
+                         prefix(es_) + FRAGMENT_HEAD + "void main() { frag_color = base_color(); }\n");
+    if (!base_program_) {
+        setup_failed_ = true;
+        return false;
+    }
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glGenBuffers(1, &ibo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    const GLsizei stride = sizeof(PaintVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PaintVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PaintVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PaintVertex, local)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(PaintVertex, color)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PaintVertex, mode)));
+    glBindVertexArray(0);
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &white_);
+    glBindTexture(GL_TEXTURE_2D, white_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    setup_done_ = true;
+    return true;
+}
+
+uint32_t GlPainter::program_for(const UiMaterial* material) {
+    if (!material || !material->shader()) return base_program_;
+    uint64_t serial = material->shader()->serial();
+    auto it = material_programs_.find(serial);
+    if (it == material_programs_.end()) {
+        GLuint p = link(prefix(es_) + VERTEX_BODY, prefix(es_) + FRAGMENT_HEAD + material->shader()->source() +
+                                                       "\nvoid main() { frag_color = shade(base_color(), v_uv, v_local); }\n");
+        it = material_programs_.emplace(serial, p).first;
+    }
+    // A shader that failed to compile draws as plain interface geometry.
+    return it->second ? it->second : base_program_;
+}
+
+uint32_t GlPainter::texture_for(const Bitmap* bmp, const std::shared_ptr<Bitmap>& owner) {
+    if (!bmp) return white_;
+    GlTexture& t = textures_[bmp->serial()];
+    if (t.name && t.revision == bmp->revision()) return t.name;
+    if (!t.name) {
+        glGenTextures(1, &t.name);
+        glBindTexture(GL_TEXTURE_2D, t.name);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    glBindTexture(GL_TEXTURE_2D, t.name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (bmp->channels() == 1)
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, bmp->width(), bmp->height(), 0, GL_RED, GL_UNSIGNED_BYTE, bmp->pixels().data());
+    else
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, bmp->width(), bmp->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     bmp->pixels().data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    t.revision = bmp->revision();
+    t.owner = owner;
+    return t.name;
+}
+
+void GlPainter::apply_params(uint32_t program, const UiMaterial& m) {
+    int unit = 1;
+    for (const auto& [name, value] : m.params()) {
+        GLint loc = glGetUniformLocation(program, name.c_str());
+        if (loc < 0) continue;
+        std::visit(
+            [&](const auto& v) {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, float>) glUniform1f(loc, v);
+                else if constexpr (std::is_same_v<T, int>) glUniform1i(loc, v);
+                else if constexpr (std::is_same_v<T, bool>) glUniform1i(loc, v ? 1 : 0);
+                else if constexpr (std::is_same_v<T, glm::vec2>) glUniform2f(loc, v.x, v.y);
+                else if constexpr (std::is_same_v<T, glm::vec3>) glUniform3f(loc, v.x, v.y, v.z);
+                else if constexpr (std::is_same_v<T, glm::vec4>) glUniform4f(loc, v.x, v.y, v.z, v.w);
+                else {
+                    glActiveTexture(GL_TEXTURE0 + GLenum(unit));
+                    glBindTexture(GL_TEXTURE_2D, texture_for(v.get(), v));
+                    glUniform1i(loc, unit++);
+                    glActiveTexture(GL_TEXTURE0);
+                }
+            },
+            value);
+    }
+}
+
+void GlPainter::paint(const PaintList& list, glm::ivec2 pixels, float scale) {
+    draw_calls_ = 0;
+    if (list.commands().empty() || pixels.x <= 0 || pixels.y <= 0 || !ensure_setup()) return;
+    // Forget the GL copies of bitmaps that are gone.
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second.owner.expired()) {
+            glDeleteTextures(1, &it->second.name);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    glViewport(0, 0, pixels.x, pixels.y);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list.vertices().size() * sizeof(PaintVertex)), list.vertices().data(),
+                 GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(list.indices().size() * sizeof(uint32_t)), list.indices().data(),
+                 GL_STREAM_DRAW);
+    glm::vec2 design = glm::vec2(pixels) / scale;
+    GLuint current = 0;
+    for (const PaintCommand& cmd : list.commands()) {
+        if (cmd.index_count == 0) continue;
+        GLuint program = program_for(cmd.material);
+        if (program != current) {
+            glUseProgram(program);
+            glUniform2f(glGetUniformLocation(program, "u_to_clip"), 2.0f / design.x, 2.0f / design.y);
+            glUniform1i(glGetUniformLocation(program, "u_texture"), 0);
+            current = program;
+        }
+        if (cmd.material) apply_params(program, *cmd.material);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, texture_for(cmd.texture, cmd.texture_owner));
+        if (cmd.clipped) {
+            glEnable(GL_SCISSOR_TEST);
+            int x = int(std::floor(cmd.clip.position.x * scale));
+            int y = int(std::floor(cmd.clip.position.y * scale));
+            int w = int(std::ceil(cmd.clip.size.x * scale)), h = int(std::ceil(cmd.clip.size.y * scale));
+            glScissor(x, pixels.y - (y + h), std::max(w, 0), std::max(h, 0));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        glDrawElements(GL_TRIANGLES, GLsizei(cmd.index_count), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(uintptr_t(cmd.first_index) * sizeof(uint32_t)));
+        ++draw_calls_;
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(0);
+    glUseProgram(0);
+}
+
+GlPainter* attach_interface(Renderer& renderer, Interface& ui) {
+    auto painter = std::make_shared<GlPainter>();
+    GlPainter* raw = painter.get();
+    Interface* target = &ui;
+    renderer.add_overlay(
+        [painter, target](glm::ivec2 pixels) {
+            target->set_window_size(glm::vec2(pixels));
+            const PaintList& list = target->paint_list();
+            painter->paint(list, pixels, target->scale());
+        },
+        100);
+    return raw;
+}
+
+}  // namespace eng

@@ -1,0 +1,52 @@
+#pragma once
+// Draws an interface draw list with OpenGL (GL 3.3 core or GLES 3.0), after
+// the 3D pass. Textures are uploaded on first use and again when their
+// pixels change; interface shaders are compiled from their text on first use.
+#include "engine/ui/paint_list.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace eng {
+
+class Interface;
+class Renderer;
+
+class GlPainter {
+public:
+    GlPainter() = default;
+    ~GlPainter();
+    GlPainter(const GlPainter&) = delete;
+    GlPainter& operator=(const GlPainter&) = delete;
+
+    // Into the bound frame buffer of `pixels` size; `scale` is pixels per design pixel.
+    void paint(const PaintList& list, glm::ivec2 pixels, float scale);
+    int last_draw_calls() const { return draw_calls_; }
+
+private:
+    struct GlTexture {
+        uint32_t name = 0;
+        uint64_t revision = 0;
+        std::weak_ptr<Bitmap> owner;
+    };
+    bool ensure_setup();
+    uint32_t program_for(const UiMaterial* material);
+    uint32_t texture_for(const Bitmap* bmp, const std::shared_ptr<Bitmap>& owner);
+    void apply_params(uint32_t program, const UiMaterial& material);
+
+    bool setup_done_ = false, setup_failed_ = false;
+    bool es_ = false;
+    uint32_t vao_ = 0, vbo_ = 0, ibo_ = 0, white_ = 0;
+    uint32_t base_program_ = 0;
+    std::map<uint64_t, uint32_t> material_programs_;  // by shader serial; 0: failed to compile
+    std::map<uint64_t, GlTexture> textures_;          // by bitmap serial
+    int draw_calls_ = 0;
+};
+
+// Draws the tree's interface on the renderer after each 3D pass and keeps
+// the interface's window size in step with the frame. Returns the painter
+// (owned by the renderer's overlay).
+GlPainter* attach_interface(Renderer& renderer, Interface& ui);
+
+}  // namespace eng

@@ -1,0 +1,103 @@
+// "models": a row of the stand-in models, each held mid-clip: a swordsman striking, a runner,
+// a horse at the trot, a bull tossing its horns, a crow in flight, a watchtower and the keep.
+#include <cmath>
+
+#include "engine/animation/bone_attachment.h"
+#include "engine/animation/clip_player.h"
+#include "engine/animation/model_loader.h"
+#include "engine/animation/model_registry.h"
+#include "engine/animation/skeleton.h"
+#include "engine/animation/standin_models.h"
+#include "engine/render/camera_node.h"
+#include "engine/render/environment_node.h"
+#include "engine/render/light_nodes.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_node.h"
+#include "engine/render/primitives.h"
+#include "samples/sample_registry.h"
+
+namespace {
+using namespace eng;
+
+// Places a model, plays `clip` and holds it at `at` seconds.
+WorldNode* place(Node* parent, const ModelData& data, glm::vec3 where, float yaw_degrees, const char* clip, float at,
+                 float scale = 1.0f) {
+    auto* model = static_cast<WorldNode*>(parent->add_child(ModelLoader::instantiate(data)));
+    model->set_position(where);
+    model->set_rotation({0, deg_to_rad(yaw_degrees), 0});
+    model->set_scale(glm::vec3(scale));
+    if (auto* player = model->find_descendant_of<ClipPlayer>(); player && clip) {
+        player->play(clip);
+        player->pause();
+        player->seek(at);
+    }
+    return model;
+}
+
+void build(sample::Context& ctx) {
+    Node* root = ctx.tree.root();
+    auto* env = root->make_child<EnvironmentNode>("Environment");
+    Environment& e = *env->environment();
+    e.background_color = {0.62f, 0.76f, 0.9f};
+    e.ambient_color = {0.6f, 0.62f, 0.7f};
+    e.ambient_energy = 0.55f;
+    e.filmic_tonemap = true;
+    e.exposure = 1.2f;
+
+    auto* sun = root->make_child<SunLight>("Sun");
+    sun->set_rotation({deg_to_rad(-50.0f), deg_to_rad(-35.0f), 0});
+    sun->set_energy(1.25f);
+    sun->set_shadow(true);
+
+    auto ground_mat = std::make_shared<StandardMaterial>();
+    ground_mat->albedo_color = {0.42f, 0.55f, 0.3f, 1};
+    auto* ground = root->make_child<MeshNode>("Ground");
+    ground->set_mesh(make_plane_mesh({40, 20}, 0, 0, ground_mat));
+
+    // A swordsman mid-strike, with a blade on his right hand.
+    HumanoidLook bandit;
+    bandit.tunic = rgb(0x8a2f25);
+    bandit.headgear = Headgear::Hat;
+    bandit.headgear_color = rgb(0xb89a5a);
+    WorldNode* swordsman = place(root, make_humanoid_model(bandit), {-6.4f, 0, 0.6f}, 25, "attack_sword", 0.2f);
+    if (auto* sk = swordsman->find_descendant_of<Skeleton>()) {
+        auto* pivot = sk->make_child<BoneAttachment>("SwordPivot", "RightHand");
+        MeshBuilder blade;
+        blade.box(MeshBuilder::at({0, 0, 0.45f}), {0.05f, 0.02f, 0.8f}, rgb(0xd8dde2));
+        blade.box(MeshBuilder::at({0, 0, 0.02f}), {0.22f, 0.04f, 0.04f}, rgb(0x6b4a22));
+        blade.box(MeshBuilder::at({0, 0, -0.08f}), {0.04f, 0.04f, 0.16f}, rgb(0x3a2a1a));
+        auto* sword = static_cast<WorldNode*>(pivot->add_child(ModelLoader::instantiate(make_static_model("Sword", blade.take()))));
+        // The hand bone is in centimetres: scale 100 makes the blade 0.8 m, pointing along +z.
+        sword->set_transform({glm::mat3(100.0f), {0, -8, 0}});
+    }
+
+    // A runner in blue, mid-stride.
+    HumanoidLook runner;
+    runner.tunic = rgb(0x2f5a8a);
+    runner.trousers = rgb(0x4a4036);
+    runner.headgear = Headgear::Helmet;
+    place(root, make_humanoid_model(runner), {-4.2f, 0, 0.8f}, 60, "run", 0.18f);
+
+    register_kit_standins();
+    if (auto horse = ModelLoader::load("assets/mounts/horse")) {
+        WorldNode* h = place(root, horse.asset->data(), {-1.6f, 0, 0.2f}, 75, "trot", 0.2f, 1.3f);
+        (void)h;
+    }
+    place(root, make_quadruped_model(bull_look()), {1.8f, 0, 0}, -70, "attack_horn", 0.3f);
+    place(root, make_bird_model(), {4.4f, 1.5f, 0.8f}, -40, "fly_forward", 0.1f, 1.4f);
+    place(root, make_static_model("Watchtower", build_tower_mesh(3.6f, 0.8f)), {7.0f, 0, -1.2f}, 20, nullptr, 0);
+    place(root, make_static_model("Keep", build_keep_mesh(4)), {-1.0f, 0, -9.0f}, 0, nullptr, 0, 0.9f);
+    place(root, make_static_model("Wall", build_wall_mesh(6.0f, 2.0f)), {-8.5f, 0, -6.5f}, 15, nullptr, 0);
+    place(root, make_static_model("House", build_house_mesh()), {7.5f, 0, -8.0f}, -20, nullptr, 0);
+
+    auto* camera = root->make_child<CameraNode>("Camera");
+    camera->set_fov(48);
+    camera->set_near(0.05f);
+    camera->set_far(200);
+    camera->set_position({0.0f, 2.6f, 9.0f});
+    camera->look_at({0.0f, 1.1f, 0});
+    camera->make_current();
+}
+
+const bool registered = sample::add("models", "stand-in characters mid-clip, a watchtower and the keep", build);
+}  // namespace
