@@ -101,3 +101,7 @@ const BuildingCatalogEntry* find_building(std::string_view id) {
         if (row.id == id) return &row;
     return nullptr;
 }
+
+bool building_is_unlocked(const BuildingCatalogEntry& row, int highest_unlocked_stage) {
+    return highest_unlocked_stage >= row.unlock_stage;
+}

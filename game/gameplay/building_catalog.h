@@ -38,3 +38,6 @@ extern const std::array<BuildingCatalogEntry, BUILDING_CATALOG_SIZE> BUILDING_CA
 
 // The row of a key, or nullptr for anything else ("core", retired ids).
 const BuildingCatalogEntry* find_building(std::string_view id);
+
+// The row may be placed once the highest unlocked stage has reached its unlock stage.
+bool building_is_unlocked(const BuildingCatalogEntry& row, int highest_unlocked_stage);

@@ -11,7 +11,7 @@
 struct EnemyTypeEntry {
     EnemyTypeId id = EnemyTypeId::bandit;
     std::string_view display_name = "流寇";  // Chinese source text
-    std::string_view model_path;
+    std::string_view model_path = "assets/enemies/biansailiukou_optimized.glb";
     AnimationProfile animation_profile = AnimationProfile::human;
     float max_health = 54.0f;
     float attack_damage = 11.0f;

@@ -6,10 +6,14 @@
 #include <string>
 
 #include "game/gameplay/battlefields.h"
+#include "engine/core/translate.h"
 #include "game/gameplay/building_catalog.h"
+#include "game/gameplay/building_slot_kind.h"
 #include "game/gameplay/core_tiers.h"
 #include "game/gameplay/enemy_loot.h"
 #include "game/gameplay/enemy_types.h"
+#include "game/gameplay/resource_costs.h"
+#include "game/map/varnhold_map_data.h"
 #include "game/varnhold_stage_rules.h"
 
 namespace {
@@ -67,6 +71,59 @@ TEST(BuildingCatalog, RowsAndLookups) {
         EXPECT_EQ(find_building(unknown), nullptr) << unknown;
 }
 
+TEST(BuildingCatalog, CostsShowInTheirListedOrder) {
+    struct Case {
+        const char* id;
+        const char* build;
+        const char* repair;
+        int unlock;
+    };
+    // One row of each cost shape: single kind, coin, crystal, gunpowder, repair lighter than build.
+    const Case cases[] = {
+        {"wood_stakes", "木材 ×2", "木材 ×1", 1},
+        {"iron_wall", "木材 ×6、石料 ×7、铁矿 ×3", "石料 ×2、铁矿 ×2", 45},
+        {"royal_wall", "木材 ×6、石料 ×13、铁矿 ×3、玄铁 ×2、灵晶 ×1", "石料 ×4、玄铁 ×1", 80},
+        {"flagpole", "木材 ×10、铜钱 ×2", "木材 ×4", 3},
+        {"gatehouse", "木材 ×60、石料 ×70、铁矿 ×15", "木材 ×20、石料 ×25、铁矿 ×5", 38},
+        {"cannon_turret", "木材 ×40、石料 ×50、铁矿 ×25、火药 ×15", "石料 ×15、火药 ×6", 32},
+        {"heavy_ballista", "石料 ×60、铁矿 ×70、玄铁 ×10、灵晶 ×1", "铁矿 ×20、玄铁 ×4", 61},
+        {"market", "木材 ×70、石料 ×45、铁矿 ×20、铜钱 ×50", "木材 ×22、石料 ×15", 69},
+        {"palace_foundation", "木材 ×100、石料 ×160、铁矿 ×100、灵晶 ×3", "石料 ×45、铁矿 ×30", 75},
+        {"fortified_banner", "木材 ×30、石料 ×20、铁矿 ×10、铜钱 ×10", "木材 ×10、石料 ×6", 38},
+    };
+    eng::set_current_locale("zh_CN");
+    for (const Case& c : cases) {
+        const BuildingCatalogEntry* row = find_building(c.id);
+        ASSERT_NE(row, nullptr) << c.id;
+        EXPECT_EQ(format_cost(row->build_cost), c.build) << c.id;
+        EXPECT_EQ(format_cost(row->full_repair_cost), c.repair) << c.id;
+        EXPECT_EQ(row->unlock_stage, c.unlock) << c.id;
+    }
+}
+
+TEST(BuildingCatalog, SlotKindsAndUnlocks) {
+    const std::set<std::string_view> barriers = {"wall",        "reinforced_wall", "stone_wall",
+                                                 "iron_wall",   "royal_wall",      "wood_stakes",
+                                                 "reinforced_stakes", "iron_stakes"};
+    for (const BuildingCatalogEntry& row : BUILDING_CATALOG) {
+        const BuildingSlotKind want = barriers.count(row.id)                     ? BuildingSlotKind::wall
+                                      : row.category == BuildingCategory::attack ? BuildingSlotKind::tower
+                                                                                 : BuildingSlotKind::function;
+        EXPECT_EQ(building_slot_kind(row.id), want) << row.id;
+    }
+    EXPECT_EQ(building_slot_kind("gatehouse"), BuildingSlotKind::tower);
+    EXPECT_EQ(building_slot_kind("annex_hut"), BuildingSlotKind::function);
+    EXPECT_EQ(building_slot_kind("core"), BuildingSlotKind::function);
+    EXPECT_EQ(building_slot_kind_id(BuildingSlotKind::tower), "tower");
+
+    const BuildingCatalogEntry& stakes = *find_building("iron_stakes");  // unlock stage 20
+    EXPECT_FALSE(building_is_unlocked(stakes, 19));
+    EXPECT_TRUE(building_is_unlocked(stakes, 20));
+    EXPECT_TRUE(building_is_unlocked(stakes, 85));
+    EXPECT_TRUE(building_is_unlocked(*find_building("wall"), 1));
+    EXPECT_FALSE(building_is_unlocked(*find_building("wall"), 0));
+}
+
 TEST(CoreTiers, TablesClampTheTier) {
     EXPECT_EQ(CORE_NAMES[core_tier_index(1)], "草屋");
     EXPECT_EQ(CORE_NAMES[core_tier_index(8)], "镇魔关");
@@ -79,6 +136,11 @@ TEST(CoreTiers, TablesClampTheTier) {
     EXPECT_EQ(core_tier_index(1000), core_tier_index(8));
     EXPECT_EQ(BATTLEFIELDS.front().map_id, "grassland_legacy");
     EXPECT_EQ(BATTLEFIELDS.back().display_name, "熔岩炼狱");
+    // Every battlefield is a catalogue map, named as the catalogue names it.
+    for (const BattlefieldEntry& b : BATTLEFIELDS) {
+        EXPECT_EQ(VarnholdMapData::map_name(b.map_id), b.display_name) << b.map_id;
+        EXPECT_NE(VarnholdMapData::create(b.map_id), nullptr) << b.map_id;
+    }
 }
 
 TEST(EnemyTypes, RowsKeepTheirOptionalKeys) {

@@ -68,9 +68,16 @@ TEST(StageRulesWaves, CountScaleRampsDownFromStageEleven) {
 }
 
 TEST(StageRulesPace, SpawnIntervalsAndGroupSizes) {
-    EXPECT_NEAR(R::spawn_interval(1, 1), 0.48, 1e-12);
-    EXPECT_NEAR(R::spawn_interval(10, 5), 0.1125, 1e-12);
-    EXPECT_NEAR(R::spawn_interval(3, 1), (1.35 - 0.15 - 0.05) * 0.37, 1e-12);
+    struct Case {
+        int stage, wave;
+        double interval;
+    };
+    const Case cases[] = {
+        {1, 1, 0.48},       {2, 3, 0.35},    {3, 1, 0.4255}, {4, 4, 0.22275},
+        {5, 1, 0.33},       {10, 5, 0.1125}, {20, 5, 0.08},  {0, 1, 0.48},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(R::spawn_interval(c.stage, c.wave), c.interval, 1e-12) << c.stage << "/" << c.wave;
     for (int w = 1; w <= 5; ++w) EXPECT_DOUBLE_EQ(R::spawn_interval(40, w), 0.08) << w;
     EXPECT_DOUBLE_EQ(R::spawn_interval(1, 0), R::spawn_interval(1, 1));  // wave below 1 reads as 1
 
@@ -97,6 +104,17 @@ TEST(StageRulesTypes, WorkedSequences) {
                                             "bandit", "bandit", "fire_demon", "bandit", "bandit_archer", "wolf"}));
     EXPECT_EQ(names(wave_types(12, 2, 8)), (V{"frost_wraith", "wolf", "armored_corpse", "fire_demon", "niulai",
                                             "bamboo_sentinel", "bandit", "armored_corpse"}));
+    // Niulai slots: stage 10 from wave 3 at i mod 10 = 1, stage 11 from wave 2 at i mod 4 = 1, each
+    // only where no earlier rule claims the enemy.
+    EXPECT_EQ(names(wave_types(10, 3, 12)),
+              (V{"bandit", "niulai", "wolf", "fire_demon", "bamboo_sentinel", "wolf", "bandit", "armored_corpse",
+                 "frost_wraith", "bandit_archer", "bandit", "bamboo_sentinel"}));
+    EXPECT_EQ(names(wave_types(11, 2, 10)), (V{"bandit", "niulai", "wolf", "frost_wraith", "bamboo_sentinel", "wolf",
+                                             "bandit", "armored_corpse", "fire_demon", "niulai"}));
+    for (int i = 0; i < 40; ++i) {
+        EXPECT_NE(R::enemy_type(10, 2, i), T::niulai) << i;
+        EXPECT_NE(R::enemy_type(9, 5, i), T::niulai) << i;
+    }
 }
 
 TEST(StageRulesTypes, StageEightWaveOneEveryFifthIsArmored) {
@@ -258,11 +276,17 @@ TEST(StageRulesBosses, BossBaseHealth) {
 TEST(StageRulesRewards, FirstClearRewards) {
     using K = ResourceKind;
     const std::pair<int, ResourceBundle> cases[] = {
+        {0, {{K::wood, 8}, {K::coin, 5}}},
         {1, {{K::wood, 8}, {K::coin, 5}}},
+        {2, {{K::wood, 8}, {K::coin, 5}}},
+        {3, {{K::wood, 6}, {K::stone, 8}, {K::coin, 8}}},
         {4, {{K::wood, 6}, {K::stone, 8}, {K::coin, 8}}},
+        {5, {{K::stone, 8}, {K::iron, 6}, {K::coin, 10}}},
         {7, {{K::stone, 8}, {K::iron, 6}, {K::coin, 10}}},
+        {8, {{K::stone, 10}, {K::iron, 8}, {K::coin, 15}, {K::crystal, 1}}},
         {10, {{K::stone, 10}, {K::iron, 8}, {K::coin, 15}, {K::crystal, 1}}},
         {11, {{K::wood, 9}, {K::stone, 9}, {K::iron, 9}, {K::coin, 32}}},
+        {13, {{K::wood, 10}, {K::stone, 10}, {K::iron, 10}, {K::coin, 36}}},
         {80, {{K::wood, 44}, {K::stone, 44}, {K::iron, 44}, {K::coin, 170}}},
     };
     for (const auto& [s, reward] : cases) EXPECT_EQ(R::first_clear_reward(s), reward) << s;
@@ -276,6 +300,7 @@ TEST(StageRulesTexts, NamesSubtitlesLabels) {
         const char *name, *subtitle, *label;
     };
     const Case cases[] = {
+        {0, "第1章 · 孤山", "狼妖先至、流寇随后 · 守住草屋", "第1章"},  // below 1 reads as stage 1
         {1, "第1章 · 孤山", "狼妖先至、流寇随后 · 守住草屋", "第1章"},
         {2, "第1章 · 孤山", "狼妖与流寇混编 · 学会应对快速敌人", "第1章"},
         {10, "第1章 · 孤山", "荒野兽潮 · 攻城怪逐步加入", "章节决战"},
@@ -284,6 +309,7 @@ TEST(StageRulesTexts, NamesSubtitlesLabels) {
         {80, "第8章 · 熔岩炼狱", "第8章 · 敌军混编持续增强", "章节决战"},
         {81, "无尽模式 · 熔岩炼狱", "无尽挑战 · 强敌首领轮番来袭", "无尽模式"},
         {90, "无尽模式 · 熔岩炼狱", "无尽挑战 · 强敌首领轮番来袭", "无尽决战"},
+        {INT_MAX, "无尽模式 · 熔岩炼狱", "无尽挑战 · 强敌首领轮番来袭", "无尽模式"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(R::stage_name(c.stage), c.name) << c.stage;
