@@ -22,8 +22,13 @@ std::map<std::string, LoadedModel, std::less<>>& model_cache() {
     return cache;
 }
 
-std::map<std::string, ClipLibraryRef, std::less<>>& library_cache() {
-    static std::map<std::string, ClipLibraryRef, std::less<>> cache;
+struct CachedLibrary {
+    ClipLibraryRef library;
+    bool standin = false;
+};
+
+std::map<std::string, CachedLibrary, std::less<>>& library_cache() {
+    static std::map<std::string, CachedLibrary, std::less<>> cache;
     return cache;
 }
 
@@ -116,7 +121,13 @@ std::string ModelLoader::packaged_file(std::string_view path) {
 LoadedModel ModelLoader::load(std::string_view path) {
     const std::string key = normalized_asset_path(path);
     auto& cache = model_cache();
-    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    if (auto it = cache.find(key); it != cache.end()) {
+        // A stand-in withdrawn or replaced since it was loaded is looked up again.
+        if (it->second.source != ModelSource::Standin) return it->second;
+        auto current = ModelRegistry::instance().get(path);
+        if (current && current.get() == &it->second.asset->data()) return it->second;
+        cache.erase(it);
+    }
 
     LoadedModel out;
     const std::string file = packaged_file(path);
@@ -194,20 +205,24 @@ std::unique_ptr<WorldNode> ModelLoader::instance(std::string_view path, ModelSou
 ClipLibraryRef ModelLoader::load_clip_library(std::string_view path) {
     const std::string key = normalized_asset_path(path);
     auto& cache = library_cache();
-    if (auto it = cache.find(key); it != cache.end()) return it->second;
-    ClipLibraryRef lib;
+    if (auto it = cache.find(key); it != cache.end()) {
+        if (!it->second.standin || ClipLibraryRegistry::instance().get(path) == it->second.library) return it->second.library;
+        cache.erase(it);
+    }
+    CachedLibrary entry;
     const std::string file = packaged_file(path);
     if (files::exists(file)) {
         if (auto data = read_glb_file(file)) {
-            lib = std::make_shared<ClipLibrary>();
-            for (const auto& [name, clip] : data->clips) lib->add(name, clip);
+            entry.library = std::make_shared<ClipLibrary>();
+            for (const auto& [name, clip] : data->clips) entry.library->add(name, clip);
         }
     } else {
-        lib = ClipLibraryRegistry::instance().get(path);
-        if (!lib) return nullptr;
+        entry.library = ClipLibraryRegistry::instance().get(path);
+        entry.standin = true;
+        if (!entry.library) return nullptr;
     }
-    cache[key] = lib;
-    return lib;
+    cache[key] = entry;
+    return entry.library;
 }
 
 void ModelLoader::clear_cache() {

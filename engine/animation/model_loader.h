@@ -2,7 +2,8 @@
 // Loads models by asset path: the packaged .glb when the file exists, else the stand-in
 // registered at that path. Loaded models are kept, so their meshes are built once and shared
 // by every instance. Neither file nor stand-in: an empty result, without a log line, so the
-// caller reports the missing asset in its own words.
+// caller reports the missing asset in its own words. A stand-in withdrawn from the registry
+// counts as missing from then on, even when it was loaded before.
 #include <memory>
 #include <string>
 #include <string_view>

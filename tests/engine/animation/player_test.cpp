@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/log.h"
+#include "engine/core/math.h"
 #include "rig_fixture.h"
 
 namespace eng::test {
@@ -148,6 +151,58 @@ TEST_F(PlayerTest, LayeredPlayerOwnsOnlyTheBonesItsClipDrives) {
     EXPECT_FALSE(upper->is_playing());
     player->advance(0.1);
     EXPECT_NEAR(angle_of(arm), 13.0f, 0.01f);
+}
+
+// Rotation about z, then y, then x, as poses are authored.
+glm::quat euler_zyx(const glm::vec3& degrees) {
+    return glm::angleAxis(glm::radians(degrees.z), glm::vec3(0, 0, 1)) *
+           glm::angleAxis(glm::radians(degrees.y), glm::vec3(0, 1, 0)) *
+           glm::angleAxis(glm::radians(degrees.x), glm::vec3(1, 0, 0));
+}
+
+TEST_F(PlayerTest, ClipBuiltFromKeyedPosesEvaluatesToThosePoses) {
+    // Keyed at 30 per second over 1.05 s: frame 32 is clamped onto the length, just after 31.
+    constexpr float LENGTH = 1.05f;
+    auto swell = [](float t) { return std::sin(PI * t / LENGTH); };
+    auto spine_at = [&](float t) { return euler_zyx({34 * swell(t), 0, 0}); };
+    auto arm_at = [&](float t) { return euler_zyx({-150 * swell(t), 10 * swell(t), 14 * swell(t)}); };
+    auto hips_at = [&](float t) { return glm::vec3(0, 1.0f - 0.2f * swell(t), 0); };
+
+    auto clip = std::make_shared<AnimationClip>(LENGTH);
+    const int spine_track = clip->add_track(TrackKind::Rotation, "Skeleton:Spine");
+    const int arm_track = clip->add_track(TrackKind::Rotation, "Skeleton:RightArm");
+    const int hips_track = clip->add_track(TrackKind::Position, "Skeleton:Hips");
+    auto key_time = [&](int frame) { return std::min(frame / 30.0f, LENGTH); };
+    for (int frame = 0; frame <= 32; ++frame) {
+        const float t = key_time(frame);
+        clip->insert_rotation_key(spine_track, t, spine_at(t));
+        clip->insert_rotation_key(arm_track, t, arm_at(t));
+        clip->insert_position_key(hips_track, t, hips_at(t));
+    }
+    ASSERT_EQ(clip->track(arm_track).keys.size(), 33u);
+    player->add_clip("attack_smash", clip);
+    ASSERT_TRUE(player->play("attack_smash", 0.0));
+
+    for (int frame : {0, 1, 12, 16, 30, 31, 32}) {
+        const float t = key_time(frame);
+        player->seek(t);
+        EXPECT_NEAR(degrees_between(skeleton->bone_pose_rotation(spine), spine_at(t)), 0.0f, 0.01f) << frame;
+        EXPECT_NEAR(degrees_between(skeleton->bone_pose_rotation(arm), arm_at(t)), 0.0f, 0.01f) << frame;
+        EXPECT_NEAR(glm::distance(skeleton->bone_pose_position(hips), hips_at(t)), 0.0f, 1e-5f) << frame;
+        // The whole chain, at once: hips, then the spine's turn, then the arm's.
+        Transform3 expected = Transform3(glm::mat3_cast(spine_at(t)), {0, 0.3f, 0}) *
+                              Transform3(glm::mat3_cast(arm_at(t)), {-0.2f, 0.3f, 0});
+        expected = Transform3(glm::mat3(1.0f), hips_at(t)) * expected;
+        EXPECT_NEAR(glm::distance(skeleton->bone_global_pose(arm).origin, expected.origin), 0.0f, 1e-4f) << frame;
+    }
+    // Between two keys the pose is their blend, not a jump to either.
+    const float a = key_time(16), b = key_time(17);
+    player->seek((a + b) * 0.5f);
+    EXPECT_NEAR(degrees_between(skeleton->bone_pose_rotation(arm), glm::slerp(arm_at(a), arm_at(b), 0.5f)), 0.0f, 0.01f);
+    // Run to its end it holds the last key, the rest pose here.
+    player->advance(2.0);
+    EXPECT_NEAR(angle_of(arm), 0.0f, 0.01f);
+    EXPECT_FALSE(player->is_playing());
 }
 
 TEST_F(PlayerTest, NamedLibrariesAreSharedAndRenamesStayLocal) {
