@@ -60,7 +60,10 @@ public:
     static float splash_radius(int tier);
     static float splash_damage_ratio(int tier);
     static bool hit_slows(int tier);
-    static bool hit_explodes(int tier);  // explosion effect of radius splash_radius × 0.55
+    static bool hit_explodes(int tier);
+    // The explosion effect covers a little over half the splash (2.2 × 0.55 = 1.21 m).
+    static constexpr float EXPLOSION_RADIUS_SHARE = 0.55f;
+    static constexpr float explosion_radius() { return SPLASH_RADIUS * EXPLOSION_RADIUS_SHARE; }
     static bool hit_splits(int tier, bool can_split);
     static float slow_factor(bool is_boss);
     // Indices of the candidates whose horizontal (x, z) distance from the impact is within the

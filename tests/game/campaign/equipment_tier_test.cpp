@@ -74,6 +74,7 @@ TEST(EquipmentTier, HitRulesByTier) {
     EXPECT_TRUE(E::hit_slows(4));
     EXPECT_FALSE(E::hit_explodes(2));
     EXPECT_TRUE(E::hit_explodes(3));
+    EXPECT_NEAR(E::explosion_radius(), 1.21f, 1e-6);
     EXPECT_FLOAT_EQ(E::slow_factor(true), 0.85f);
     EXPECT_FLOAT_EQ(E::slow_factor(false), 0.7f);
 }
