@@ -59,15 +59,15 @@ void build(sample::Context& ctx) {
     bandit.tunic = rgb(0x8a2f25);
     bandit.headgear = Headgear::Hat;
     bandit.headgear_color = rgb(0xb89a5a);
-    WorldNode* swordsman = place(root, make_humanoid_model(bandit), {-6.4f, 0, 0.6f}, 25, "attack_sword", 0.2f);
+    WorldNode* swordsman = place(root, make_humanoid_model(bandit), {-5.0f, 0, 0.4f}, 65, "attack_sword", 0.3f);
     if (auto* sk = swordsman->find_descendant_of<Skeleton>()) {
         auto* pivot = sk->make_child<BoneAttachment>("SwordPivot", "RightHand");
         MeshBuilder blade;
-        blade.box(MeshBuilder::at({0, 0, 0.45f}), {0.05f, 0.02f, 0.8f}, rgb(0xd8dde2));
+        blade.box(MeshBuilder::at({0, 0, 0.52f}), {0.02f, 0.07f, 0.95f}, rgb(0xe8eef4));
         blade.box(MeshBuilder::at({0, 0, 0.02f}), {0.22f, 0.04f, 0.04f}, rgb(0x6b4a22));
         blade.box(MeshBuilder::at({0, 0, -0.08f}), {0.04f, 0.04f, 0.16f}, rgb(0x3a2a1a));
         auto* sword = static_cast<WorldNode*>(pivot->add_child(ModelLoader::instantiate(make_static_model("Sword", blade.take()))));
-        // The hand bone is in centimetres: scale 100 makes the blade 0.8 m, pointing along +z.
+        // The hand bone is in centimetres: scale 100 makes the blade 0.95 m, pointing along +z.
         sword->set_transform({glm::mat3(100.0f), {0, -8, 0}});
     }
 
@@ -76,26 +76,26 @@ void build(sample::Context& ctx) {
     runner.tunic = rgb(0x2f5a8a);
     runner.trousers = rgb(0x4a4036);
     runner.headgear = Headgear::Helmet;
-    place(root, make_humanoid_model(runner), {-4.2f, 0, 0.8f}, 60, "run", 0.18f);
+    place(root, make_humanoid_model(runner), {-3.0f, 0, 0.6f}, 60, "run", 0.18f);
 
     register_kit_standins();
     if (auto horse = ModelLoader::load("assets/mounts/horse")) {
-        WorldNode* h = place(root, horse.asset->data(), {-1.6f, 0, 0.2f}, 75, "trot", 0.2f, 1.3f);
+        WorldNode* h = place(root, horse.asset->data(), {-0.5f, 0, 0.2f}, 75, "trot", 0.2f, 1.3f);
         (void)h;
     }
-    place(root, make_quadruped_model(bull_look()), {1.8f, 0, 0}, -70, "attack_horn", 0.3f);
-    place(root, make_bird_model(), {4.4f, 1.5f, 0.8f}, -40, "fly_forward", 0.1f, 1.4f);
-    place(root, make_static_model("Watchtower", build_tower_mesh(3.6f, 0.8f)), {7.0f, 0, -1.2f}, 20, nullptr, 0);
+    place(root, make_quadruped_model(bull_look()), {2.3f, 0, 0}, -70, "attack_horn", 0.3f);
+    place(root, make_bird_model(), {3.1f, 3.0f, 0.6f}, -40, "fly_forward", 0.1f, 1.8f);
+    place(root, make_static_model("Watchtower", build_tower_mesh(3.6f, 0.8f)), {7.6f, 0, -3.0f}, 20, nullptr, 0);
     place(root, make_static_model("Keep", build_keep_mesh(4)), {-1.0f, 0, -9.0f}, 0, nullptr, 0, 0.9f);
-    place(root, make_static_model("Wall", build_wall_mesh(6.0f, 2.0f)), {-8.5f, 0, -6.5f}, 15, nullptr, 0);
+    place(root, make_static_model("Wall", build_wall_mesh(6.0f, 2.0f)), {-9.5f, 0, -11.0f}, 15, nullptr, 0);
     place(root, make_static_model("House", build_house_mesh()), {7.5f, 0, -8.0f}, -20, nullptr, 0);
 
     auto* camera = root->make_child<CameraNode>("Camera");
     camera->set_fov(48);
     camera->set_near(0.05f);
     camera->set_far(200);
-    camera->set_position({0.0f, 2.6f, 9.0f});
-    camera->look_at({0.0f, 1.1f, 0});
+    camera->set_position({0.3f, 2.2f, 9.2f});
+    camera->look_at({0.3f, 1.6f, 0});
     camera->make_current();
 }
 
