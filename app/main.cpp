@@ -5,6 +5,7 @@
 
 #include "engine/app/app.h"
 #include "engine/core/log.h"
+#include "engine/render/app_renderer.h"
 #include "game/boot.h"
 
 int main(int argc, char** argv) {
@@ -25,6 +26,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "varnhold: %s\n", error.c_str());
         return 1;
     }
+    // Headless runs get the null renderer: same scene code, no GL.
+    eng::attach_renderer(app);
     if (!varnhold::boot(app)) return 1;
     return app.run();
 }
