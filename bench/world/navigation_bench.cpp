@@ -1,19 +1,33 @@
 // Navigation on the benchmark terrain: the bake with the game's settings, path and closest-point
 // queries, and Detour's own crowd stepping 200 agents on the same mesh as a reference for the
-// game's crowd steering.
+// game's crowd steering. Every benchmark also reports its heap allocations per call and the bytes
+// it still holds afterwards.
 #include <benchmark/benchmark.h>
 
+#include <DetourAlloc.h>
 #include <DetourCommon.h>
 #include <DetourCrowd.h>
+#include <RecastAlloc.h>
 
 #include <memory>
 #include <vector>
 
+#include "bench/world/alloc_count.h"
 #include "bench/world/terrain.h"
 #include "engine/core/random.h"
 #include "engine/navigation/nav_world.h"
 
 namespace {
+
+void* recast_alloc(size_t size, rcAllocHint) { return bench::counted_alloc(size); }
+void* detour_alloc(size_t size, dtAllocHint) { return bench::counted_alloc(size); }
+
+// Before any mesh exists.
+[[maybe_unused]] const bool g_libraries_counted = [] {
+    rcAllocSetCustom(recast_alloc, bench::counted_free);
+    dtAllocSetCustom(detour_alloc, bench::counted_free);
+    return true;
+}();
 
 eng::NavBakeSettings game_settings() {
     eng::NavBakeSettings s;
@@ -62,11 +76,14 @@ void BM_Bake(benchmark::State& state) {
     int polys = 0;
     eng::NavBakeSettings settings = game_settings();
     settings.tile_cells = int(state.range(0));
+    corners();
+    bench::AllocProbe probe;
     for (auto _ : state) {
         auto mesh = eng::bake_nav_mesh(corners(), settings);
         polys = mesh->polygon_count();
         benchmark::DoNotOptimize(mesh);
     }
+    probe.report(state);
     state.counters["triangles"] = double(corners().size() / 3);  // terrain 32,768 + boxes 1,200
     state.counters["polygons"] = polys;
 }
@@ -75,6 +92,7 @@ BENCHMARK(BM_Bake)->Unit(benchmark::kMillisecond)->Iterations(10)->Arg(32)->Arg(
 void BM_PathQuery(benchmark::State& state) {
     NavScene& s = scene();
     size_t i = 0, found = 0, corners_total = 0;
+    bench::AllocProbe probe;
     for (auto _ : state) {
         auto path = s.nav.find_path(s.map, s.points[i & 1023], s.points[(i * 7 + 3) & 1023], true);
         ++i;
@@ -82,6 +100,7 @@ void BM_PathQuery(benchmark::State& state) {
         corners_total += path.size();
         benchmark::DoNotOptimize(path.data());
     }
+    probe.report(state);
     state.counters["reachable_share"] = double(found) / double(std::max<size_t>(1, i));
     state.counters["corners_per_path"] = double(corners_total) / double(std::max<size_t>(1, found));
     state.SetItemsProcessed(state.iterations());
@@ -91,10 +110,12 @@ BENCHMARK(BM_PathQuery);
 void BM_ClosestPoint(benchmark::State& state) {
     NavScene& s = scene();
     size_t i = 0;
+    bench::AllocProbe probe;
     for (auto _ : state) {
         glm::vec3 p = s.points[i++ & 1023] + glm::vec3(0.7f, 1.5f, -0.4f);
         benchmark::DoNotOptimize(s.nav.closest_point(s.map, p));
     }
+    probe.report(state);
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_ClosestPoint);
@@ -134,6 +155,7 @@ void BM_DetourCrowdTick200(benchmark::State& state) {
     }
     for (int i = 0; i < 60; ++i) crowd->update(1.0f / 60.0f, nullptr);
     size_t tick = 0;
+    bench::AllocProbe probe;
     for (auto _ : state) {
         crowd->update(1.0f / 60.0f, nullptr);
         // Agents that arrive get a new goal, so the crowd keeps moving.
@@ -142,6 +164,7 @@ void BM_DetourCrowdTick200(benchmark::State& state) {
                 if (const dtCrowdAgent* ag = crowd->getAgent(a); ag->active && dtVdist(ag->npos, ag->targetPos) < 1.0f)
                     retarget(a, tick + size_t(a));
     }
+    probe.report(state);
     state.counters["agents"] = crowd->getAgentCount();
     dtFreeNavMeshQuery(query);
     dtFreeCrowd(crowd);

@@ -4,6 +4,7 @@
 #include <DetourNavMeshQuery.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/log.h"
 
@@ -15,6 +16,9 @@ constexpr int MAX_PATH_POLYS = 4096;
 constexpr int MAX_CORNERS = 1024;
 // Search boxes for snapping a point onto the mesh, growing until something is found.
 constexpr float SNAP_REACH[] = {1.0f, 4.0f, 16.0f, 64.0f, 256.0f, 1024.0f};
+
+// Detour turns coordinates into tile numbers by float-to-int casts, which NaN and infinity break.
+bool finite(const glm::vec3& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 }  // namespace
 
 struct NavWorld::Region {
@@ -115,7 +119,7 @@ size_t NavWorld::region_count(NavMapId map) const {
 }
 
 std::optional<NavWorld::Nearest> NavWorld::nearest_in(Region& r, const glm::vec3& local) {
-    if (!r.query) return std::nullopt;
+    if (!r.query || !finite(local)) return std::nullopt;
     dtQueryFilter filter;
     for (float reach : SNAP_REACH) {
         const float extents[3] = {reach, reach, reach};

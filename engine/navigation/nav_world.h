@@ -35,7 +35,7 @@ public:
 
     // Corner points from `from` to `to` (both moved onto the mesh first); with `optimize` only
     // the string-pulled corners, else also a point at every polygon edge the path crosses.
-    // Empty when either end is off every mesh or the target cannot be reached.
+    // Empty when either end is off every mesh, is not a finite point, or cannot be reached.
     std::vector<glm::vec3> find_path(NavMapId map, const glm::vec3& from, const glm::vec3& to, bool optimize = true);
     // The nearest point on any region of the map; nothing when the map has no mesh.
     std::optional<glm::vec3> closest_point(NavMapId map, const glm::vec3& point);

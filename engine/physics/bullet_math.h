@@ -2,6 +2,8 @@
 // Conversions between GLM / our transforms and Bullet's types (physics internals only).
 #include <btBulletCollisionCommon.h>
 
+#include <cmath>
+
 #include "engine/core/math.h"
 
 namespace eng::bt {
@@ -15,6 +17,12 @@ inline btTransform transform(const glm::mat3& rotation, const glm::vec3& origin)
                   rotation[0][1], rotation[1][1], rotation[2][1],
                   rotation[0][2], rotation[1][2], rotation[2][2]);
     return btTransform(b, vec(origin));
+}
+
+// Bullet's trees and sweeps go wrong on NaN or infinite input, so queries refuse it.
+inline bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+inline bool finite(const Transform3& t) {
+    return finite(t.basis[0]) && finite(t.basis[1]) && finite(t.basis[2]) && finite(t.origin);
 }
 
 // Splits a basis into a rotation and per-axis scale (column lengths).

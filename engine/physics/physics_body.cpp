@@ -35,6 +35,12 @@ void PhysicsBody::set_active(bool on) {
 }
 
 void PhysicsBody::set_transform(const Transform3& t) {
+    if (!bt::finite(t)) {
+        // A NaN or infinite place would poison the broadphase tree: the body stays where it was.
+        if (!warned_non_finite_) log_warning("physics body: a non-finite transform was refused; the body stays put");
+        warned_non_finite_ = true;
+        return;
+    }
     transform_ = t;
     for (auto& s : slots_)
         if (s->in_world) place_slot(*s);
@@ -71,7 +77,8 @@ void PhysicsBody::refresh_slot(Slot& s) {
     }
 }
 
-int PhysicsBody::add_shape(std::shared_ptr<Shape> shape, const Transform3& local) {
+int PhysicsBody::add_shape(std::shared_ptr<Shape> shape, const Transform3& placed) {
+    const Transform3 local = bt::finite(placed) ? placed : Transform3{};
     // Reuse a freed slot, so bodies whose shapes come and go do not grow.
     for (auto& old : slots_) {
         if (old->used) continue;
@@ -125,7 +132,7 @@ void PhysicsBody::set_shape(int slot, std::shared_ptr<Shape> shape) {
 
 void PhysicsBody::set_shape_transform(int slot, const Transform3& local) {
     Slot* s = slot_at(slot);
-    if (!s) return;
+    if (!s || !bt::finite(local)) return;
     s->local = local;
     if (s->in_world) place_slot(*s);
 }

@@ -37,6 +37,7 @@ public:
     void set_active(bool on);
 
     const Transform3& transform() const { return transform_; }
+    // A non-finite transform is refused (logged once): the body keeps its last place.
     void set_transform(const Transform3& t);
 
     // Shape slots keep their number until removed.
@@ -83,6 +84,7 @@ private:
     bool active_ = true;
     bool watching_ = true;
     bool detectable_ = true;
+    bool warned_non_finite_ = false;
     Transform3 transform_;
     std::vector<std::unique_ptr<Slot>> slots_;
     std::vector<BodyId> overlapping_;

@@ -191,35 +191,45 @@ struct RecoverCallback : btCollisionWorld::ContactResultCallback {
 std::optional<RayHit> PhysicsWorld::cast_ray(const glm::vec3& from, const glm::vec3& to,
                                                   const QueryFilter& filter) {
     sync_shapes();
-    if (from == to) return std::nullopt;
+    if (from == to || !bt::finite(from) || !bt::finite(to)) return std::nullopt;
     RayCallback cb(filter, from, to);
     impl_->world.rayTest(bt::vec(from), bt::vec(to), cb);
     if (!cb.found) return std::nullopt;
     return cb.hit;
 }
 
+namespace {
+
+// Places the query stand-in with a shape and gathers what it overlaps.
+void overlap_with(PhysicsWorld::Impl& impl, const btCollisionShape& shape, const glm::mat3& rotation,
+                  const glm::vec3& origin, const QueryFilter& filter, int max_results, std::vector<OverlapHit>& out) {
+    btCollisionObject& probe = impl.query_object;
+    probe.setCollisionShape(const_cast<btCollisionShape*>(&shape));
+    probe.setWorldTransform(bt::transform(rotation, origin));
+    OverlapCallback cb(filter, &probe, origin, out);
+    impl.world.contactTest(&probe, cb);
+    probe.setCollisionShape(&impl.query_sphere);
+    sort_and_trim(out, max_results);
+}
+
+}  // namespace
+
 void PhysicsWorld::overlap_shape(const Shape& shape, const Transform3& at, const QueryFilter& filter,
                                    int max_results, std::vector<OverlapHit>& out) {
     out.clear();
+    if (!bt::finite(at)) return;
     sync_shapes();
     glm::mat3 rotation;
     glm::vec3 scale;
     bt::split_scale(at.basis, rotation, scale);
-    std::unique_ptr<btCollisionShape> built;
-    btCollisionObject& probe = impl_->query_object;
     if (shape.kind() == ShapeKind::Sphere) {
         impl_->query_sphere.setUnscaledRadius(static_cast<const SphereShape&>(shape).radius() *
                                               std::max(scale.x, std::max(scale.y, scale.z)));
-        probe.setCollisionShape(&impl_->query_sphere);
+        overlap_with(*impl_, impl_->query_sphere, rotation, at.origin, filter, max_results, out);
     } else {
-        built = shape.build(scale);
-        probe.setCollisionShape(built.get());
+        std::unique_ptr<btCollisionShape> built = shape.build(scale);
+        overlap_with(*impl_, *built, rotation, at.origin, filter, max_results, out);
     }
-    probe.setWorldTransform(bt::transform(rotation, at.origin));
-    OverlapCallback cb(filter, &probe, at.origin, out);
-    impl_->world.contactTest(&probe, cb);
-    probe.setCollisionShape(&impl_->query_sphere);
-    sort_and_trim(out, max_results);
 }
 
 std::vector<OverlapHit> PhysicsWorld::overlap_sphere(const glm::vec3& center, float radius,
@@ -233,19 +243,32 @@ std::vector<OverlapHit> PhysicsWorld::overlap_sphere(const glm::vec3& center, fl
 std::vector<OverlapHit> PhysicsWorld::overlap_body_shape(const PhysicsBody& body, int slot, const Transform3& at,
                                                            QueryFilter filter, int max_results) {
     std::vector<OverlapHit> out;
-    const Shape* shape = body.shape(slot);
-    if (!shape) return out;
-    std::vector<BodyId> exclude(filter.exclude.begin(), filter.exclude.end());
+    const PhysicsBody::Slot* s = body.slot_at(slot);
+    if (!s || !s->shape) return out;
+    const Transform3 t = at * s->local;
+    if (!bt::finite(t)) return out;
+    sync_shapes();
+    auto& exclude = impl_->scratch_exclude;
+    exclude.assign(filter.exclude.begin(), filter.exclude.end());
     exclude.push_back(body.id());
     filter.exclude = exclude;
-    overlap_shape(*shape, at * body.shape_transform(slot), filter, max_results, out);
+    glm::mat3 rotation;
+    glm::vec3 scale;
+    bt::split_scale(t.basis, rotation, scale);
+    // The body's own Bullet shape serves when it was built at this scale; else a temporary one.
+    if (s->active && s->built_revision == s->shape->revision() && s->built_scale == scale) {
+        overlap_with(*impl_, *s->active, rotation, t.origin, filter, max_results, out);
+    } else {
+        std::unique_ptr<btCollisionShape> built = s->shape->build(scale);
+        overlap_with(*impl_, *built, rotation, t.origin, filter, max_results, out);
+    }
     return out;
 }
 
 std::optional<MotionHit> PhysicsWorld::cast_motion(const PhysicsBody& body, const Transform3& from,
                                                    const glm::vec3& motion, std::span<const BodyId> exclude) {
     sync_shapes();
-    if (glm::dot(motion, motion) < 1e-14f) return std::nullopt;
+    if (!(glm::dot(motion, motion) >= 1e-14f) || !bt::finite(motion) || !bt::finite(from)) return std::nullopt;
     std::optional<MotionHit> best;
     for (const auto& s : body.slots_) {
         if (!s->used || s->disabled || !s->shape || !s->shape->is_convex()) continue;
@@ -285,6 +308,7 @@ std::optional<MotionHit> PhysicsWorld::cast_motion(const PhysicsBody& body, cons
 }
 
 bool PhysicsWorld::recover_from_penetration(const PhysicsBody& body, Transform3& at, float margin) {
+    if (!bt::finite(at)) return false;
     sync_shapes();
     bool moved = false;
     for (int pass = 0; pass < 4; ++pass) {

@@ -1,6 +1,7 @@
 #pragma once
 // The collision world: holds the bodies, answers ray, overlap and motion queries, tracks what
-// each area contains, and applies deferred shape changes at the end of a frame.
+// each area contains, and applies deferred shape changes at the end of a frame. Queries given a
+// NaN or infinite point, transform or motion find nothing.
 #include <memory>
 #include <optional>
 #include <unordered_map>

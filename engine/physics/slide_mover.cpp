@@ -1,5 +1,6 @@
 #include "engine/physics/slide_mover.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/physics/physics_body.h"
@@ -33,12 +34,18 @@ void SlideMover::move(PhysicsWorld& world, PhysicsBody& body, double dt) {
     on_floor_ = on_wall_ = on_ceiling_ = false;
     floor_normal_ = wall_normal_ = glm::vec3(0.0f);
     collisions_.clear();
+    collisions_.reserve(size_t(std::max(settings.slide_limit, 0)));  // once: the list never grows past this
 
     Transform3 t = body.transform();
     const glm::vec3 start = t.origin;
     world.recover_from_penetration(body, t, margin);
 
     glm::vec3 motion = velocity * float(dt);
+    if (!std::isfinite(motion.x) || !std::isfinite(motion.y) || !std::isfinite(motion.z)) {
+        // A NaN or infinite velocity would carry the body out of the world: it stands still.
+        velocity = glm::vec3(0.0f);
+        motion = glm::vec3(0.0f);
+    }
     for (int i = 0; i < settings.slide_limit && glm::dot(motion, motion) > 1e-12f; ++i) {
         auto hit = world.cast_motion(body, t, motion);
         if (!hit) {

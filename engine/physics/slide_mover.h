@@ -40,7 +40,8 @@ public:
     SlideSettings settings;
     glm::vec3 velocity{0.0f};
 
-    // Moves the body by velocity x dt and updates the velocity by what it slid along.
+    // Moves the body by velocity x dt and updates the velocity by what it slid along. A NaN or
+    // infinite velocity is dropped to zero.
     void move(PhysicsWorld& world, PhysicsBody& body, double dt);
 
     bool on_floor() const { return on_floor_; }

@@ -32,7 +32,7 @@ struct PhysicsWorld::Impl {
     };
     std::vector<AreaEvent> area_events;
     std::vector<BodyId> scratch_ids;
-    std::vector<OverlapHit> scratch_hits;
+    std::vector<BodyId> scratch_exclude;
 };
 
 // True when a filter lets a body through (layer, kind, detectable, exclusions).

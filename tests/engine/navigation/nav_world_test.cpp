@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "engine/navigation/nav_world.h"
 #include "tests/engine/navigation/nav_geometry.h"
 
@@ -74,6 +77,11 @@ TEST(NavWorld, UnreachableOrMissingGivesEmptyAnswers) {
     nav.add_region(map, bake_nav_mesh(corners));
     EXPECT_FALSE(nav.find_path(map, {-10, 0, 0}, {-8, 0, 1}).empty());
     EXPECT_TRUE(nav.find_path(map, {-10, 0, 0}, {10, 0, 0}).empty());
+    // The ground picker's "no ground" answer is an infinite point.
+    const float inf = std::numeric_limits<float>::infinity();
+    EXPECT_TRUE(nav.find_path(map, {-10, 0, 0}, {inf, inf, inf}).empty());
+    EXPECT_TRUE(nav.find_path(map, {NAN, 0, 0}, {-8, 0, 1}).empty());
+    EXPECT_FALSE(nav.closest_point(map, {0, -inf, 0}));
     NavMapId empty_map = nav.create_map();
     nav.add_region(empty_map, bake_nav_mesh({}));
     EXPECT_TRUE(nav.find_path(empty_map, {0, 0, 0}, {1, 0, 0}).empty());

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/physics/slide_mover.h"
 #include "tests/engine/physics/world_fixture.h"
 
@@ -137,6 +139,22 @@ TEST(SlideMover, BackFacedWallsBlockFromBothSides) {
         w.body->set_mask(1 | 4);
         w.walk({3 * dir, 0, 0}, 90);
         EXPECT_LT(w.pos().x * dir, -0.39f) << dir;
+    }
+}
+
+TEST(SlideMover, NonFiniteVelocityStandsStill) {
+    for (float bad : {std::numeric_limits<float>::infinity(), NAN}) {
+        Walker w({0, 0.91f, 0});
+        w.f.ground();
+        w.walk({0, 0, 0}, 3);
+        w.mover.velocity = {bad, 0, 1};
+        w.mover.move(w.f.world, *w.body, TICK);
+        EXPECT_EQ(w.mover.velocity, glm::vec3(0.0f)) << bad;
+        EXPECT_NEAR(w.pos().x, 0.0f, 1e-4f) << bad;
+        EXPECT_NEAR(w.pos().z, 0.0f, 1e-4f) << bad;
+        EXPECT_TRUE(w.mover.on_floor()) << bad;
+        w.walk({1, 0, 0}, 30);  // and walks on afterwards
+        EXPECT_NEAR(w.pos().x, 0.5f, 0.02f) << bad;
     }
 }
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
+#include "engine/core/log.h"
 #include "tests/engine/physics/world_fixture.h"
 
 namespace eng::test {
@@ -130,6 +134,28 @@ TEST(MotionTest, ReportsTheFirstBodyStruckWithoutMoving) {
     EXPECT_FALSE(f.world.cast_motion(mover, mover.transform(), {0, 0, -5}));    // away from it
     mover.set_mask(2);
     EXPECT_FALSE(f.world.cast_motion(mover, mover.transform(), {0, 0, 5}));     // mask misses it
+}
+
+TEST(NonFiniteInput, QueriesFindNothingAndBodiesKeepTheirPlace) {
+    const float inf = std::numeric_limits<float>::infinity();
+    WorldFixture f;
+    PhysicsBody& box = f.box({0, 0, 3}, {2, 2, 2});
+    PhysicsBody& mover = f.add(BodyKind::Character, std::make_shared<SphereShape>(0.5f), {0, 0, 10}, 1, 1);
+    const glm::vec3 bad[] = {{NAN, 0, 0}, {0, inf, 0}, {0, 0, -inf}};
+    for (const glm::vec3& p : bad) {
+        EXPECT_FALSE(f.world.cast_ray({0, 0, 0}, p)) << p.x << p.y << p.z;
+        EXPECT_FALSE(f.world.cast_ray(p, {0, 0, 10}));
+        EXPECT_TRUE(f.world.overlap_sphere(p, 1.0f).empty());
+        EXPECT_FALSE(f.world.cast_motion(mover, mover.transform(), p));
+        EXPECT_FALSE(f.world.cast_motion(mover, Transform3::translated(p), {0, 0, 5}));
+    }
+    LogCapture log;
+    for (const glm::vec3& p : bad) box.set_transform(Transform3::translated(p));
+    EXPECT_EQ(log.count(LogLevel::Warning), 1u);  // once per body, not once per tick
+    EXPECT_EQ(box.transform().origin, glm::vec3(0, 0, 3));
+    auto hit = f.world.cast_ray({0, 0, -5}, {0, 0, 5});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->body, &box);
 }
 
 }  // namespace
