@@ -67,6 +67,7 @@ std::shared_ptr<Theme> make_theme() {
     t->set_color("NumberField", "font_color", TEXT);
     t->set_color("LinkText", "font_color", color_hex("#2a6f9e"));
     t->set_color("Divider", "color", color_hex("#c9a978"));
+    t->set_color("ScrollBox", "bar", {0.42f, 0.26f, 0.15f, 0.75f});
     return t;
 }
 
@@ -174,7 +175,13 @@ void build(sample::Context& ctx) {
     auto* text_panel = screen->make_child<PanelBox>();
     text_panel->place(AnchorPreset::TopLeft, {24, 24}, {560, 0});
     auto* text_col = text_panel->make_child<ColumnBox>();
-    label(text_col, "瓦恩霍尔德 Varnhold", 40, 1.2f, color_hex("#6b4226"));
+    // The heaviest weight, outlined and shadowed like a menu title.
+    auto* title = label(text_col, "瓦恩霍尔德 Varnhold", 40, 1.2f, color_hex("#ffe6a8"));
+    title->set_constant_override("outline_size", 4);
+    title->set_color_override("font_outline_color", WOOD_DARK);
+    title->set_color_override("font_shadow_color", Color(0.16f, 0.10f, 0.06f, 0.55f));
+    title->set_constant_override("shadow_offset_x", 0);
+    title->set_constant_override("shadow_offset_y", 2);
     label(text_col, "守住城墙，击退所有敌人。Hold the wall.", 24, 0.6f);
     label(text_col, "木材 石料 铁矿 火药 玄铁 灵晶 铜钱", 19, 0.5f);
     label(text_col, "建造阶段：放置防御塔，然后开始战斗。", 17, 0.3f);
@@ -188,7 +195,7 @@ void build(sample::Context& ctx) {
     outlined->set_color_override("font_outline_color", color_hex("#6b4226"));
     auto* shadowed = label(text_col, "阴影文字 Shadowed text", 18, 0, color_hex("#49301f"));
     shadowed->set_color_override("font_shadow_color", Color(1, 0.94f, 0.78f, 0.9f));
-    auto* trimmed = label(text_col, "这是一段很长的说明文字，放不下时以省略号结尾 and ends with dots", 16);
+    auto* trimmed = label(text_col, "这是一段很长的建筑说明文字，放不下时以省略号结尾 — a line too long for its box ends with dots", 16);
     trimmed->set_ellipsis(true);
 
     // Buttons in their states.

@@ -149,20 +149,24 @@ const std::string& Font::path() const {
 
 bool Font::is_variable() const { return data_ && data_->variable; }
 
-FontFace& Font::face(int pixel_size) const {
-    pixel_size = std::clamp(pixel_size, 1, 512);
-    auto it = faces_.find(pixel_size);
+FontFace& Font::face(int pixel_size) const { return face_at(float(std::clamp(pixel_size, 1, 512))); }
+
+FontFace& Font::face_at(float pixel_size) const {
+    if (!std::isfinite(pixel_size)) pixel_size = 16;
+    int key = int(std::lround(std::clamp(pixel_size, 1.0f, 512.0f) * 64.0f));
+    auto it = faces_.find(key);
     if (it != faces_.end()) return *it->second;
+    const float px = float(key) / 64.0f;
 
     auto ff = std::unique_ptr<FontFace>(new FontFace());
     ff->impl_ = std::make_unique<FontFace::Impl>();
-    ff->size_ = pixel_size;
+    ff->size_ = int(std::lround(px));
     // Extra stroke width of emboldened glyphs grows with the size.
-    ff->embolden_px_ = embolden_ * float(pixel_size) / 12.0f;
+    ff->embolden_px_ = embolden_ * px / 12.0f;
     FontFace::Impl& im = *ff->impl_;
     im.data = data_;
     if (data_ && FT_New_Memory_Face(library(), data_->bytes.data(), FT_Long(data_->bytes.size()), 0, &im.face) == 0) {
-        FT_Set_Pixel_Sizes(im.face, 0, FT_UInt(pixel_size));
+        FT_Set_Char_Size(im.face, 0, FT_F26Dot6(key), 72, 72);
         if (weight_ > 0 && data_->variable) {
             FT_MM_Var* mm = nullptr;
             if (FT_Get_MM_Var(im.face, &mm) == 0) {
@@ -183,11 +187,11 @@ FontFace& Font::face(int pixel_size) const {
         FT_Stroker_New(library(), &im.stroker);
     } else {
         im.face = nullptr;
-        ff->ascent_ = float(pixel_size) * 0.8f;
-        ff->descent_ = float(pixel_size) * 0.2f;
+        ff->ascent_ = px * 0.8f;
+        ff->descent_ = px * 0.2f;
     }
     FontFace& ref = *ff;
-    faces_[pixel_size] = std::move(ff);
+    faces_[key] = std::move(ff);
     return ref;
 }
 
@@ -234,9 +238,10 @@ bool FontFace::has_char(uint32_t codepoint) const {
     return impl_->face && FT_Get_Char_Index(impl_->face, codepoint) != 0;
 }
 
-const GlyphImage& FontFace::glyph(uint32_t glyph_id, int outline) {
-    outline = std::clamp(outline, 0, 64);
-    uint64_t key = (uint64_t(glyph_id) << 8) | uint64_t(outline);
+const GlyphImage& FontFace::glyph(uint32_t glyph_id, float outline) {
+    // Outline widths are kept in 1/8 px steps.
+    int eighths = std::isfinite(outline) ? int(std::lround(std::clamp(outline, 0.0f, 64.0f) * 8.0f)) : 0;
+    uint64_t key = (uint64_t(glyph_id) << 16) | uint64_t(eighths);
     auto it = glyphs_.find(key);
     if (it != glyphs_.end()) return it->second;
     GlyphImage& img = glyphs_[key];
@@ -245,13 +250,15 @@ const GlyphImage& FontFace::glyph(uint32_t glyph_id, int outline) {
     FT_GlyphSlot slot = face->glyph;
     if (slot->format == FT_GLYPH_FORMAT_OUTLINE && embolden_px_ > 0) {
         FT_Pos e = FT_Pos(embolden_px_ * 64.0f);
-        FT_Outline_EmboldenXY(&slot->outline, e, e);
+        // Thickening across the dense horizontal strokes of CJK characters
+        // closes their gaps first: grow them less in height than in width.
+        FT_Outline_EmboldenXY(&slot->outline, e, e / 2);
         FT_Outline_Translate(&slot->outline, e / 2, 0);
     }
     FT_Glyph g = nullptr;
     if (FT_Get_Glyph(slot, &g) != 0) return img;
-    if (outline > 0 && impl_->stroker && g->format == FT_GLYPH_FORMAT_OUTLINE) {
-        FT_Stroker_Set(impl_->stroker, FT_Fixed(outline * 64), FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
+    if (eighths > 0 && impl_->stroker && g->format == FT_GLYPH_FORMAT_OUTLINE) {
+        FT_Stroker_Set(impl_->stroker, FT_Fixed(eighths * 8), FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
         FT_Glyph_Stroke(&g, impl_->stroker, 1);
     }
     if (FT_Glyph_To_Bitmap(&g, FT_RENDER_MODE_NORMAL, nullptr, 1) == 0) {

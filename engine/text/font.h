@@ -42,7 +42,7 @@ public:
 
     // The glyph's image in the shared atlas; outline > 0 gives the glyph
     // stroked by that many pixels (drawn under the fill for outlined text).
-    const GlyphImage& glyph(uint32_t glyph_id, int outline = 0);
+    const GlyphImage& glyph(uint32_t glyph_id, float outline = 0);
 
 private:
     friend class Font;
@@ -74,6 +74,9 @@ public:
 
     // Sizes are clamped to 1..512 px. The face lives as long as this font.
     FontFace& face(int pixel_size) const;
+    // A face at a fractional size (1/64 px steps), for drawing text of a
+    // given size on a screen with more pixels than design pixels.
+    FontFace& face_at(float pixel_size) const;
     float measure(std::string_view utf8, int pixel_size) const { return face(pixel_size).measure(utf8); }
 
     ~Font();
@@ -82,7 +85,7 @@ private:
     Font() = default;
     std::shared_ptr<FontData> data_;
     float embolden_ = 0, weight_ = 0;
-    mutable std::map<int, std::unique_ptr<FontFace>> faces_;
+    mutable std::map<int, std::unique_ptr<FontFace>> faces_;  // by size in 1/64 px
     mutable std::map<std::pair<float, float>, std::shared_ptr<Font>> variations_;
 };
 

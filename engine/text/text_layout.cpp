@@ -62,6 +62,7 @@ void TextLayout::build(std::string_view utf8, const TextLayoutOptions& options) 
     align_ = options.align;
     font_ = options.font ? options.font : Font::system_font();
     face_ = &font_->face(options.size);
+    size_ = face_->size();
     float y = 0;
     size_t start = 0;
     while (true) {

@@ -43,6 +43,8 @@ public:
     float width() const { return width_; }    // widest line
     float height() const { return height_; }  // lines and the spacing between them
     FontFace* face() const { return face_; }
+    const std::shared_ptr<Font>& font() const { return font_; }
+    int size() const { return size_; }
     bool trimmed() const { return trimmed_; }
 
     // Horizontal start of a line inside a box of the given width.
@@ -57,6 +59,7 @@ private:
     float width_ = 0, height_ = 0;
     std::shared_ptr<Font> font_;  // keeps face_ alive
     FontFace* face_ = nullptr;
+    int size_ = 16;
     TextAlign align_ = TextAlign::Begin;
     bool trimmed_ = false;
 };

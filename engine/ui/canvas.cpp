@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include <glm/common.hpp>
+
 namespace eng {
 
 Canvas::Canvas(PaintList& list, const Transform2& base, Color tint) : list_(list), base_(base) {
@@ -57,30 +59,29 @@ void Canvas::draw_text(const std::shared_ptr<Font>& font, glm::vec2 baseline_sta
     draw_layout(layout, baseline_start - glm::vec2(0, ascent), 0, look);
 }
 
-void Canvas::draw_glyph_run(const TextLayout& layout, glm::vec2 top_left, float box_width, Color c, int outline,
+void Canvas::draw_glyph_run(const TextLayout& layout, glm::vec2 top_left, float box_width, Color c, float outline,
                             glm::vec2 shift) {
-    FontFace* face = layout.face();
-    if (!face) return;
+    if (!layout.face()) return;
+    // Glyphs are rasterised for the screen's pixels, not the design pixels,
+    // so text stays sharp on screens larger than the design viewport.
+    const float s = list_.pixel_scale();
+    FontFace* face = s == 1.0f ? layout.face() : &layout.font()->face_at(float(layout.size()) * s);
     const auto& pages = glyph_atlas().pages();
     const float inv = 1.0f / float(GlyphAtlas::PAGE_SIZE);
-    // Pixel-snap pen positions when the canvas is not turned, for crisp glyphs.
+    // Pen positions land on whole screen pixels when the canvas is not turned.
     bool snap = list_.transform().is_translation();
-    glm::vec2 origin_fix(0);
-    if (snap) {
-        glm::vec2 o = list_.transform().origin;
-        origin_fix = glm::vec2(std::round(o.x), std::round(o.y)) - o;
-    }
+    glm::vec2 o = list_.transform().origin;
     for (const TextLine& line : layout.lines()) {
         float x0 = top_left.x + layout.line_start(line, box_width) + shift.x;
         for (int i = line.first; i < line.first + line.count; ++i) {
             const PlacedGlyph& g = layout.glyphs()[size_t(i)];
-            const GlyphImage& img = face->glyph(g.glyph, outline);
+            const GlyphImage& img = face->glyph(g.glyph, outline * s);
             if (img.page < 0 || size_t(img.page) >= pages.size()) continue;
             glm::vec2 pen(x0 + g.x, top_left.y + g.y + shift.y);
-            if (snap) pen = glm::vec2(std::round(pen.x), std::round(pen.y)) + origin_fix;
-            Rect2 r(pen.x + img.left, pen.y - img.top, float(img.width), float(img.height));
+            if (snap) pen = glm::round((o + pen) * s) / s - o;
+            Rect2 r(pen.x + img.left / s, pen.y - img.top / s, float(img.width) / s, float(img.height) / s);
             Rect2 uv(float(img.x) * inv, float(img.y) * inv, float(img.width) * inv, float(img.height) * inv);
-            list_.add_coverage_quad(r, glyph_atlas().pages()[size_t(img.page)], uv, c);
+            list_.add_coverage_quad(r, pages[size_t(img.page)], uv, c);
         }
     }
 }

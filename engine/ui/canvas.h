@@ -11,7 +11,7 @@ namespace eng {
 
 struct TextLook {
     Color color{1.0f};
-    int outline = 0;  // pixels; 0: none
+    float outline = 0;  // pixels; 0: none
     Color outline_color{0, 0, 0, 1};
     Color shadow_color{0, 0, 0, 0};  // drawn when alpha > 0
     glm::vec2 shadow_offset{1, 1};
@@ -46,7 +46,7 @@ public:
     PaintList& list() { return list_; }
 
 private:
-    void draw_glyph_run(const TextLayout& layout, glm::vec2 top_left, float box_width, Color c, int outline,
+    void draw_glyph_run(const TextLayout& layout, glm::vec2 top_left, float box_width, Color c, float outline,
                         glm::vec2 shift);
     PaintList& list_;
     Transform2 base_;

@@ -252,6 +252,8 @@ glm::vec2 ScrollBox::content_min_size() const {
     return {c ? c->combined_min_size().x : 0, 0};
 }
 
+float ScrollBox::bar_space() const { return BAR_WIDTH + theme_constant("bar_gap", 4); }
+
 float ScrollBox::max_scroll() const {
     Widget* c = content();
     return c ? std::max(0.0f, c->size().y - size().y) : 0.0f;
@@ -282,7 +284,10 @@ void ScrollBox::arrange() {
     if (!c) return;
     float h = std::max(c->combined_min_size().y, size().y);
     scroll_ = std::clamp(scroll_, 0.0f, std::max(0.0f, h - size().y));
-    c->fit_rect(Rect2(0, -std::round(scroll_), size().x, h));
+    // Content that scrolls leaves room for the bar instead of running under it.
+    float w = size().x;
+    if (h > size().y + 0.5f) w = std::max(c->combined_min_size().x, w - bar_space());
+    c->fit_rect(Rect2(0, -std::round(scroll_), w, h));
 }
 
 void ScrollBox::on_gui_input(InputEvent& e, glm::vec2 local) {
@@ -311,7 +316,7 @@ void ScrollBox::draw_over(Canvas& c) {
     FlatStyle bar;
     bar.fill = theme_color("bar");
     bar.set_corner_radius_all(3);
-    c.draw_style(bar, Rect2(size().x - 8, y + 2, 6, bar_h - 4));
+    c.draw_style(bar, Rect2(size().x - BAR_WIDTH, y + 2, BAR_WIDTH, bar_h - 4));
 }
 
 }  // namespace eng

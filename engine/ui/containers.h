@@ -90,9 +90,11 @@ protected:
     void arrange() override;
 };
 
-// Scrolls its first child vertically; the child is as wide as the box.
+// Scrolls its first child vertically; the child is as wide as the box, less
+// the bar's room ("bar_gap" plus the bar) while it is taller than the box.
 class ScrollBox : public Widget {
 public:
+    static constexpr float BAR_WIDTH = 6.0f;
     explicit ScrollBox(std::string name = "ScrollBox");
     const char* theme_type() const override { return "ScrollBox"; }
     void set_scroll(float y);
@@ -109,6 +111,7 @@ protected:
 
 private:
     Widget* content() const;
+    float bar_space() const;
     float scroll_ = 0;
     bool dragging_ = false;
     float drag_from_ = 0, drag_scroll_ = 0;

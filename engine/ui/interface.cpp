@@ -34,7 +34,10 @@ Interface::~Interface() {
 void Interface::set_window_size(glm::vec2 px) {
     if (px.x <= 0 || px.y <= 0) return;
     window_ = px;
-    scale_ = std::min(px.x / DESIGN_SIZE.x, px.y / DESIGN_SIZE.y);
+    float scale = std::min(px.x / DESIGN_SIZE.x, px.y / DESIGN_SIZE.y);
+    // Text is rasterised for the screen's pixels: a new scale redraws it.
+    if (scale != scale_) ui_state::drawing_changed();
+    scale_ = scale;
     glm::vec2 vis = px / scale_;
     if (vis == visible_) return;
     visible_ = vis;
@@ -124,6 +127,7 @@ const PaintList& Interface::paint_list() {
     drawing_seen_ = ui_state::drawing_serial();
     ++builds_;
     list_.clear();
+    list_.set_pixel_scale(scale_);
     for (Layer& l : layers_) {
         if (l.node && !l.node->visible()) continue;
         Transform2 base = Transform2::moved(l.node ? l.node->offset() : glm::vec2(0));

@@ -55,6 +55,10 @@ public:
     void set_material(std::shared_ptr<const UiMaterial> material) { material_ = std::move(material); }
     void set_tint(Color tint) { tint_ = tint; }
     Color tint() const { return tint_; }
+    // Screen pixels per unit of the list, so text can be rasterised for the
+    // screen it lands on. Kept across clear().
+    void set_pixel_scale(float s) { pixel_scale_ = s > 0 ? s : 1.0f; }
+    float pixel_scale() const { return pixel_scale_; }
 
     void add_rect(const Rect2& r, Color c);
     void add_image(const Rect2& r, const std::shared_ptr<Bitmap>& image, const Rect2& uv, Color c);
@@ -88,6 +92,7 @@ private:
     bool clipped_ = false;
     std::shared_ptr<const UiMaterial> material_;
     Color tint_{1.0f};
+    float pixel_scale_ = 1.0f;
 };
 
 }  // namespace eng

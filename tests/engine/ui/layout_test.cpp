@@ -155,7 +155,7 @@ TEST_F(UiTest, ScrollBoxGivesItsWidthAndClampsTheScroll) {
         rows.back()->set_min_size({0, 50});
     }
     ui->layout_now();
-    EXPECT_EQ(list->size().x, 300.0f);
+    EXPECT_EQ(list->size().x, 300.0f - ScrollBox::BAR_WIDTH - 4);  // room for the bar
     float content = 10 * 50 + 9 * 4;
     EXPECT_EQ(list->size().y, content);
     scroll->set_scroll(1e6f);
@@ -167,6 +167,12 @@ TEST_F(UiTest, ScrollBoxGivesItsWidthAndClampsTheScroll) {
     EXPECT_EQ(ui->widget_at(rows[9]->global_rect().center()), rows[9]);
     scroll->ensure_visible(rows[0]);
     ui->layout_now();
+    EXPECT_EQ(scroll->scroll(), 0.0f);
+    // A list that fits takes the whole width and cannot scroll.
+    for (size_t i = 3; i < rows.size(); ++i) rows[i]->destroy_now();
+    ui->layout_now();
+    EXPECT_EQ(list->size().x, 300.0f);
+    scroll->set_scroll(50);
     EXPECT_EQ(scroll->scroll(), 0.0f);
 }
 
