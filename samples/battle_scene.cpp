@@ -116,6 +116,7 @@ BattleScene::BattleScene(const BattleCounts& counts) : Node("BattleScene") {
     sun->set_rotation({deg_to_rad(-55.0f), deg_to_rad(-32.0f), 0});
     sun->set_color({1.0f, 0.95f, 0.85f});
     sun->set_energy(1.3f);
+    sun->set_shadow(true);
 
     auto* terrain = make_child<MeshNode>("Terrain");
     terrain->set_mesh(make_terrain_mesh());
@@ -238,6 +239,7 @@ BattleScene::BattleScene(const BattleCounts& counts) : Node("BattleScene") {
     title->set_outline_size(8);
     title->set_color({1, 0.92f, 0.7f, 1});
     title->set_pixel_size(0.02f);
+    title->set_render_priority(1);  // sorted with the health bars, not always under them
     title->set_position({0, ground_at(0, 0) + 7.0f, 0});
 
     camera_ = make_child<CameraNode>("Camera");

@@ -1,7 +1,7 @@
 // engine-sample: draws one of the registered sample scenes, in a window or offscreen, and can save
 // the last frame as a PNG.
 //   engine-sample [--scene NAME] [--capture FILE.png] [--frames N] [--size WxH] [--msaa N]
-//                 [--window] [--headless] [--stats] [--list] [-- sample args]
+//                 [--window] [--headless] [--gles] [--stats] [--list] [-- sample args]
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -22,6 +22,7 @@ struct Options {
     int msaa = 4;
     bool window = false;
     bool headless = false;
+    bool gles = false;
     bool stats = false;
     bool list = false;
     std::vector<std::string> args;
@@ -56,6 +57,8 @@ bool parse(int argc, char** argv, Options& o) {
             o.window = true;
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--gles") {
+            o.gles = true;
         } else if (a == "--stats") {
             o.stats = true;
         } else if (a == "--list") {
@@ -69,7 +72,8 @@ bool parse(int argc, char** argv, Options& o) {
 
 void print_stats(const eng::Renderer& r) {
     const eng::RenderStats& s = r.stats();
-    std::printf("draw calls %d, primitives %llu, objects %d, set-up %.2f ms, cpu %.2f ms, gpu %.2f ms\n", s.draw_calls,
+    std::printf("%s: ", r.is_headless() ? "headless" : r.api() == eng::GpuApi::Es30 ? "GLES 3.0" : "GL 3.3");
+    std::printf("draw calls %d (shadow %d), primitives %llu, objects %d, set-up %.2f ms, cpu %.2f ms, gpu %.2f ms\n", s.draw_calls, s.shadow_draw_calls,
                 static_cast<unsigned long long>(s.primitives), s.objects, s.setup_ms, s.cpu_ms, s.gpu_ms);
 }
 
@@ -98,7 +102,9 @@ int run_window(const Options& o, const sample::Entry& entry) {
 int run_offscreen(const Options& o, const sample::Entry& entry) {
     eng::NodeTree tree;
     const auto backend = o.headless ? eng::RenderBackend::Null : eng::RenderBackend::Offscreen;
-    eng::Renderer* r = eng::install_renderer(tree, {backend, nullptr, {o.width, o.height}, o.msaa, false});
+    eng::RenderSettings settings{backend, nullptr, {o.width, o.height}, o.msaa, false};
+    settings.prefer_gles = o.gles;
+    eng::Renderer* r = eng::install_renderer(tree, settings);
     r->set_timing_enabled(o.stats);
     sample::Context ctx{tree, *r, o.args};
     entry.build(ctx);
@@ -121,7 +127,7 @@ int main(int argc, char** argv) {
     if (!parse(argc, argv, o)) {
         std::fprintf(stderr,
                      "usage: engine-sample [--scene NAME] [--capture FILE.png] [--frames N] [--size WxH] [--msaa N]\n"
-                     "                     [--window] [--headless] [--stats] [--list] [-- sample args]\n");
+                     "                     [--window] [--headless] [--gles] [--stats] [--list] [-- sample args]\n");
         return 2;
     }
     if (o.list) {

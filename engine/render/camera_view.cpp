@@ -2,6 +2,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/render/shadow_view.h"
+
 namespace eng {
 namespace {
 float aspect_of(glm::vec2 v) { return v.y > 0 ? v.x / v.y : 1.0f; }
@@ -53,22 +55,7 @@ glm::vec3 CameraView::ray_direction(glm::vec2 screen, glm::vec2 viewport) const 
 }
 
 bool CameraView::sees_box(const Aabb& box, glm::vec2 viewport) const {
-    const glm::mat4 m = projection_matrix(viewport) * view_matrix();
-    // Reject when all eight corners are outside the same clip plane.
-    int outside[6] = {0, 0, 0, 0, 0, 0};
-    for (int i = 0; i < 8; ++i) {
-        const glm::vec3 c = box.position + glm::vec3(i & 1 ? box.size.x : 0, i & 2 ? box.size.y : 0, i & 4 ? box.size.z : 0);
-        const glm::vec4 p = m * glm::vec4(c, 1);
-        outside[0] += p.x < -p.w;
-        outside[1] += p.x > p.w;
-        outside[2] += p.y < -p.w;
-        outside[3] += p.y > p.w;
-        outside[4] += p.z < -p.w;
-        outside[5] += p.z > p.w;
-    }
-    for (int n : outside)
-        if (n == 8) return false;
-    return true;
+    return box_in_clip(projection_matrix(viewport) * view_matrix(), box);
 }
 
 }  // namespace eng

@@ -5,6 +5,8 @@
 
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
+#include "engine/render/shader_material.h"
+#include "engine/render/shadow_view.h"
 
 namespace eng {
 namespace {
@@ -54,12 +56,16 @@ void write_row(float* dst, const glm::mat4& m, const glm::vec4& c) {
 }
 }  // namespace
 
-void DrawList::build(RenderWorld& world, const CameraData& camera, glm::vec2 viewport) {
+void DrawList::clear() {
     batches.clear();
     rows.clear();
     items_.clear();
     primitives = 0;
     objects = 0;
+}
+
+void DrawList::build(RenderWorld& world, const CameraData& camera, glm::vec2 viewport) {
+    clear();
     const glm::vec3 eye = camera.view.transform.origin;
     std::uint32_t order = 0;
 
@@ -104,7 +110,40 @@ void DrawList::build(RenderWorld& world, const CameraData& camera, glm::vec2 vie
         if (a.surface != b.surface) return a.surface < b.surface;
         return a.layers < b.layers;
     });
+    merge_items();
+}
 
+void DrawList::build_casters(RenderWorld& world, const glm::mat4& light_view_proj, std::uint32_t light_mask) {
+    clear();
+    std::uint32_t order = 0;
+    world.instances.for_each([&](RenderId, RenderInstance& inst) {
+        if (!inst.visible || !inst.mesh || !inst.cast_shadow || (inst.layers & light_mask) == 0) return;
+        if (inst.multi && (inst.visible_instance_count == 0 || inst.instance_transforms.empty())) return;
+        if (!box_in_clip(light_view_proj, inst.world_aabb())) return;
+        const Mesh* mesh = blended_mesh_for(inst);
+        ++objects;
+        for (int s = 0; s < mesh->surface_count(); ++s) {
+            std::shared_ptr<Material> material = inst.effective_material(s);
+            if (material && material->is_transparent()) continue;
+            Material* key = nullptr;
+            if (auto* standard = dynamic_cast<StandardMaterial*>(material.get())) {
+                if (standard->billboard) key = standard;
+            } else if (auto* custom = dynamic_cast<ShaderMaterial*>(material.get())) {
+                if (!custom->code()) continue;  // drawn as nothing, so it throws nothing
+                if (custom->code()->has_vertex_function) key = custom;
+            }
+            MeshSurface* surface = const_cast<Mesh*>(mesh)->surface(s);
+            items_.push_back({surface, key, &inst, 0, 0, 0, false, 0.0f, order++});
+        }
+    });
+    std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+        if (a.material != b.material) return a.material < b.material;
+        return a.surface < b.surface;
+    });
+    merge_items();
+}
+
+void DrawList::merge_items() {
     for (const Item& item : items_) {
         const RenderInstance& inst = *item.instance;
         const bool skinned = !inst.bone_palette.empty() && !item.surface->arrays.bone_weights.empty();

@@ -30,6 +30,10 @@ constexpr int kInstanceRowFloats = 20;
 class DrawList {
 public:
     void build(RenderWorld& world, const CameraData& camera, glm::vec2 viewport);
+    // What throws a shadow into the box of `light_view_proj`: opaque, shadow-casting instances on
+    // the light's layers. Materials that do not move vertices are left out (null), so such
+    // surfaces batch across materials.
+    void build_casters(RenderWorld& world, const glm::mat4& light_view_proj, std::uint32_t light_mask);
 
     std::vector<DrawBatch> batches;
     std::vector<float> rows;
@@ -37,6 +41,8 @@ public:
     int objects = 0;
 
 private:
+    void clear();
+    void merge_items();
     struct Item {
         MeshSurface* surface;
         Material* material;

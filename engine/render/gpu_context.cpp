@@ -32,8 +32,8 @@ EGLContext try_egl_context(EGLDisplay display, bool es, EGLConfig* config_out) {
 
 bool gpu_ready() { return g_gpu_ready; }
 
-GpuContext* GpuContext::offscreen() {
-    static GpuContext* shared = [] () -> GpuContext* {
+GpuContext* GpuContext::offscreen(bool prefer_es) {
+    static GpuContext* shared = [prefer_es] () -> GpuContext* {
         if (!epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_EXT_platform_base")) {
             log_error("render: EGL has no platform extension; offscreen rendering unavailable");
             return nullptr;
@@ -45,11 +45,11 @@ GpuContext* GpuContext::offscreen() {
             return nullptr;
         }
         EGLConfig config = nullptr;
-        GpuApi api = GpuApi::Desktop33;
-        EGLContext ctx = try_egl_context(display, false, &config);
+        GpuApi api = prefer_es ? GpuApi::Es30 : GpuApi::Desktop33;
+        EGLContext ctx = try_egl_context(display, prefer_es, &config);
         if (ctx == EGL_NO_CONTEXT) {
-            api = GpuApi::Es30;
-            ctx = try_egl_context(display, true, &config);
+            api = prefer_es ? GpuApi::Desktop33 : GpuApi::Es30;
+            ctx = try_egl_context(display, !prefer_es, &config);
         }
         if (ctx == EGL_NO_CONTEXT || !eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, ctx)) {
             log_error("render: could not create an offscreen GL 3.3 or GLES 3.0 context");

@@ -15,9 +15,10 @@ enum class GpuApi { Desktop33, Es30 };
 // ever has one, so they are shared freely.
 class GpuContext {
 public:
-    // Offscreen context, made once per process and kept (tests create many renderers).
+    // Offscreen context, made once per process and kept (tests create many renderers); the first
+    // call picks the API: desktop GL 3.3, or GLES 3.0 first when `prefer_es` (the phones' API).
     // Returns nullptr with a log line when EGL or GL is unavailable.
-    static GpuContext* offscreen();
+    static GpuContext* offscreen(bool prefer_es = false);
     // Context on a window made with SDL_WINDOW_OPENGL. nullptr with a log line on failure.
     static std::unique_ptr<GpuContext> for_window(SDL_Window* window);
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <algorithm>
+
 #include "engine/render/render_node.h"
 
 namespace eng {
@@ -15,8 +17,11 @@ public:
     // Render layers this light lights.
     void set_layer_mask(std::uint32_t mask) { data_.layer_mask = mask, mark_changed(); }
     std::uint32_t layer_mask() const { return data_.layer_mask; }
+    // Shadows come from the first visible sun that has them on, out to the max distance.
     void set_shadow(bool on) { data_.shadow = on, mark_changed(); }
     bool shadow() const { return data_.shadow; }
+    void set_shadow_max_distance(float metres) { data_.shadow_max_distance = std::max(metres, 1.0f), mark_changed(); }
+    float shadow_max_distance() const { return data_.shadow_max_distance; }
     glm::vec3 direction() const;
 
 protected:

@@ -6,6 +6,7 @@ namespace eng {
 // Figures of the last drawn frame.
 struct RenderStats {
     int draw_calls = 0;
+    int shadow_draw_calls = 0;     // part of draw_calls: the sun's depth pass
     std::uint64_t primitives = 0;  // triangles
     int objects = 0;               // instances that passed culling
     double setup_ms = 0.0;         // gathering, sorting, batching and uploading

@@ -58,6 +58,7 @@ struct SunLightData {
     float energy = 1.0f;
     std::uint32_t layer_mask = 0xFFFFFFFFu;  // render layers it lights
     bool shadow = false;
+    float shadow_max_distance = 60.0f;  // metres from the camera that get shadows
     bool visible = true;
 };
 

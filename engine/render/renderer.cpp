@@ -14,6 +14,8 @@
 #include "engine/render/mesh.h"
 #include "engine/render/shader_library.h"
 #include "engine/render/shader_material.h"
+#include "engine/render/shadow_map.h"
+#include "engine/render/shadow_view.h"
 #include "engine/render/texture.h"
 
 namespace eng {
@@ -129,6 +131,7 @@ std::unique_ptr<Renderer> Renderer::create(const RenderSettings& settings) {
     auto r = std::unique_ptr<Renderer>(new Renderer());
     r->viewport_ = glm::max(settings.size, glm::ivec2(1));
     r->msaa_ = settings.msaa_samples;
+    r->set_shadow_map_size(settings.shadow_map_size);
     r->world_.environment = std::make_shared<Environment>();
     if (settings.backend == RenderBackend::Window) {
         r->owned_context_ = GpuContext::for_window(settings.window);
@@ -138,7 +141,7 @@ std::unique_ptr<Renderer> Renderer::create(const RenderSettings& settings) {
             r->viewport_ = glm::max(r->context_->drawable_size(), glm::ivec2(1));
         }
     } else if (settings.backend == RenderBackend::Offscreen) {
-        r->context_ = GpuContext::offscreen();
+        r->context_ = GpuContext::offscreen(settings.prefer_gles);
     }
     if (settings.backend != RenderBackend::Null && !r->context_) log_warning("render: drawing nothing (no GL context)");
     if (!r->context_) return r;
@@ -146,9 +149,11 @@ std::unique_ptr<Renderer> Renderer::create(const RenderSettings& settings) {
     r->backend_ = settings.backend;
     r->target_ = std::make_unique<FrameTarget>();
     r->shaders_ = std::make_unique<ShaderLibrary>(r->context_->shader_prefix());
-    GLuint buffer = 0;
-    glGenBuffers(1, &buffer);
-    r->instance_buffer_ = buffer;
+    r->shadow_map_ = std::make_unique<ShadowMap>();
+    GLuint buffers[2] = {0, 0};
+    glGenBuffers(2, buffers);
+    r->instance_buffer_ = buffers[0];
+    r->shadow_instance_buffer_ = buffers[1];
     r->timer_supported_ = r->context_->api() == GpuApi::Desktop33 || epoxy_has_gl_extension("GL_EXT_disjoint_timer_query");
     return r;
 }
@@ -158,10 +163,13 @@ Renderer::~Renderer() {
     context_->make_current();
     shaders_.reset();
     target_.reset();
-    GLuint buffer = instance_buffer_;
-    glDeleteBuffers(1, &buffer);
+    shadow_map_.reset();
+    GLuint buffers[2] = {instance_buffer_, shadow_instance_buffer_};
+    glDeleteBuffers(2, buffers);
     if (timer_queries_[0]) glDeleteQueries(2, timer_queries_);
 }
+
+GpuApi Renderer::api() const { return context_ ? context_->api() : GpuApi::Desktop33; }
 
 void Renderer::set_viewport_size(glm::ivec2 size) {
     if (backend_ != RenderBackend::Window) viewport_ = glm::clamp(size, glm::ivec2(1), glm::ivec2(8192));
@@ -211,9 +219,11 @@ void Renderer::draw_frame() {
         GLuint available = 0;
         if (timer_frame_ > 0) glGetQueryObjectuiv(previous, GL_QUERY_RESULT_AVAILABLE, &available);
         if (available) {
-            GLuint ns = 0;
-            glGetQueryObjectuiv(previous, GL_QUERY_RESULT, &ns);
-            last_gpu_ms_ = ns / 1.0e6;
+            // 64-bit: a 32-bit read wraps after 4.3 s and some drivers fill it with all ones.
+            GLuint64 ns = 0;
+            if (context_->api() == GpuApi::Desktop33) glGetQueryObjectui64v(previous, GL_QUERY_RESULT, &ns);
+            else glGetQueryObjectui64vEXT(previous, GL_QUERY_RESULT, &ns);
+            last_gpu_ms_ = static_cast<double>(ns) / 1.0e6;
         }
         glBeginQuery(GL_TIME_ELAPSED, timer_queries_[timer_frame_ % 2]);
     }
@@ -259,25 +269,137 @@ void Renderer::draw_scene(const CameraData* camera) {
     if (env.fog_enabled) bg = glm::mix(bg, env.fog_color, std::clamp(env.fog_sky_affect, 0.0f, 1.0f));
     if (env.filmic_tonemap) bg = filmic(bg * env.exposure) / filmic(glm::vec3(std::max(env.white, 1.0f)));
     bg = glm::clamp(bg, 0.0f, 1.0f);
+    shadow_light_ = nullptr;
+    if (camera) {
+        list_.build(world_, *camera, glm::vec2(target_->scene_size()));
+        for (DrawBatch& b : list_.batches)
+            if (!b.surface->gpu.uploaded) upload_surface(*b.surface);
+        glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list_.rows.size() * sizeof(float)), list_.rows.data(), GL_STREAM_DRAW);
+        stats_.objects = list_.objects;
+        stats_.primitives = list_.primitives;
+        shadow_light_ = shadow_sun();
+        if (shadow_light_ && !shadow_map_->ensure(shadow_size_)) shadow_light_ = nullptr;
+        if (shadow_light_) {
+            const ShadowView sv = fit_shadow_view(camera->view, glm::vec2(target_->scene_size()), shadow_light_->direction,
+                                                  shadow_light_->shadow_max_distance, shadow_map_->size());
+            shadow_matrix_ = sv.view_proj;
+            shadow_texel_ = sv.texel_world;
+            // Half a texel's slope worth of depth, in the map's 0..1 depth units.
+            shadow_bias_ = sv.texel_world * 0.5f / std::max(sv.depth_range, 1e-3f);
+            shadow_list_.build_casters(world_, shadow_matrix_, shadow_light_->layer_mask);
+            for (DrawBatch& b : shadow_list_.batches)
+                if (!b.surface->gpu.uploaded) upload_surface(*b.surface);
+            glBindBuffer(GL_ARRAY_BUFFER, shadow_instance_buffer_);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadow_list_.rows.size() * sizeof(float)),
+                         shadow_list_.rows.data(), GL_STREAM_DRAW);
+            stats_.primitives += shadow_list_.primitives;
+        }
+    }
+    // Every program samples the shadow map, so a depth texture must be there even without shadows.
+    if (!shadow_map_->texture()) shadow_map_->ensure(1);
+    stats_.setup_ms = ms_since(setup_start);
+    if (shadow_light_) draw_shadow_pass(*camera);
+
     target_->bind_scene();
     glDepthMask(GL_TRUE);
     // Next passes and overlays redraw the same triangles at the same depth.
     glDepthFunc(GL_LEQUAL);
     glClearColor(bg.r, bg.g, bg.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    if (!camera) {
-        stats_.setup_ms = ms_since(setup_start);
-        return;
+    if (camera) draw_batches(*camera, env);
+}
+
+const SunLightData* Renderer::shadow_sun() {
+    const SunLightData* found = nullptr;
+    world_.suns.for_each([&](RenderId, SunLightData& s) {
+        if (!found && s.visible && s.shadow && s.energy > 0.0f) found = &s;
+    });
+    return found;
+}
+
+void Renderer::draw_instanced(const DrawBatch& batch, std::uint32_t buffer) {
+    glBindVertexArray(batch.surface->gpu.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    const GLsizei stride = kInstanceRowFloats * sizeof(float);
+    for (int i = 0; i < 5; ++i) {
+        const std::size_t offset = (static_cast<std::size_t>(batch.first_row) * kInstanceRowFloats + i * 4) * sizeof(float);
+        glVertexAttribPointer(8 + i, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
     }
-    list_.build(world_, *camera, glm::vec2(target_->scene_size()));
-    for (DrawBatch& b : list_.batches)
-        if (!b.surface->gpu.uploaded) upload_surface(*b.surface);
-    glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list_.rows.size() * sizeof(float)), list_.rows.data(), GL_STREAM_DRAW);
-    stats_.setup_ms = ms_since(setup_start);
-    stats_.objects = list_.objects;
-    stats_.primitives = list_.primitives;
-    draw_batches(*camera, env);
+    glDrawElementsInstanced(GL_TRIANGLES, batch.surface->gpu.index_count, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(batch.instance_count));
+    ++stats_.draw_calls;
+}
+
+void Renderer::set_custom_params(ShaderProgram& program, const ShaderMaterial& material, std::uint32_t white) {
+    int unit = kFirstMaterialTextureUnit;
+    for (const auto& [name, value] : material.params()) {
+        const int l = program.location(name);
+        if (l < 0) continue;
+        if (auto* b = std::get_if<bool>(&value)) glUniform1i(l, *b);
+        else if (auto* f = std::get_if<float>(&value)) glUniform1f(l, *f);
+        else if (auto* v2 = std::get_if<glm::vec2>(&value)) glUniform2fv(l, 1, &(*v2)[0]);
+        else if (auto* v3 = std::get_if<glm::vec3>(&value)) glUniform3fv(l, 1, &(*v3)[0]);
+        else if (auto* v4 = std::get_if<glm::vec4>(&value)) glUniform4fv(l, 1, &(*v4)[0]);
+        else if (auto* t = std::get_if<std::shared_ptr<Texture>>(&value)) {
+            if (unit >= kShadowTextureUnit) continue;
+            bind_texture(unit, t->get(), white);
+            glUniform1i(l, unit++);
+        }
+    }
+}
+
+void Renderer::draw_shadow_pass(const CameraData& camera) {
+    if (!white_texture_) white_texture_ = Texture::from_image(Image(1, 1, {1, 1, 1, 1}));
+    const GLuint white = white_texture_->gl_name();
+    // The map is about to be drawn into; it must not stay bound for sampling meanwhile.
+    glActiveTexture(GL_TEXTURE0 + kShadowTextureUnit);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    shadow_map_->bind_for_drawing();
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    // Thin walls and planes throw shadows from either side.
+    glDisable(GL_CULL_FACE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    // Billboards face the camera in the shadow too, as they are seen.
+    const glm::mat4 view = camera.view.view_matrix();
+    const glm::vec3 eye = camera.view.transform.origin;
+    const glm::vec3 one(1), zero(0);
+    for (const DrawBatch& batch : shadow_list_.batches) {
+        const bool skinned = batch.skinned_instance != nullptr;
+        std::uint32_t features = kShadowPass | (skinned ? kSkinned : 0u);
+        ShaderProgram* program = nullptr;
+        auto* custom = dynamic_cast<ShaderMaterial*>(batch.material);
+        if (custom && custom->code()) {
+            program = shaders_->custom(custom->code(), features);
+        } else {
+            if (auto* standard = dynamic_cast<StandardMaterial*>(batch.material); standard && standard->billboard)
+                features |= kBillboard | (standard->billboard_keep_scale ? kKeepScale : 0u);
+            program = shaders_->standard(features);
+        }
+        if (!program) continue;
+        glUseProgram(program->name());
+        glUniformMatrix4fv(program->location("u_view"), 1, GL_FALSE, &view[0][0]);
+        glUniformMatrix4fv(program->location("u_shadow_vp"), 1, GL_FALSE, &shadow_matrix_[0][0]);
+        glUniform3fv(program->location("u_camera_pos"), 1, &eye[0]);
+        glUniform1f(program->location("u_time"), static_cast<float>(world_.time));
+        glUniform3fv(program->location("u_uv_scale"), 1, &one[0]);
+        glUniform3fv(program->location("u_uv_offset"), 1, &zero[0]);
+        if (custom) set_custom_params(*program, *custom, white);
+        if (skinned) {
+            const auto& palette = batch.skinned_instance->bone_palette;
+            const int count = std::min<int>(static_cast<int>(palette.size()), kMaxBones);
+            glUniformMatrix4fv(program->location("u_bones"), count, GL_FALSE, &palette[0][0][0]);
+        }
+        draw_instanced(batch, shadow_instance_buffer_);
+        ++stats_.shadow_draw_calls;
+    }
+    glBindVertexArray(0);
+    glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
 void Renderer::draw_batches(const CameraData& camera, const Environment& env) {
@@ -303,6 +425,9 @@ void Renderer::draw_batches(const CameraData& camera, const Environment& env) {
     std::stable_sort(points.begin(), points.end(), [&](auto* a, auto* b) {
         return glm::length(a->position - eye) < glm::length(b->position - eye);
     });
+
+    glActiveTexture(GL_TEXTURE0 + kShadowTextureUnit);
+    glBindTexture(GL_TEXTURE_2D, shadow_map_->texture());
 
     ShaderProgram* bound_program = nullptr;
     Material* bound_material = nullptr;
@@ -341,17 +466,24 @@ void Renderer::draw_batches(const CameraData& camera, const Environment& env) {
             glUniform1i(loc("u_tonemap"), env.filmic_tonemap);
             glUniform1f(loc("u_exposure"), env.exposure);
             glUniform1f(loc("u_white"), env.white);
+            glUniformMatrix4fv(loc("u_shadow_matrix"), 1, GL_FALSE, &shadow_matrix_[0][0]);
+            glUniform1f(loc("u_shadow_texel"), shadow_texel_);
+            glUniform1f(loc("u_shadow_bias"), shadow_bias_);
+            glUniform1f(loc("u_shadow_step"), 1.0f / static_cast<float>(std::max(shadow_map_->size(), 1)));
+            glUniform1f(loc("u_shadow_distance"), shadow_light_ ? shadow_light_->shadow_max_distance : 1.0f);
         }
         // Lights follow the batch's render layers.
         {
             glm::vec3 dirs[kMaxSuns], colors[kMaxSuns];
-            int n = 0;
+            int n = 0, shadow_index = -1;
             for (const SunLightData* s : suns)
                 if ((s->layer_mask & batch.layers) && n < kMaxSuns) {
+                    if (s == shadow_light_) shadow_index = n;
                     dirs[n] = glm::normalize(s->direction);
                     colors[n++] = s->color * s->energy;
                 }
             glUniform1i(loc("u_sun_count"), n);
+            glUniform1i(loc("u_shadow_sun"), shadow_index);
             if (n) {
                 glUniform3fv(loc("u_sun_dir"), n, &dirs[0][0]);
                 glUniform3fv(loc("u_sun_color"), n, &colors[0][0]);
@@ -376,6 +508,7 @@ void Renderer::draw_batches(const CameraData& camera, const Environment& env) {
             bound_material = batch.material;
             glUniform1i(loc("u_additive"), modes.transparent && modes.additive);
             glUniform1i(loc("u_double_sided"), modes.double_sided);
+            glUniform1i(loc("u_receive_shadow"), standard ? standard->receive_shadow : true);
             if (standard) {
                 const StandardMaterial& m = *standard;
                 glUniform4fv(loc("u_albedo"), 1, &m.albedo_color[0]);
@@ -399,21 +532,7 @@ void Renderer::draw_batches(const CameraData& camera, const Environment& env) {
                 glUniform3fv(loc("u_uv_scale"), 1, &one[0]);
                 glUniform3fv(loc("u_uv_offset"), 1, &zero[0]);
                 for (int u = 0; u < kFirstMaterialTextureUnit; ++u) bind_texture(u, nullptr, white);
-                int unit = kFirstMaterialTextureUnit;
-                for (const auto& [name, value] : custom->params()) {
-                    const int l = program->location(name);
-                    if (l < 0) continue;
-                    if (auto* b = std::get_if<bool>(&value)) glUniform1i(l, *b);
-                    else if (auto* f = std::get_if<float>(&value)) glUniform1f(l, *f);
-                    else if (auto* v2 = std::get_if<glm::vec2>(&value)) glUniform2fv(l, 1, &(*v2)[0]);
-                    else if (auto* v3 = std::get_if<glm::vec3>(&value)) glUniform3fv(l, 1, &(*v3)[0]);
-                    else if (auto* v4 = std::get_if<glm::vec4>(&value)) glUniform4fv(l, 1, &(*v4)[0]);
-                    else if (auto* t = std::get_if<std::shared_ptr<Texture>>(&value)) {
-                        if (unit >= 16) continue;
-                        bind_texture(unit, t->get(), white);
-                        glUniform1i(l, unit++);
-                    }
-                }
+                set_custom_params(*program, *custom, white);
             }
         }
         if (skinned) {
@@ -422,16 +541,7 @@ void Renderer::draw_batches(const CameraData& camera, const Environment& env) {
             glUniformMatrix4fv(loc("u_bones"), count, GL_FALSE, &palette[0][0][0]);
         }
         apply_modes(modes);
-        glBindVertexArray(batch.surface->gpu.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
-        const GLsizei stride = kInstanceRowFloats * sizeof(float);
-        for (int i = 0; i < 5; ++i) {
-            const std::size_t offset = (static_cast<std::size_t>(batch.first_row) * kInstanceRowFloats + i * 4) * sizeof(float);
-            glVertexAttribPointer(8 + i, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
-        }
-        glDrawElementsInstanced(GL_TRIANGLES, batch.surface->gpu.index_count, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(batch.instance_count));
-        ++stats_.draw_calls;
+        draw_instanced(batch, instance_buffer_);
     }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -8,6 +9,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/render/draw_list.h"
+#include "engine/render/gpu_context.h"
 #include "engine/render/image.h"
 #include "engine/render/render_stats.h"
 #include "engine/render/render_world.h"
@@ -19,6 +21,9 @@ namespace eng {
 class GpuContext;
 class FrameTarget;
 class ShaderLibrary;
+class ShadowMap;
+class ShaderProgram;
+class ShaderMaterial;
 class Texture;
 
 enum class RenderBackend { Null, Offscreen, Window };
@@ -29,6 +34,8 @@ struct RenderSettings {
     glm::ivec2 size{1280, 720};   // offscreen and null frame size
     int msaa_samples = 4;
     bool vsync = true;
+    int shadow_map_size = 2048;  // texels per side of the sun's shadow map
+    bool prefer_gles = false;    // offscreen: GLES 3.0 rather than GL 3.3 (see GpuContext::offscreen)
 };
 
 // Draws a RenderWorld through its current camera. The null backend keeps the world and the
@@ -42,6 +49,8 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     RenderBackend backend() const { return backend_; }
+    // The GL flavour drawn with; meaningless when headless.
+    GpuApi api() const;
     bool is_headless() const { return backend_ == RenderBackend::Null; }
     RenderWorld& world() { return world_; }
 
@@ -54,6 +63,8 @@ public:
     void set_render_scale(float scale);
     float render_scale() const { return render_scale_; }
     bool set_vsync(bool on);
+    void set_shadow_map_size(int texels) { shadow_size_ = std::clamp(texels, 16, 8192); }
+    int shadow_map_size() const { return shadow_size_; }
 
     // One frame: notifiers, the 3D pass, the overlays, then shown on the window.
     void draw_frame();
@@ -79,6 +90,10 @@ private:
     Renderer() = default;
     void draw_scene(const CameraData* camera);
     void draw_batches(const CameraData& camera, const Environment& env);
+    const SunLightData* shadow_sun();
+    void draw_shadow_pass(const CameraData& camera);
+    void set_custom_params(ShaderProgram& program, const ShaderMaterial& material, std::uint32_t white);
+    void draw_instanced(const DrawBatch& batch, std::uint32_t buffer);
 
     RenderBackend backend_ = RenderBackend::Null;
     GpuContext* context_ = nullptr;
@@ -87,6 +102,13 @@ private:
     std::unique_ptr<ShaderLibrary> shaders_;
     RenderWorld world_;
     DrawList list_;
+    DrawList shadow_list_;
+    std::unique_ptr<ShadowMap> shadow_map_;
+    const SunLightData* shadow_light_ = nullptr;  // this frame's, or null
+    glm::mat4 shadow_matrix_{1.0f};
+    float shadow_texel_ = 0.0f, shadow_bias_ = 0.0f;
+    int shadow_size_ = 2048;
+    std::uint32_t shadow_instance_buffer_ = 0;
     glm::ivec2 viewport_{1280, 720};
     int msaa_ = 4;
     float render_scale_ = 1.0f;

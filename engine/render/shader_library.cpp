@@ -14,7 +14,7 @@ std::string feature_defines(std::uint32_t f) {
         {kUnshaded, "UNSHADED"},          {kVertexColor, "VERTEX_COLOR"},   {kAlbedoTexture, "ALBEDO_TEXTURE"},
         {kNormalMap, "NORMAL_MAP"},       {kRoughnessTexture, "ROUGHNESS_TEXTURE"},
         {kMetallicTexture, "METALLIC_TEXTURE"}, {kTriplanar, "TRIPLANAR"}, {kBillboard, "BILLBOARD"},
-        {kKeepScale, "KEEP_SCALE"},       {kSkinned, "SKINNED"},
+        {kKeepScale, "KEEP_SCALE"},       {kSkinned, "SKINNED"},         {kShadowPass, "SHADOW_PASS"},
     };
     std::string out;
     for (const auto& [bit, name] : names)
@@ -115,6 +115,7 @@ ShaderProgram* ShaderLibrary::build(const std::string& defines, const std::strin
     const char* samplers[] = {"u_albedo_tex", "u_metallic_tex", "u_roughness_tex", "u_normal_tex"};
     for (int i = 0; i < 4; ++i)
         if (int loc = out->location(samplers[i]); loc >= 0) glUniform1i(loc, i);
+    if (int loc = out->location("u_shadow_map"); loc >= 0) glUniform1i(loc, kShadowTextureUnit);
     return out;
 }
 

@@ -21,12 +21,14 @@ enum ShaderFeature : std::uint32_t {
     kBillboard = 1u << 7,
     kKeepScale = 1u << 8,
     kSkinned = 1u << 9,
+    kShadowPass = 1u << 10,  // depth only, from the sun
 };
 
 constexpr int kMaxBones = 64;
 constexpr int kMaxSuns = 2;
 constexpr int kMaxPointLights = 8;
 constexpr int kFirstMaterialTextureUnit = 4;
+constexpr int kShadowTextureUnit = 15;  // material textures stop below it
 
 // A linked program with its uniform locations looked up once.
 class ShaderProgram {

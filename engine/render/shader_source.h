@@ -33,6 +33,9 @@ layout(location = 12) in vec4 a_inst_color;
 #ifdef SKINNED
 uniform mat4 u_bones[64];
 #endif
+#ifdef SHADOW_PASS
+uniform mat4 u_shadow_vp;
+#endif
 out vec3 v_world;
 out vec3 v_normal;
 out vec2 v_uv;
@@ -72,7 +75,11 @@ void main() {
     v_color = v.color;
     v_inst_color = a_inst_color;
     v_local = v.position;
+#ifdef SHADOW_PASS
+    gl_Position = u_shadow_vp * vec4(world, 1.0);
+#else
     gl_Position = u_proj * u_view * vec4(world, 1.0);
+#endif
 }
 )GLSL";
 
@@ -101,6 +108,14 @@ uniform bool u_tonemap;
 uniform float u_exposure;
 uniform float u_white;
 uniform bool u_double_sided;
+uniform int u_shadow_sun;  // index into u_sun_*, or -1
+uniform highp sampler2DShadow u_shadow_map;
+uniform mat4 u_shadow_matrix;
+uniform float u_shadow_texel;  // metres per texel
+uniform float u_shadow_bias;   // in shadow depth units
+uniform float u_shadow_step;   // one texel in texture coordinates
+uniform float u_shadow_distance;
+uniform bool u_receive_shadow;
 )GLSL";
 
 inline constexpr const char* kStandardMaterial = R"GLSL(
@@ -173,8 +188,23 @@ vec3 filmic_curve(vec3 x) {
     return ((x * (A * x + C * B) + D * E) / (x * (A * x + B) + D * F)) - E / F;
 }
 
+// 0 in shadow, 1 lit; a 3x3 filtered look-up, pushed off the surface along its normal so it does
+// not shadow itself, fading out towards the covered distance.
+float sun_shadow(vec3 world, vec3 n) {
+    vec4 c = u_shadow_matrix * vec4(world + n * u_shadow_texel * 1.5, 1.0);
+    vec3 p = c.xyz / c.w * 0.5 + 0.5;
+    if (p.x < 0.0 || p.y < 0.0 || p.x > 1.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
+    float sum = 0.0;
+    for (int y = -1; y <= 1; ++y)
+        for (int x = -1; x <= 1; ++x)
+            sum += texture(u_shadow_map, vec3(p.xy + vec2(float(x), float(y)) * u_shadow_step, p.z - u_shadow_bias));
+    float fade = smoothstep(u_shadow_distance * 0.85, u_shadow_distance, length(world - u_camera_pos));
+    return mix(sum / 9.0, 1.0, fade);
+}
+
 vec3 light_surface(Surface s) {
     vec3 n = normalize(s.normal);
+    float shadow = (u_shadow_sun >= 0 && u_receive_shadow) ? sun_shadow(s.world_position, n) : 1.0;
     vec3 v = normalize(u_camera_pos - s.world_position);
     vec3 diffuse = s.albedo * (1.0 - s.metallic);
     vec3 spec_color = mix(vec3(0.08 * s.specular), s.albedo, s.metallic);
@@ -187,7 +217,7 @@ vec3 light_surface(Surface s) {
         float nl = max(dot(n, l), 0.0);
         vec3 h = normalize(l + v);
         float sp = pow(max(dot(n, h), 0.0), shininess) * spec_scale * nl;
-        total += u_sun_color[i] * (diffuse * nl + spec_color * sp);
+        total += u_sun_color[i] * (diffuse * nl + spec_color * sp) * (i == u_shadow_sun ? shadow : 1.0);
     }
     for (int i = 0; i < u_point_count; ++i) {
         vec3 d = u_point_pos[i] - s.world_position;
@@ -203,6 +233,9 @@ vec3 light_surface(Surface s) {
     return total;
 }
 
+#ifdef SHADOW_PASS
+void main() { frag_color = vec4(1.0); }
+#else
 void main() {
     Surface s;
     s.albedo = vec3(1.0);
@@ -235,6 +268,7 @@ void main() {
     if (u_tonemap) color = filmic_curve(color * u_exposure) / filmic_curve(vec3(max(u_white, 1.0)));
     frag_color = vec4(clamp(color, 0.0, 1.0), clamp(s.alpha, 0.0, 1.0));
 }
+#endif
 )GLSL";
 
 }  // namespace eng::shader_source
