@@ -82,6 +82,10 @@ double read_component(const unsigned char* p, int type, bool normalized) {
     }
 }
 
+constexpr size_t MAX_UNBACKED_ELEMENTS = 1u << 16;
+// Deeper node trees are refused; real models nest a few dozen levels.
+constexpr int MAX_NODE_DEPTH = 512;
+
 // Every element of an accessor as `width` doubles (extra components dropped, missing ones 0).
 // Returns false when the accessor reaches outside its buffer.
 bool read_accessor(const tinygltf::Model& m, int index, int width, std::vector<double>& out) {
@@ -92,19 +96,25 @@ bool read_accessor(const tinygltf::Model& m, int index, int width, std::vector<d
     const int ccount = component_count(acc.type);
     if (csize == 0 || ccount == 0 || acc.count > (1u << 26)) return false;
     const size_t elem = static_cast<size_t>(csize) * ccount;
-    out.assign(acc.count * width, 0.0);
-    if (acc.bufferView < 0) return true;  // all zeros, as the format says
+    if (acc.bufferView < 0) {
+        // All zeros, as the format says; nothing backs the count, so keep it small.
+        if (acc.count > MAX_UNBACKED_ELEMENTS) return false;
+        out.assign(acc.count * width, 0.0);
+        return true;
+    }
     if (acc.bufferView >= static_cast<int>(m.bufferViews.size())) return false;
     const auto& view = m.bufferViews[acc.bufferView];
     if (view.buffer < 0 || view.buffer >= static_cast<int>(m.buffers.size())) return false;
     const auto& data = m.buffers[view.buffer].data;
     const size_t stride = view.byteStride ? view.byteStride : elem;
     const size_t start = view.byteOffset + acc.byteOffset;
+    // Checked before allocating, so a count the buffer cannot hold costs nothing.
     if (acc.count > 0) {
         size_t last = start + stride * (acc.count - 1) + elem;
         if (view.byteOffset + view.byteLength > data.size() || last > view.byteOffset + view.byteLength || last < start)
             return false;
     }
+    out.assign(acc.count * width, 0.0);
     for (size_t i = 0; i < acc.count; ++i) {
         const unsigned char* p = data.data() + start + stride * i;
         for (int c = 0; c < std::min(ccount, width); ++c)
@@ -151,8 +161,8 @@ public:
                 parent_[c] = static_cast<int>(i);
             }
         }
-        if (has_cycle()) {
-            log_error("model " + out_.name + ": node tree has a cycle");
+        if (!tree_depth_ok()) {
+            log_error(strformat("model %s: node tree has a cycle or is deeper than %d", out_.name.c_str(), MAX_NODE_DEPTH));
             return std::nullopt;
         }
         read_materials();
@@ -165,16 +175,26 @@ public:
     }
 
 private:
-    bool has_cycle() const {
+    // Depth of every node, each worked out once (linear in the node count); false on a cycle
+    // or a tree too deep to walk recursively.
+    bool tree_depth_ok() const {
+        std::vector<int> depth(parent_.size(), -1);
+        std::vector<int> chain;
         for (size_t i = 0; i < parent_.size(); ++i) {
-            int p = parent_[i];
-            size_t steps = 0;
-            while (p >= 0) {
-                if (++steps > parent_.size()) return true;
-                p = parent_[p];
+            chain.clear();
+            int n = static_cast<int>(i);
+            while (n >= 0 && depth[n] < 0) {
+                if (chain.size() > static_cast<size_t>(MAX_NODE_DEPTH)) return false;  // also ends a cycle
+                chain.push_back(n);
+                n = parent_[n];
+            }
+            int d = n >= 0 ? depth[n] : -1;
+            for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+                depth[*it] = ++d;
+                if (d > MAX_NODE_DEPTH) return false;
             }
         }
-        return false;
+        return true;
     }
 
     std::vector<int> scene_roots() const {

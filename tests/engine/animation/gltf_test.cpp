@@ -116,5 +116,59 @@ TEST(GltfReaderTest, HostileIndicesAreRefused) {
     EXPECT_GE(log.lines().size(), 1u);
 }
 
+TEST(GltfReaderTest, HostileCountsAndTreesCostNothing) {
+    auto write = [](tinygltf::Model& m, const std::string& name) {
+        tinygltf::TinyGLTF writer;
+        std::string path = temp_dir() + "/" + name;
+        EXPECT_TRUE(writer.WriteGltfSceneToFile(&m, path, true, true, false, true));
+        return path;
+    };
+    {
+        // Inverse binds and a blend target claiming 2^26 elements with no buffer behind them.
+        tinygltf::Model m = make_fixture();
+        tinygltf::Accessor zeros;
+        zeros.componentType = TINYGLTF_COMPONENT_TYPE_FLOAT;
+        zeros.type = TINYGLTF_TYPE_MAT4;
+        zeros.count = 1u << 26;
+        m.accessors.push_back(zeros);
+        m.skins[0].inverseBindMatrices = static_cast<int>(m.accessors.size()) - 1;
+        zeros.type = TINYGLTF_TYPE_VEC3;
+        m.accessors.push_back(zeros);
+        m.meshes[0].primitives[0].targets[0]["POSITION"] = static_cast<int>(m.accessors.size()) - 1;
+        LogCapture log;
+        auto data = read_glb_file(write(m, "unbacked.glb"));
+        ASSERT_TRUE(data.has_value());
+        EXPECT_TRUE(data->meshes[0].surfaces.empty());  // its target cannot be read
+        ASSERT_EQ(data->skins.size(), 1u);
+        EXPECT_EQ(data->skins[0].inverse_binds[1], glm::inverse(glm::translate(glm::mat4(1.0f), glm::vec3(0, 1, 0))));
+    }
+    struct Case {
+        const char* what;
+        int nodes;
+        bool loop;
+    };
+    const Case trees[] = {{"a chain 5000 deep", 5000, false}, {"a cycle", 3, true}};
+    for (const auto& c : trees) {
+        tinygltf::Model m;
+        m.asset.version = "2.0";
+        for (int i = 0; i < c.nodes; ++i) {
+            tinygltf::Node n;
+            n.name = "n" + std::to_string(i);
+            if (i + 1 < c.nodes) n.children = {i + 1};
+            if (c.loop && i == c.nodes - 1) n.children = {1};
+            m.nodes.push_back(n);
+        }
+        tinygltf::Scene scene;
+        scene.nodes = {0};
+        m.scenes.push_back(scene);
+        m.defaultScene = 0;
+        LogCapture log;
+        EXPECT_FALSE(read_glb_file(write(m, "tree.glb")).has_value()) << c.what;
+        EXPECT_EQ(log.lines().size(), 1u) << c.what;
+        EXPECT_TRUE(log.contains("node tree")) << c.what;
+        EXPECT_TRUE(log.contains("node tree")) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace eng
