@@ -151,7 +151,8 @@ std::shared_ptr<NavMeshData> bake_nav_mesh(const std::vector<glm::vec3>& corners
     if (tris == 0) return std::make_shared<NavMeshData>();
     if (!(s.cell_size > 0.0f) || !(s.cell_height > 0.0f) || !(s.agent_height > 0.0f) || s.agent_radius < 0.0f ||
         s.agent_max_climb < 0.0f || s.verts_per_poly < 3 || s.verts_per_poly > DT_VERTS_PER_POLYGON ||
-        s.tile_cells < 16)
+        s.tile_cells < 16 || s.tile_cells > 1024 || s.agent_radius / s.cell_size > 255.0f ||
+        s.agent_height / s.cell_height > 255.0f || s.agent_max_climb / s.cell_height > 255.0f)
         return fail("unusable settings");
 
     glm::vec3 bmin(INFINITY), bmax(-INFINITY);
@@ -161,6 +162,11 @@ std::shared_ptr<NavMeshData> bake_nav_mesh(const std::vector<glm::vec3>& corners
         bmin = glm::min(bmin, p);
         bmax = glm::max(bmax, p);
     }
+
+    // Checked in floats first: the cell counts below are ints.
+    const glm::vec3 span = bmax - bmin;
+    if (span.x / s.cell_size > 65536.0f || span.z / s.cell_size > 65536.0f)
+        return fail("the triangles span " + std::to_string(span.x) + " x " + std::to_string(span.z) + " m");
 
     rcConfig cfg{};
     cfg.cs = s.cell_size;

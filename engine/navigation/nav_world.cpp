@@ -13,7 +13,6 @@ namespace eng {
 namespace {
 constexpr int MAX_SEARCH_NODES = 8192;
 constexpr int MAX_PATH_POLYS = 4096;
-constexpr int MAX_CORNERS = 1024;
 // Search boxes for snapping a point onto the mesh, growing until something is found.
 constexpr float SNAP_REACH[] = {1.0f, 4.0f, 16.0f, 64.0f, 256.0f, 1024.0f};
 
@@ -172,14 +171,19 @@ std::vector<glm::vec3> NavWorld::find_path(NavMapId map, const glm::vec3& from, 
     // A corridor that stops short of the target's polygon means the target is out of reach.
     if (r.polys[size_t(npolys) - 1] != end->poly) return out;
 
-    r.corners.resize(MAX_CORNERS * 3);
-    r.corner_flags.resize(MAX_CORNERS);
-    r.corner_polys.resize(MAX_CORNERS);
+    // Room for a corner and an edge crossing per polygon plus both ends, so a long corridor is
+    // never cut short (the buffers grow to the longest path seen, at most MAX_PATH_POLYS).
+    const int max_corners = npolys * 2 + 2;
+    if (r.corner_flags.size() < size_t(max_corners)) {
+        r.corners.resize(size_t(max_corners) * 3);
+        r.corner_flags.resize(size_t(max_corners));
+        r.corner_polys.resize(size_t(max_corners));
+    }
     int ncorners = 0;
     st = r.query->findStraightPath(&start->local.x, &end->local.x, r.polys.data(), npolys, r.corners.data(),
-                                   r.corner_flags.data(), r.corner_polys.data(), &ncorners, MAX_CORNERS,
+                                   r.corner_flags.data(), r.corner_polys.data(), &ncorners, max_corners,
                                    optimize ? 0 : DT_STRAIGHTPATH_ALL_CROSSINGS);
-    if (dtStatusFailed(st)) return out;
+    if (dtStatusFailed(st) || dtStatusDetail(st, DT_BUFFER_TOO_SMALL)) return out;
     out.reserve(size_t(ncorners));
     for (int i = 0; i < ncorners; ++i)
         out.push_back(r.transform.xform({r.corners[size_t(i) * 3], r.corners[size_t(i) * 3 + 1],

@@ -70,7 +70,8 @@ void PhysicsWorld::update_areas() {
         PhysicsBody* area = body(e.area);
         PhysicsBody* other = body(e.other);
         if (!area || !other) continue;
-        auto& handler = e.entered ? area->on_body_arrived : area->on_body_left;
+        // A copy: the handler may free the area, and with it the function being run.
+        auto handler = e.entered ? area->on_body_arrived : area->on_body_left;
         if (handler) handler(*other);
     }
 }

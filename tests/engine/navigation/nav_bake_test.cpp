@@ -21,6 +21,8 @@ TEST(NavBake, NothingWalkableOrUnusableInputGivesAnEmptyMesh) {
     };
     NavBakeSettings zero_cells;
     zero_cells.cell_size = 0;
+    NavBakeSettings giant;  // would need a border of 4,000 cells round every tile
+    giant.agent_radius = 1000;
     const Case cases[] = {
         {"no triangles", {}, {}, false},
         {"too steep", steep, {}, false},
@@ -28,6 +30,8 @@ TEST(NavBake, NothingWalkableOrUnusableInputGivesAnEmptyMesh) {
         {"not finite", {{0, 0, 0}, {1, NAN, 0}, {0, 0, 1}}, {}, true},
         {"zero cell size", flat_grid(4), zero_cells, true},
         {"huge span", {{-1e6f, 0, -1e6f}, {1e6f, 0, -1e6f}, {-1e6f, 0, 1e6f}}, {}, true},
+        {"span beyond int cells", {{-1e30f, 0, -1e30f}, {1e30f, 0, -1e30f}, {-1e30f, 0, 1e30f}}, {}, true},
+        {"giant agent", flat_grid(4), giant, true},
     };
     for (const auto& c : cases) {
         LogCapture log;

@@ -68,6 +68,22 @@ TEST(TriggerArea, HandlerThatFreesABodyIsSafe) {
     f.world.update_areas();
     EXPECT_EQ(entered, 1);
     EXPECT_TRUE(area.overlapping().empty());
+
+    // An area freed by its own handler: the other reports for it are dropped.
+    WorldFixture g;
+    g.add(BodyKind::Character, std::make_shared<SphereShape>(0.4f), {0.2f, 0, 0}, 1, 1);
+    g.add(BodyKind::Character, std::make_shared<SphereShape>(0.4f), {-0.2f, 0, 0}, 1, 1);
+    auto pickup = std::make_unique<PhysicsBody>(g.world, BodyKind::Area);
+    pickup->set_layer(0);
+    pickup->add_shape(std::make_shared<SphereShape>(1.0f));
+    int collected = 0;
+    pickup->on_body_arrived = [&](PhysicsBody&) {
+        pickup.reset();
+        ++collected;  // reads a capture after the area went
+    };
+    g.world.update_areas();
+    EXPECT_EQ(collected, 1);
+    EXPECT_FALSE(pickup);
 }
 
 }  // namespace
