@@ -20,7 +20,7 @@ double clamp_level(double v) { return std::clamp(v, 0.0, 1.0); }
 
 }  // namespace
 
-AudioDirector::AudioDirector(eng::AudioMixer& mixer) : eng::Node("AudioDirector"), mixer_(mixer) {
+AudioDirector::AudioDirector(eng::AudioMixer& mixer) : eng::Node(NODE_NAME), mixer_(mixer) {
     set_pause_mode(eng::PauseMode::Always);
     rng_.seed(eng::global_rng().randi());
     for (auto& m : music_) {

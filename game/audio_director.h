@@ -19,6 +19,7 @@
 
 class AudioDirector : public eng::Node {
 public:
+    static constexpr const char* NODE_NAME = "AudioDirector";
     static constexpr int SFX_PLAYER_COUNT = 16;
     static constexpr int CRITICAL_RESERVED_VOICES = 2;
     static constexpr double BGM_FADE = 1.2;

@@ -17,14 +17,17 @@
 
 class RemoteConfig : public eng::Node {
 public:
+    static constexpr const char* NODE_NAME = "RemoteConfig";
     static constexpr const char* ALPHABET = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";
     static constexpr int CONFIG_SCHEMA = 1;
     static constexpr double CONFIG_TIMEOUT = 5.0;
     static constexpr size_t MAX_ANSWER_BYTES = 64 * 1024;
     static constexpr const char* ID_FILE = "install_id.txt";
     static constexpr const char* CACHE_FILE = "remote_config.json";
-    // Project setting holding the service base address; empty means no request.
+    // Project setting holding the service base address; empty means no request. Release builds
+    // set their service host here; the default host is a reserved name that never resolves.
     static constexpr const char* BASE_URL_SETTING = "varnhold/remote_config/base_url";
+    static constexpr const char* DEFAULT_BASE_URL = "https://config.varnhold.example/quillane";
 
     using Values = std::map<std::string, eng::Value>;
     static const Values& defaults();

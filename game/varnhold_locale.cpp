@@ -19,7 +19,7 @@ bool is_language(std::string_view v) {
 
 VarnholdLocale::VarnholdLocale() : VarnholdLocale(eng::TranslationService::global()) {}
 
-VarnholdLocale::VarnholdLocale(eng::TranslationService& service) : eng::Node("Localization"), service_(service) {
+VarnholdLocale::VarnholdLocale(eng::TranslationService& service) : eng::Node(NODE_NAME), service_(service) {
     if (&service_ == &eng::TranslationService::global()) {
         if (service_.languages().empty()) service_.load_folder(eng::files::data_path("locale"));
         service_.install();

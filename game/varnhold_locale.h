@@ -10,6 +10,7 @@
 
 class VarnholdLocale : public eng::Node {
 public:
+    static constexpr const char* NODE_NAME = "Localization";
     static constexpr const char* AUTO = "auto";
     static constexpr const char* CHINESE = "zh_CN";
     static constexpr const char* ENGLISH = "en";

@@ -202,6 +202,11 @@ void AudioMixer::mix_locked(float* out, int frames) {
     for (size_t k = 0; k < static_cast<size_t>(frames) * 2; ++k) out[k] = std::clamp(out[k], -1.0f, 1.0f);
 }
 
+std::vector<float> AudioMixer::last_output() const {
+    std::lock_guard lock(mutex_);
+    return scratch_;
+}
+
 void AudioMixer::update(double frame_seconds) {
     std::vector<AudioPlayer*> ended;
     {

@@ -55,6 +55,9 @@ public:
     // Main thread, once a frame: without a device, advances playback by `frame_seconds`;
     // then emits `finished` of every player whose sound ended.
     void update(double frame_seconds);
+    // Without a device: the stereo block the last update() mixed, i.e. what a device would
+    // have played in that frame.
+    std::vector<float> last_output() const;
 
 private:
     friend class AudioPlayer;

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <chrono>
 #include <cmath>
 #include <mutex>
 
@@ -42,9 +43,21 @@ bool curl_ready() {
 
 }  // namespace
 
-HttpRequest::~HttpRequest() {
-    if (shared_) shared_->cancel = true;
-    join();
+HttpRequest::~HttpRequest() { stop_worker(); }
+
+void HttpRequest::stop_worker() {
+    if (!worker_) return;
+    shared_->cancel = true;
+    bool stopped;
+    {
+        std::unique_lock lock(shared_->mutex);
+        stopped = shared_->finished.wait_for(lock, std::chrono::milliseconds(kStopWaitMs), [&] { return shared_->done; });
+    }
+    // The worker owns its share of the state, so letting it run on is safe.
+    if (stopped) join();
+    else worker_->detach();
+    worker_.reset();
+    shared_.reset();
 }
 
 bool HttpRequest::get(const std::string& url, double timeout_seconds, size_t max_body_bytes) {
@@ -87,6 +100,8 @@ void HttpRequest::run(std::shared_ptr<Shared> shared, std::string url, long time
         curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
         curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
         curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+        // A cancelled request does not wait for a name lookup still under way.
+        curl_easy_setopt(curl, CURLOPT_QUICK_EXIT, 1L);
         curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
         curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeout_ms);
@@ -112,9 +127,12 @@ void HttpRequest::run(std::shared_ptr<Shared> shared, std::string url, long time
         }
         curl_easy_cleanup(curl);
     }
-    std::lock_guard lock(shared->mutex);
-    shared->result = std::move(r);
-    shared->done = true;
+    {
+        std::lock_guard lock(shared->mutex);
+        shared->result = std::move(r);
+        shared->done = true;
+    }
+    shared->finished.notify_all();
 }
 
 void HttpRequest::join() {
@@ -122,12 +140,7 @@ void HttpRequest::join() {
     worker_.reset();
 }
 
-void HttpRequest::cancel() {
-    if (!shared_) return;
-    shared_->cancel = true;
-    join();
-    shared_.reset();
-}
+void HttpRequest::cancel() { stop_worker(); }
 
 bool HttpRequest::poll() {
     if (!shared_) return false;

@@ -2,6 +2,7 @@
 // One HTTP GET at a time, carried out on a worker thread. The result is handed over on the main
 // thread: the owner calls poll() once a frame and `completed` fires from there.
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <memory>
 #include <mutex>
@@ -24,9 +25,12 @@ struct HttpResult {
 class HttpRequest {
 public:
     static constexpr size_t kDefaultMaxBody = 64 * 1024;
+    static constexpr int kStopWaitMs = 1500;
 
     HttpRequest() = default;
-    ~HttpRequest();  // cancels a running transfer and waits for the worker
+    // Cancels a running transfer. A worker that does not stop within kStopWait (a name lookup
+    // that the system resolver holds) is let go to finish on its own.
+    ~HttpRequest();
     HttpRequest(const HttpRequest&) = delete;
     HttpRequest& operator=(const HttpRequest&) = delete;
 
@@ -44,12 +48,14 @@ public:
 private:
     struct Shared {
         std::mutex mutex;
+        std::condition_variable finished;
         bool done = false;
         HttpResult result;
         std::atomic<bool> cancel{false};
     };
     static void run(std::shared_ptr<Shared> shared, std::string url, long timeout_ms, size_t max_body);
     void join();
+    void stop_worker();
 
     std::shared_ptr<Shared> shared_;
     std::unique_ptr<std::thread> worker_;

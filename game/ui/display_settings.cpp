@@ -16,7 +16,7 @@ bool is_frame_rate(int v) {
 
 }  // namespace
 
-DisplaySettings::DisplaySettings() : eng::Node("DisplaySettings") {}
+DisplaySettings::DisplaySettings() : eng::Node(NODE_NAME) {}
 
 void DisplaySettings::on_ready() {
     if (auto text = eng::files::read_text(eng::files::user_path(FILE_NAME))) {

@@ -8,6 +8,7 @@
 
 class DisplaySettings : public eng::Node {
 public:
+    static constexpr const char* NODE_NAME = "DisplaySettings";
     static constexpr std::array<int, 2> FRAME_RATES{60, 30};
     static constexpr int DEFAULT_FRAME_RATE = 60;
     static constexpr const char* FILE_NAME = "varnhold_display.json";

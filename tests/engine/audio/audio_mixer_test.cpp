@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <thread>
 #include <vector>
 
@@ -187,6 +189,75 @@ TEST_F(MixerTest, PlayersComeAndGoWhileTheDeviceMixes) {
     stop = true;
     device.join();
     EXPECT_NEAR(mix_left(4), 0.0f, 1e-6f);
+}
+
+// WAV and Ogg files from disk, played by the frame-driven output that stands in for a device:
+// every sample of each frame's block is the sum of the two sounds at their voice and bus gains.
+TEST(MixerDummyDevice, WavAndOggFilesMixWhereTheirVolumesAndBusesSay) {
+    const char* base = std::getenv("VH_TEST_TMP");
+    auto dir = std::filesystem::path(base ? base : std::filesystem::temp_directory_path().string()) / "mixer_files";
+    std::filesystem::create_directories(dir);
+    const std::string wav_path = (dir / "tick.wav").string(), ogg_path = (dir / "theme.ogg").string();
+    ASSERT_TRUE(vh_test::write_file(wav_path, vh_test::make_wav_pcm16(kRate, 1, kRate, 0.5f)));  // 1 s
+    ASSERT_TRUE(vh_test::write_file(ogg_path, vh_test::make_ogg_sine(kRate, 2, 0.5, 200.0, 0.5f)));
+    auto wav = eng::load_audio_file(wav_path);
+    auto ogg = eng::load_audio_file(ogg_path);
+    ASSERT_TRUE(wav && ogg);
+    ASSERT_EQ(ogg->channels, 2);
+    ogg->loop = true;
+    const size_t ogg_frames = ogg->frame_count();
+
+    eng::AudioMixer mixer{kRate};
+    ASSERT_FALSE(mixer.open_device(true));
+    int sfx = mixer.add_bus("SFX");
+    int ui = mixer.add_bus("UI");
+    int music = mixer.add_bus("Music");
+    mixer.set_bus_send(ui, "SFX");
+    mixer.set_bus_volume_db(sfx, -6.0f);
+    mixer.set_bus_volume_db(music, -12.0f);
+    mixer.set_bus_volume_db(0, -3.0f);
+
+    eng::AudioPlayer tick(mixer), theme(mixer);
+    tick.set_stream(wav);
+    tick.set_bus("UI");
+    tick.set_volume_db(-6.0f);
+    theme.set_stream(ogg);
+    theme.set_bus("Music");
+    int ended = 0;
+    tick.finished.connect([&] { ++ended; });
+    tick.play();
+    theme.play();
+
+    auto gain = [](float db) { return std::pow(10.0f, db / 20.0f); };
+    const float tick_level = wav->samples[0] * gain(-6.0f) * gain(-6.0f) * gain(-3.0f);
+    const float theme_gain = gain(-12.0f) * gain(-3.0f);
+    constexpr int kBlock = kRate / 50;  // 20 ms frames
+    size_t played = 0;
+    auto check_block = [&](float tick_part, const char* what) {
+        SCOPED_TRACE(what);
+        mixer.update(kBlock / double(kRate));
+        std::vector<float> out = mixer.last_output();
+        ASSERT_EQ(out.size(), size_t(kBlock) * 2);
+        for (int f = 0; f < kBlock; ++f) {
+            size_t src = (played + f) % ogg_frames;
+            ASSERT_NEAR(out[f * 2], tick_part + ogg->samples[src * 2] * theme_gain, 1e-5f) << f;
+            ASSERT_NEAR(out[f * 2 + 1], tick_part + ogg->samples[src * 2 + 1] * theme_gain, 1e-5f) << f;
+        }
+        played += kBlock;
+    };
+    check_block(tick_level, "both");
+    mixer.set_bus_mute(sfx, true);  // the tick's parent bus
+    check_block(0.0f, "sfx muted");
+    mixer.set_bus_mute(sfx, false);
+    // Past the end of the Ogg file: the looping theme starts over, the tick plays on.
+    while (played + kBlock < ogg_frames + kBlock * 3) check_block(tick_level, "looped");
+    EXPECT_EQ(ended, 0);
+    // The one-second tick ends on schedule and is reported once.
+    while (played + kBlock <= size_t(kRate)) check_block(tick_level, "until the tick ends");
+    check_block(0.0f, "tick over");
+    EXPECT_EQ(ended, 1);
+    EXPECT_FALSE(tick.is_playing());
+    EXPECT_TRUE(theme.is_playing());
 }
 
 }  // namespace

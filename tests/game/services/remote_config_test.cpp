@@ -13,6 +13,11 @@ namespace {
 
 class RemoteConfigTest : public vh_test::ServiceTest {
 protected:
+    // No test reaches past 127.0.0.1: the packaged default address is switched off.
+    void SetUp() override {
+        ServiceTest::SetUp();
+        eng::settings().set_override(RemoteConfig::BASE_URL_SETTING, eng::Value(""));
+    }
     void TearDown() override {
         eng::settings().set_override(RemoteConfig::BASE_URL_SETTING, eng::Value(""));
         ServiceTest::TearDown();

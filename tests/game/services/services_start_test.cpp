@@ -3,6 +3,8 @@
 #include "engine/core/log.h"
 #include "engine/core/project_settings.h"
 #include "game/audio_director.h"
+#include "game/boot.h"
+#include "game/game_session.h"
 #include "game/remote_config.h"
 #include "game/ui/display_settings.h"
 #include "game/varnhold_locale.h"
@@ -69,6 +71,23 @@ TEST_F(ServicesStartTest, AllFourStartOnAnEmptyUserFolder) {
     }
     EXPECT_TRUE(std::filesystem::is_empty(user));
     for (const auto& line : logs.lines()) EXPECT_NE(line.level, eng::LogLevel::Error) << line.text;
+}
+
+// Start-up puts the five global nodes under the root once, whatever screen comes next.
+TEST_F(ServicesStartTest, StartUpInstallsTheGlobalNodesOnce) {
+    eng::files::set_data_dir(VH_DATA_DIR);
+    eng::settings().set_override(RemoteConfig::BASE_URL_SETTING, eng::Value(""));
+    eng::NodeTree tree;
+    varnhold::install_global_services(tree);
+    varnhold::install_global_services(tree);
+    std::vector<std::string> names;
+    for (eng::Node* child : tree.root()->children()) names.push_back(child->name());
+    const std::vector<std::string> expected = {AudioDirector::NODE_NAME, VarnholdLocale::NODE_NAME,
+                                               DisplaySettings::NODE_NAME, RemoteConfig::NODE_NAME,
+                                               GameSession::NODE_NAME};
+    EXPECT_EQ(names, expected);
+    EXPECT_NE(dynamic_cast<AudioDirector*>(tree.root()->find_child(AudioDirector::NODE_NAME)), nullptr);
+    EXPECT_NE(dynamic_cast<VarnholdLocale*>(tree.root()->find_child(VarnholdLocale::NODE_NAME)), nullptr);
 }
 
 }  // namespace
