@@ -66,6 +66,23 @@ Node* ClipPlayer::root_node() const {
     return find_path(root_path_);
 }
 
+std::string ClipPlayer::track_path(const Node* node, std::string_view subname) const {
+    const Node* root = root_node();
+    if (!root || !node) return {};
+    std::vector<const Node*> chain;
+    for (const Node* n = node; n != root; n = n->parent()) {
+        if (!n) return {};
+        chain.push_back(n);
+    }
+    std::string path = chain.empty() ? "." : "";
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (!path.empty()) path += '/';
+        path += (*it)->name();
+    }
+    if (!subname.empty()) path += ":" + std::string(subname);
+    return path;
+}
+
 ClipLibraryRef ClipPlayer::library(std::string_view name) const {
     for (const auto& [n, lib] : libraries_) {
         if (n == name) return lib;

@@ -29,6 +29,9 @@ public:
     void set_root_path(std::string path);
     const std::string& root_path() const { return root_path_; }
     Node* root_node() const;
+    // The track path of a node below the root ("Armature/Skeleton", "." for the root itself),
+    // with ":subname" added when given; empty when the node is not the root or below it.
+    std::string track_path(const Node* node, std::string_view subname = {}) const;
 
     // Libraries.
     ClipLibraryRef library(std::string_view name = "") const;

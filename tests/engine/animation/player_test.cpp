@@ -169,9 +169,9 @@ TEST_F(PlayerTest, ClipBuiltFromKeyedPosesEvaluatesToThosePoses) {
     auto hips_at = [&](float t) { return glm::vec3(0, 1.0f - 0.2f * swell(t), 0); };
 
     auto clip = std::make_shared<AnimationClip>(LENGTH);
-    const int spine_track = clip->add_track(TrackKind::Rotation, "Skeleton:Spine");
-    const int arm_track = clip->add_track(TrackKind::Rotation, "Skeleton:RightArm");
-    const int hips_track = clip->add_track(TrackKind::Position, "Skeleton:Hips");
+    const int spine_track = clip->add_track(TrackKind::Rotation, player->track_path(skeleton, "Spine"));
+    const int arm_track = clip->add_track(TrackKind::Rotation, player->track_path(skeleton, "RightArm"));
+    const int hips_track = clip->add_track(TrackKind::Position, player->track_path(skeleton, "Hips"));
     auto key_time = [&](int frame) { return std::min(frame / 30.0f, LENGTH); };
     for (int frame = 0; frame <= 32; ++frame) {
         const float t = key_time(frame);
@@ -241,6 +241,14 @@ TEST_F(PlayerTest, TracksFindNodesAndSkipWhatIsMissing) {
     player->play("open");
     player->advance(0.5);
     EXPECT_NEAR(door->position().y, 1.0f, 1e-5f);
+
+    // Paths from the player's root, as clips built at run time address their targets.
+    auto* hinge = door->make_child<WorldNode>("Hinge");
+    EXPECT_EQ(player->track_path(skeleton, "Spine"), "Skeleton:Spine");
+    EXPECT_EQ(player->track_path(hinge), "Door/Hinge");
+    EXPECT_EQ(player->track_path(model), ".");
+    EXPECT_EQ(player->track_path(tree.root()), "");  // above the root
+    EXPECT_EQ(model->find_path(player->track_path(hinge)), hinge);
 }
 
 }  // namespace
