@@ -26,11 +26,17 @@ glm::vec3 world_front_normal(const btCollisionObject* o, const TriangleMeshShape
     return len > 1e-12f ? n / len : n;
 }
 
+// Bullet only reports a hit nearer than m_closestHitFraction, so an equally near one on another body
+// would never be seen; the callbacks keep that bound a hair beyond their best hit so ties reach
+// them, and settle ties by body id.
+btScalar just_beyond(btScalar f) { return std::nextafter(f, btScalar(2)); }
+
 struct RayCallback : btCollisionWorld::RayResultCallback {
     const QueryFilter& filter;
     glm::vec3 from, to;
     RayHit hit;
     bool found = false;
+    btScalar best = 1;
 
     RayCallback(const QueryFilter& f, const glm::vec3& a, const glm::vec3& b) : filter(f), from(a), to(b) {}
 
@@ -51,9 +57,11 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
             if (glm::dot(front, dir) >= 0.0f) return m_closestHitFraction;  // came from behind
         }
         // Equal distances: the smaller id wins, whatever order the tree visits them in.
-        if (found && r.m_hitFraction == m_closestHitFraction && b->id() > hit.body_id) return m_closestHitFraction;
+        if (found && (r.m_hitFraction > best || (r.m_hitFraction == best && b->id() >= hit.body_id)))
+            return m_closestHitFraction;
         found = true;
-        m_closestHitFraction = r.m_hitFraction;
+        best = r.m_hitFraction;
+        m_closestHitFraction = just_beyond(best);
         m_collisionObject = o;
         hit.body = b;
         hit.collider = b->owner();
@@ -62,7 +70,7 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
         hit.point = from + dir * float(r.m_hitFraction);
         float len = glm::length(n);
         hit.normal = len > 1e-12f ? n / len : n;
-        return r.m_hitFraction;
+        return m_closestHitFraction;
     }
 };
 
@@ -116,6 +124,7 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
     std::span<const BodyId> exclude;
     glm::vec3 motion;
     const btCollisionObject* hit_object = nullptr;
+    btScalar best = 1;
     glm::vec3 normal{0.0f}, point{0.0f};
 
     SweepCallback(const PhysicsBody& s, std::span<const BodyId> ex, const glm::vec3& m)
@@ -140,13 +149,15 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
             glm::vec3 front = world_front_normal(o, *mesh, r.m_localShapeInfo->m_triangleIndex);
             if (glm::dot(front, motion) >= 0.0f) return m_closestHitFraction;
         }
-        if (hit_object && r.m_hitFraction == m_closestHitFraction && body_of(o)->id() > body_of(hit_object)->id())
+        if (hit_object && (r.m_hitFraction > best ||
+                           (r.m_hitFraction == best && body_of(o)->id() >= body_of(hit_object)->id())))
             return m_closestHitFraction;
-        m_closestHitFraction = r.m_hitFraction;
+        best = r.m_hitFraction;
+        m_closestHitFraction = just_beyond(best);
         hit_object = o;
         normal = n;
         point = bt::vec(r.m_hitPointLocal);
-        return r.m_hitFraction;
+        return m_closestHitFraction;
     }
 };
 
@@ -287,7 +298,7 @@ std::optional<MotionHit> PhysicsWorld::cast_motion(const PhysicsBody& body, cons
         btTransform end = bt::transform(rotation, t.origin + motion);
         impl_->world.convexSweepTest(static_cast<const btConvexShape*>(shape), start, end, cb, 0.0f);
         if (!cb.hit_object) continue;
-        float f = float(cb.m_closestHitFraction);
+        float f = float(cb.best);
         PhysicsBody* other = body_of(cb.hit_object);
         if (best && (f > best->fraction || (f == best->fraction && other->id() >= best->body_id))) continue;
         MotionHit h;

@@ -59,6 +59,27 @@ TEST(RayQuery, OneSidedMeshStopsOnlyFromTheFrontBackFacesFromBoth) {
     }
 }
 
+TEST(RayQuery, EqualHitsGoToTheSmallerIdWhateverTheInsertionOrder) {
+    for (bool reversed : {false, true}) {
+        PhysicsWorld world;
+        PhysicsBody first(world, BodyKind::Static), second(world, BodyKind::Static);
+        PhysicsBody mover(world, BodyKind::Character);
+        mover.add_shape(std::make_shared<SphereShape>(0.3f));
+        mover.set_mask(ALL_LAYERS);
+        for (PhysicsBody* b : {&first, &second}) b->set_transform(Transform3::translated({0, 0, 3}));
+        // Bodies join the collision tree when they get a shape.
+        PhysicsBody* order[2] = {&first, &second};
+        if (reversed) std::swap(order[0], order[1]);
+        for (PhysicsBody* b : order) b->add_shape(std::make_shared<BoxShape>());
+        auto ray = world.cast_ray({0, 0, 0}, {0, 0, 10});
+        ASSERT_TRUE(ray);
+        EXPECT_EQ(ray->body, &first) << reversed;
+        auto motion = world.cast_motion(mover, mover.transform(), {0, 0, 5});
+        ASSERT_TRUE(motion);
+        EXPECT_EQ(motion->body, &first) << reversed;
+    }
+}
+
 TEST(OverlapQuery, SphereSortsByDistanceThenIdAndHonoursLimit) {
     WorldFixture f;
     PhysicsBody& far = f.box({3, 0, 0}, {1, 1, 1});
