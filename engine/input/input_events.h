@@ -10,6 +10,10 @@
 
 namespace eng {
 
+// The size screens are laid out against; the window shows it stretched with
+// the aspect kept, the longer side seeing more (docs/ui.md).
+inline constexpr glm::vec2 DESIGN_VIEWPORT{1280.0f, 720.0f};
+
 enum class MouseButton : uint8_t { None, Left, Right, Middle, WheelUp, WheelDown };
 
 // Events made by the pointer: both mouse and touch kinds carry a position.

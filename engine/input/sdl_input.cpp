@@ -58,6 +58,41 @@ MouseButton button_of(Uint8 b) {
 }
 }  // namespace
 
+int SdlInputConverter::finger_index(SDL_FingerID id, bool down) {
+    auto it = fingers_.find(id);
+    if (it != fingers_.end()) return it->second;
+    if (!down) return -1;
+    auto taken = [this](int i) {
+        for (const auto& [other, j] : fingers_)
+            if (j == i) return true;
+        return false;
+    };
+    int index = 0;
+    while (taken(index)) ++index;
+    fingers_[id] = index;
+    return index;
+}
+
+void SdlInputConverter::cancel_touches(std::vector<std::unique_ptr<InputEvent>>& out) {
+    for (const auto& [id, index] : fingers_) {
+        auto t = std::make_unique<TouchEvent>();
+        t->finger = index;
+        t->position = finger_at_[id];
+        t->canceled = true;
+        out.push_back(std::move(t));
+    }
+    fingers_.clear();
+    finger_at_.clear();
+    if (touch_from_mouse_ && mouse_down_) {
+        auto t = std::make_unique<TouchEvent>();
+        t->position = mouse_at_;
+        t->canceled = true;
+        t->from_mouse = true;
+        out.push_back(std::move(t));
+    }
+    mouse_down_ = false;
+}
+
 std::vector<std::unique_ptr<InputEvent>> SdlInputConverter::convert(const SDL_Event& e) {
     std::vector<std::unique_ptr<InputEvent>> out;
     switch (e.type) {
@@ -95,6 +130,7 @@ std::vector<std::unique_ptr<InputEvent>> SdlInputConverter::convert(const SDL_Ev
                 t->pressed = pressed;
                 t->from_mouse = true;
                 mouse_down_ = pressed;
+                mouse_at_ = pos;
                 out.push_back(std::move(t));
             }
             break;
@@ -109,6 +145,7 @@ std::vector<std::unique_ptr<InputEvent>> SdlInputConverter::convert(const SDL_Ev
             bool real_mouse = !m->from_touch;
             out.push_back(std::move(m));
             if (touch_from_mouse_ && real_mouse && mouse_down_) {
+                mouse_at_ = pos;
                 auto d = std::make_unique<TouchDragEvent>();
                 d->position = pos;
                 d->relative = rel;
@@ -132,21 +169,39 @@ std::vector<std::unique_ptr<InputEvent>> SdlInputConverter::convert(const SDL_Ev
         }
         case SDL_FINGERDOWN:
         case SDL_FINGERUP: {
+            bool down = e.type == SDL_FINGERDOWN;
+            int index = finger_index(e.tfinger.fingerId, down);
+            if (index < 0) break;  // a lift we never saw go down (cancelled earlier)
             auto t = std::make_unique<TouchEvent>();
-            t->finger = int(e.tfinger.fingerId);
+            t->finger = index;
             t->position = to_design(e.tfinger.x * window_.x, e.tfinger.y * window_.y);
-            t->pressed = e.type == SDL_FINGERDOWN;
+            t->pressed = down;
+            if (down) {
+                finger_at_[e.tfinger.fingerId] = t->position;
+            } else {
+                fingers_.erase(e.tfinger.fingerId);
+                finger_at_.erase(e.tfinger.fingerId);
+            }
             out.push_back(std::move(t));
             break;
         }
         case SDL_FINGERMOTION: {
+            int index = finger_index(e.tfinger.fingerId, false);
+            if (index < 0) break;
             auto d = std::make_unique<TouchDragEvent>();
-            d->finger = int(e.tfinger.fingerId);
+            d->finger = index;
             d->position = to_design(e.tfinger.x * window_.x, e.tfinger.y * window_.y);
+            finger_at_[e.tfinger.fingerId] = d->position;
             d->relative = to_design(e.tfinger.dx * window_.x, e.tfinger.dy * window_.y);
             out.push_back(std::move(d));
             break;
         }
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) cancel_touches(out);
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            cancel_touches(out);
+            break;
         default:
             break;
     }

@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -28,8 +29,13 @@ private:
 
     float scale_ = 1.0f;
     glm::vec2 window_{1280, 720};
+    int finger_index(SDL_FingerID id, bool down);
+    void cancel_touches(std::vector<std::unique_ptr<InputEvent>>& out);
     bool touch_from_mouse_ = false;
     bool mouse_down_ = false;
+    glm::vec2 mouse_at_{0, 0};
+    std::map<SDL_FingerID, int> fingers_;
+    std::map<SDL_FingerID, glm::vec2> finger_at_;
 };
 
 }  // namespace eng

@@ -3,6 +3,7 @@
 // key routing to widgets (the tree's interface input pass), focus, hover,
 // tooltips and the frame's draw list. Installed as a service of the tree.
 #include "engine/core/signal.h"
+#include "engine/input/input_events.h"
 #include "engine/text/text_layout.h"
 #include "engine/ui/paint_list.h"
 #include "engine/ui/ui_types.h"
@@ -21,7 +22,7 @@ class Widget;
 class Interface {
 public:
     // Screens are laid out against this size (see docs/ui.md).
-    static constexpr glm::vec2 DESIGN_SIZE{1280.0f, 720.0f};
+    static constexpr glm::vec2 DESIGN_SIZE = DESIGN_VIEWPORT;
 
     // Installs itself on the tree (service and interface input handler) and
     // lays out and redraws after each frame.

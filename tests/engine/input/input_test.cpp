@@ -1,7 +1,11 @@
+#include "engine/input/input_pump.h"
 #include "engine/input/input_state.h"
 #include "engine/input/sdl_input.h"
+#include "engine/scene/tree.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace eng;
 
@@ -14,6 +18,53 @@ KeyEvent key(Key k, bool pressed, bool echo = false) {
     e.echo = echo;
     return e;
 }
+
+SDL_Event finger(Uint32 type, SDL_FingerID id, float x = 0.5f, float y = 0.5f) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+
+SDL_Event key_event(SDL_Scancode code, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.scancode = code;
+    return e;
+}
+
+SDL_Event focus_lost() {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    return e;
+}
+
+// Sees every event the tree's passes give out, in order.
+class Listener : public Node {
+public:
+    Listener() : Node("Listener") {
+        set_input_enabled(true);
+        set_unhandled_input_enabled(true);
+    }
+    std::vector<std::string> seen;
+    bool attack_just_pressed_then = false;
+
+protected:
+    void on_unhandled_input(InputEvent& e) override {
+        if (auto* k = dynamic_cast<KeyEvent*>(&e)) {
+            seen.push_back(std::string(key_name(k->key)) + (k->pressed ? " down" : " up"));
+            attack_just_pressed_then = attack_just_pressed_then || input_of->is_action_just_pressed("attack");
+        }
+        if (auto* t = dynamic_cast<TouchEvent*>(&e))
+            seen.push_back("finger " + std::to_string(t->finger) + (t->canceled ? " cancel" : t->pressed ? " down" : " up"));
+    }
+
+public:
+    InputState* input_of = nullptr;
+};
 
 }  // namespace
 
@@ -142,7 +193,7 @@ TEST(SdlInput, PointerEventsCarryTheirEmulationFlags) {
     ASSERT_EQ(out.size(), 1u);
     auto* ft = dynamic_cast<TouchEvent*>(out[0].get());
     ASSERT_NE(ft, nullptr);
-    EXPECT_EQ(ft->finger, 3);
+    EXPECT_EQ(ft->finger, 0);  // the first finger down, whatever its platform id
     EXPECT_FALSE(ft->from_mouse);
     EXPECT_EQ(ft->position, glm::vec2(640, 180));
 }
@@ -167,4 +218,68 @@ TEST(SdlInput, KeysArePhysicalWithEchoAndModifiers) {
     EXPECT_EQ(key_from_scancode(SDL_SCANCODE_HOME), Key::Home);
     EXPECT_EQ(key_from_name("Escape"), Key::Escape);
     EXPECT_EQ(key_name(Key::Num2), "2");
+}
+
+TEST(SdlInput, FingersAreNumberedFromZeroAndCancelledWhenFocusIsLost) {
+    SdlInputConverter conv;
+    conv.set_mapping(1.0f, {1280, 720});
+    auto index_of = [&](const SDL_Event& e) {
+        auto out = conv.convert(e);
+        if (out.empty()) return -1;
+        if (auto* t = dynamic_cast<TouchEvent*>(out[0].get())) return t->finger;
+        if (auto* d = dynamic_cast<TouchDragEvent*>(out[0].get())) return d->finger;
+        return -1;
+    };
+    // The platform's finger ids are arbitrary large numbers.
+    EXPECT_EQ(index_of(finger(SDL_FINGERDOWN, 90210)), 0);
+    EXPECT_EQ(index_of(finger(SDL_FINGERDOWN, 7)), 1);
+    EXPECT_EQ(index_of(finger(SDL_FINGERMOTION, 7, 0.6f)), 1);
+    EXPECT_EQ(index_of(finger(SDL_FINGERUP, 90210)), 0);
+    EXPECT_EQ(index_of(finger(SDL_FINGERDOWN, 55)), 0);  // the freed number is used again
+    EXPECT_EQ(index_of(finger(SDL_FINGERUP, 12345)), -1);  // never went down: nothing
+
+    auto out = conv.convert(focus_lost());
+    ASSERT_EQ(out.size(), 2u);
+    std::vector<int> cancelled;
+    for (auto& e : out) {
+        auto* t = dynamic_cast<TouchEvent*>(e.get());
+        ASSERT_NE(t, nullptr);
+        EXPECT_TRUE(t->canceled);
+        EXPECT_FALSE(t->pressed);
+        cancelled.push_back(t->finger);
+    }
+    std::sort(cancelled.begin(), cancelled.end());
+    EXPECT_EQ(cancelled, (std::vector<int>{0, 1}));
+    EXPECT_EQ(index_of(finger(SDL_FINGERUP, 7)), -1);  // its late lift is dropped
+    EXPECT_EQ(index_of(finger(SDL_FINGERDOWN, 8)), 0);
+}
+
+TEST(InputPump, EventsFeedTheStateBeforeThePassesAndJustPressedEndsWithTheFrame) {
+    NodeTree tree;
+    InputMap map;
+    map.add_default_bindings();
+    InputState state(&map);
+    InputPump pump(tree, state);
+    pump.set_window_size({2560, 1440});
+    auto* listener = tree.root()->make_child<Listener>();
+    listener->input_of = &state;
+
+    pump.handle(key_event(SDL_SCANCODE_SPACE, true));
+    EXPECT_TRUE(listener->attack_just_pressed_then);
+    EXPECT_TRUE(state.is_action_just_pressed("attack"));
+    tree.step(1.0 / 60);
+    EXPECT_FALSE(state.is_action_just_pressed("attack"));
+    EXPECT_TRUE(state.is_action_pressed("attack"));
+
+    // A touch on a window twice the design size lands at half its pixels.
+    SDL_Event down = finger(SDL_FINGERDOWN, 4242, 0.25f, 0.5f);
+    pump.handle(down);
+    EXPECT_EQ(state.pointer_position(), glm::vec2(320, 360));
+    EXPECT_TRUE(state.has_touchscreen());
+
+    // Leaving the window lets go of the held key and cancels the finger.
+    pump.handle(focus_lost());
+    EXPECT_FALSE(state.is_action_pressed("attack"));
+    EXPECT_FALSE(state.is_key_pressed(Key::Space));
+    EXPECT_EQ(listener->seen, (std::vector<std::string>{"Space down", "finger 0 down", "finger 0 cancel"}));
 }

@@ -83,6 +83,26 @@ TEST_F(UiTest, CheckToggleFlipsAndNumberFieldClamps) {
     EXPECT_EQ(n->value(), 60);
 }
 
+namespace {
+
+struct GlyphQuad {
+    Rect2 rect, uv;
+};
+
+// The text quads of a paint list, in drawing order.
+std::vector<GlyphQuad> glyph_quads(const PaintList& list) {
+    std::vector<GlyphQuad> out;
+    const auto& v = list.vertices();
+    for (size_t i = 0; i + 3 < v.size(); ++i) {
+        if (v[i].mode != float(FillMode::Coverage)) continue;
+        out.push_back({Rect2(v[i].position, v[i + 2].position - v[i].position), Rect2(v[i].uv, v[i + 2].uv - v[i].uv)});
+        i += 3;
+    }
+    return out;
+}
+
+}  // namespace
+
 TEST_F(UiTest, LabelMeasuredWidthMatchesItsDrawnGlyphs) {
     auto bold = Theme::fallback_font()->variation(0.5f);
     for (int size : {14, 17, 24, 40}) {
@@ -94,17 +114,51 @@ TEST_F(UiTest, LabelMeasuredWidthMatchesItsDrawnGlyphs) {
         float measured = bold->measure(label->text(), size);
         EXPECT_FLOAT_EQ(label->text_width(), measured);
         EXPECT_EQ(label->size().x, std::ceil(measured));
-        const PaintList& list = ui->paint_list();
-        float lo = 1e9f, hi = -1e9f;
-        for (const PaintVertex& v : list.vertices()) {
-            if (v.mode != float(FillMode::Coverage)) continue;
-            lo = std::min(lo, v.position.x);
-            hi = std::max(hi, v.position.x);
+        // Every glyph is drawn at the pen the measurement advanced to, so the
+        // pen ends exactly at the measured width.
+        FontFace& face = bold->face(size);
+        std::vector<ShapedGlyph> shaped;
+        face.shape(label->text(), shaped);
+        std::vector<GlyphQuad> quads = glyph_quads(ui->paint_list());
+        size_t q = 0;
+        float pen = 0;
+        for (const ShapedGlyph& g : shaped) {
+            const GlyphImage& img = face.glyph(g.glyph);
+            if (img.page >= 0) {
+                ASSERT_LT(q, quads.size());
+                EXPECT_FLOAT_EQ(quads[q].rect.position.x, std::round(pen) + img.left) << size << " glyph " << q;
+                EXPECT_FLOAT_EQ(quads[q].rect.size.x, float(img.width));
+                ++q;
+            }
+            pen += g.advance;
         }
-        // The ink starts near the pen and ends near the measured advance.
-        EXPECT_NEAR(lo, 0.0f, size * 0.15f) << size;
-        EXPECT_NEAR(hi, measured, size * 0.15f) << size;
+        EXPECT_EQ(q, quads.size());
+        EXPECT_FLOAT_EQ(pen, measured);
         label->destroy_now();
+    }
+}
+
+TEST_F(UiTest, TextOnALargerScreenIsRasterisedForItsPixels) {
+    auto* label = add<TextLabel>("木材 Wood ×12");
+    label->place(AnchorPreset::TopLeft, {13, 7}, {0, 0});
+    ui->layout_now();
+    const float width = label->text_width();
+    const std::vector<GlyphQuad> small = glyph_quads(ui->paint_list());
+    ui->set_window_size({1920, 1080});  // 1.5 screen pixels per design pixel
+    const std::vector<GlyphQuad> large = glyph_quads(ui->paint_list());
+    EXPECT_FLOAT_EQ(label->text_width(), width);  // layout stays in design pixels
+    ASSERT_EQ(large.size(), small.size());
+    for (size_t i = 0; i < large.size(); ++i) {
+        const GlyphQuad& g = large[i];
+        // One texel per screen pixel: not a small glyph stretched.
+        EXPECT_NEAR(g.uv.size.x * GlyphAtlas::PAGE_SIZE, g.rect.size.x * 1.5f, 1e-3f);
+        EXPECT_NEAR(g.uv.size.y * GlyphAtlas::PAGE_SIZE, g.rect.size.y * 1.5f, 1e-3f);
+        // Whole screen pixels, and in the same place as on the small screen.
+        float sx = g.rect.position.x * 1.5f, sy = g.rect.position.y * 1.5f;
+        EXPECT_NEAR(sx, std::round(sx), 1e-3f);
+        EXPECT_NEAR(sy, std::round(sy), 1e-3f);
+        EXPECT_NEAR(g.rect.position.x, small[i].rect.position.x, 2.0f);  // pen and bearing rounding at each scale
+        EXPECT_NEAR(g.rect.end().x, small[i].rect.end().x, 2.0f);
     }
 }
 
