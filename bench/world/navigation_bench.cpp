@@ -87,7 +87,7 @@ void BM_Bake(benchmark::State& state) {
     state.counters["triangles"] = double(corners().size() / 3);  // terrain 32,768 + boxes 1,200
     state.counters["polygons"] = polys;
 }
-BENCHMARK(BM_Bake)->Unit(benchmark::kMillisecond)->Iterations(10)->Arg(32)->Arg(64)->Arg(128);
+BENCHMARK(BM_Bake)->Unit(benchmark::kMillisecond)->Iterations(10)->Arg(32)->Arg(64)->Arg(96)->Arg(128);
 
 void BM_PathQuery(benchmark::State& state) {
     NavScene& s = scene();
