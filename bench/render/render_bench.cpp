@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/render/draw_list.h"
+#include "engine/render/light_nodes.h"
 #include "engine/render/particle_emitter.h"
 #include "engine/render/primitives.h"
 #include "engine/render/render_setup.h"
@@ -12,12 +13,14 @@ namespace {
 
 void report(benchmark::State& state, const eng::Renderer& r) {
     state.counters["draw_calls"] = r.stats().draw_calls;
+    state.counters["shadow_calls"] = r.stats().shadow_draw_calls;
     state.counters["primitives"] = static_cast<double>(r.stats().primitives);
     state.counters["objects"] = r.stats().objects;
     state.counters["setup_ms"] = r.stats().setup_ms;
 }
 
 // One whole frame: the scene moves (tick + frame callbacks), then is drawn and finished on the GPU.
+// Args: width, height, sun shadows (off on phones).
 void BM_BattleFrameOffscreen(benchmark::State& state) {
     eng::NodeTree tree;
     const glm::ivec2 size(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
@@ -26,7 +29,8 @@ void BM_BattleFrameOffscreen(benchmark::State& state) {
         state.SkipWithError("no offscreen GL");
         return;
     }
-    tree.root()->make_child<sample::BattleScene>();
+    auto* scene = tree.root()->make_child<sample::BattleScene>();
+    scene->find_child_of<eng::SunLight>("Sun")->set_shadow(state.range(2) != 0);
     for (int i = 0; i < 3; ++i) tree.step(1.0 / 60), r->draw_frame();
     for (auto _ : state) {
         tree.step(1.0 / 60);
@@ -35,7 +39,11 @@ void BM_BattleFrameOffscreen(benchmark::State& state) {
     }
     report(state, *r);
 }
-BENCHMARK(BM_BattleFrameOffscreen)->Args({1280, 720})->Args({640, 360})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BattleFrameOffscreen)
+    ->Args({1280, 720, 0})
+    ->Args({1280, 720, 1})
+    ->Args({640, 360, 0})
+    ->Unit(benchmark::kMillisecond);
 
 // The CPU side of a frame (scene update, copying node state over, culling, sorting, batching)
 // with the null backend, so the software GPU does not blur it.

@@ -71,6 +71,11 @@ bool Image::save_png(const std::string& path) const {
 
 std::optional<Image> Image::load(const std::string& path) {
     int w = 0, h = 0, n = 0;
+    // Sizes come from the header; refuse before decoding rather than after.
+    if (stbi_info(path.c_str(), &w, &h, &n) && (w > kMaxSide || h > kMaxSide)) {
+        log_warning("render: image " + path + " has an unusable size");
+        return std::nullopt;
+    }
     std::uint8_t* pixels = stbi_load(path.c_str(), &w, &h, &n, 4);
     if (!pixels) {
         log_warning("render: could not load image " + path + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "unknown"));
@@ -86,6 +91,10 @@ std::optional<Image> Image::load(const std::string& path) {
 std::optional<Image> Image::decode(const std::uint8_t* bytes, std::size_t size) {
     if (!bytes || size == 0 || size > static_cast<std::size_t>(INT32_MAX)) return std::nullopt;
     int w = 0, h = 0, n = 0;
+    if (stbi_info_from_memory(bytes, static_cast<int>(size), &w, &h, &n) && (w > kMaxSide || h > kMaxSide)) {
+        log_warning("render: image bytes have an unusable size");
+        return std::nullopt;
+    }
     std::uint8_t* pixels = stbi_load_from_memory(bytes, static_cast<int>(size), &w, &h, &n, 4);
     if (!pixels) {
         log_warning("render: could not decode image bytes");

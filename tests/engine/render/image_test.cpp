@@ -32,6 +32,10 @@ TEST(Image, HostileInputGivesNothingAndALogLine) {
     const std::uint8_t junk[] = {0x89, 'P', 'N', 'G', 1, 2, 3};
     EXPECT_FALSE(Image::decode(junk, sizeof(junk)));
     EXPECT_FALSE(Image::decode(nullptr, 0));
+    // A header claiming 20000 x 20000 pixels, with no pixel data behind it.
+    const std::uint8_t huge[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                 0, 0, 0x4e, 0x20, 0, 0, 0x4e, 0x20, 8, 6, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_FALSE(Image::decode(huge, sizeof(huge)));
     EXPECT_FALSE(Image::load("/nonexistent/x.png"));
     EXPECT_TRUE(Image(-4, 4).empty());
     EXPECT_TRUE(Image(1 << 20, 1 << 20).empty());
