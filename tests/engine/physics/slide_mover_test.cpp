@@ -128,6 +128,28 @@ TEST(SlideMover, SnapsDownSmallDropsAndStopsAtFourSlides) {
     EXPECT_LT(w.pos().z, 1.0f - 0.1f - 0.4f + 0.01f);
 }
 
+TEST(SlideMover, FloorSnapHoldsSmallStepsDownButNotDrops) {
+    struct Case {
+        float drop;
+        bool stays_on_floor;
+    };
+    for (const Case c : {Case{0.05f, true}, Case{0.6f, false}}) {
+        Walker w({-2, c.drop + 0.91f, 0});
+        w.f.ground();
+        w.f.box({-3, c.drop * 0.5f, 0}, {6, c.drop, 6});  // a platform ending at x = 0
+        w.walk({0, 0, 0}, 10);
+        ASSERT_TRUE(w.mover.on_floor()) << c.drop;
+        bool always = true;
+        for (int i = 0; i < 60; ++i) {
+            w.walk({3, 0, 0}, 1);
+            always &= w.mover.on_floor();
+        }
+        EXPECT_EQ(always, c.stays_on_floor) << c.drop;
+        EXPECT_GT(w.pos().x, 0.5f) << c.drop;
+        EXPECT_NEAR(w.pos().y, 0.9f, 0.02f) << c.drop;  // down on the ground either way
+    }
+}
+
 TEST(SlideMover, BackFacedWallsBlockFromBothSides) {
     for (float dir : {1.0f, -1.0f}) {
         Walker w({-2.0f * dir, 0.91f, 0});
