@@ -2,7 +2,7 @@
 // a horse at the trot, a bull tossing its horns, a crow in flight, a watchtower and the keep.
 #include <cmath>
 
-#include "engine/animation/bone_attachment.h"
+#include "engine/animation/bone_follower.h"
 #include "engine/animation/clip_player.h"
 #include "engine/animation/model_loader.h"
 #include "engine/animation/model_registry.h"
@@ -61,7 +61,7 @@ void build(sample::Context& ctx) {
     bandit.headgear_color = rgb(0xb89a5a);
     WorldNode* swordsman = place(root, make_humanoid_model(bandit), {-5.0f, 0, 0.4f}, 65, "attack_sword", 0.3f);
     if (auto* sk = swordsman->find_descendant_of<Skeleton>()) {
-        auto* pivot = sk->make_child<BoneAttachment>("SwordPivot", "RightHand");
+        auto* pivot = sk->make_child<BoneFollower>("SwordPivot", "RightHand");
         MeshBuilder blade;
         blade.box(MeshBuilder::at({0, 0, 0.52f}), {0.02f, 0.07f, 0.95f}, rgb(0xe8eef4));
         blade.box(MeshBuilder::at({0, 0, 0.02f}), {0.22f, 0.04f, 0.04f}, rgb(0x6b4a22));

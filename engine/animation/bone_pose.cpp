@@ -2,7 +2,7 @@
 
 namespace eng {
 
-glm::mat3 orthonormalized(const glm::mat3& m) {
+glm::mat3 orthonormal_basis(const glm::mat3& m) {
     glm::vec3 x = m[0], y = m[1];
     float lx = glm::length(x);
     if (lx < 1e-12f) return glm::mat3(1.0f);
@@ -25,7 +25,7 @@ BonePose BonePose::from_transform(const Transform3& t) {
         if (std::fabs(s[i]) < 1e-12f) s[i] = 1e-12f;
     }
     glm::mat3 r(t.basis[0] / s.x, t.basis[1] / s.y, t.basis[2] / s.z);
-    p.rotation = glm::normalize(glm::quat_cast(orthonormalized(r)));
+    p.rotation = glm::normalize(glm::quat_cast(orthonormal_basis(r)));
     p.scale = s;
     return p;
 }

@@ -24,6 +24,6 @@ struct BonePose {
 };
 
 // Gram-Schmidt on the columns, keeping handedness; degenerate input gives identity.
-glm::mat3 orthonormalized(const glm::mat3& m);
+glm::mat3 orthonormal_basis(const glm::mat3& m);
 
 }  // namespace eng

@@ -33,24 +33,24 @@ glm::vec4 normalised_quat(const glm::vec4& v) {
 
 }  // namespace
 
-std::string_view ClipTrack::subname() const {
+std::string_view ClipTrack::target_name() const {
     size_t colon = path.rfind(':');
     return colon == std::string::npos ? std::string_view() : std::string_view(path).substr(colon + 1);
 }
 
-std::string_view ClipTrack::node_path() const {
+std::string_view ClipTrack::node_part() const {
     size_t colon = path.rfind(':');
     return colon == std::string::npos ? std::string_view(path) : std::string_view(path).substr(0, colon);
 }
 
-int AnimationClip::find_track(std::string_view path, TrackKind kind) const {
+int Clip::track_index(std::string_view path, TrackKind kind) const {
     for (size_t i = 0; i < tracks_.size(); ++i) {
         if (tracks_[i].kind == kind && tracks_[i].path == path) return static_cast<int>(i);
     }
     return -1;
 }
 
-int AnimationClip::add_track(TrackKind kind, std::string path, Interpolation interpolation) {
+int Clip::append_track(TrackKind kind, std::string path, Interpolation interpolation) {
     ClipTrack t;
     t.kind = kind;
     t.path = std::move(path);
@@ -59,17 +59,17 @@ int AnimationClip::add_track(TrackKind kind, std::string path, Interpolation int
     return static_cast<int>(tracks_.size()) - 1;
 }
 
-int AnimationClip::add_track_copy(const ClipTrack& track) {
+int Clip::append_track_copy(const ClipTrack& track) {
     tracks_.push_back(track);
     return static_cast<int>(tracks_.size()) - 1;
 }
 
-void AnimationClip::remove_track(int index) {
+void Clip::erase_track(int index) {
     if (index < 0 || index >= static_cast<int>(tracks_.size())) return;
     tracks_.erase(tracks_.begin() + index);
 }
 
-int AnimationClip::insert_key(int track, float time, const glm::vec4& value) {
+int Clip::set_key(int track, float time, const glm::vec4& value) {
     if (track < 0 || track >= static_cast<int>(tracks_.size()) || !std::isfinite(time)) return -1;
     auto& keys = tracks_[track].keys;
     auto it = std::lower_bound(keys.begin(), keys.end(), time - SAME_TIME,
@@ -82,13 +82,13 @@ int AnimationClip::insert_key(int track, float time, const glm::vec4& value) {
     return static_cast<int>(it - keys.begin());
 }
 
-int AnimationClip::insert_rotation_key(int track, float time, const glm::quat& q) {
-    return insert_key(track, time, quat_to_vec4(glm::normalize(q)));
+int Clip::set_rotation_key(int track, float time, const glm::quat& q) {
+    return set_key(track, time, quat_to_vec4(glm::normalize(q)));
 }
 
-glm::quat AnimationClip::sample_rotation(int track, float time) const { return vec4_to_quat(sample(track, time)); }
+glm::quat Clip::sample_rotation(int track, float time) const { return vec4_to_quat(sample(track, time)); }
 
-glm::vec4 AnimationClip::sample(int track_index, float time) const {
+glm::vec4 Clip::sample(int track_index, float time) const {
     if (track_index < 0 || track_index >= static_cast<int>(tracks_.size())) return {0, 0, 0, 0};
     const ClipTrack& track = tracks_[track_index];
     const auto& keys = track.keys;

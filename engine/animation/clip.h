@@ -14,7 +14,7 @@ namespace eng {
 
 enum class TrackKind { Position, Rotation, Scale, BlendShape };
 enum class Interpolation { Step, Linear, Cubic };
-enum class LoopMode { None, Loop };
+enum class Repeat { Once, Loop };
 
 // Quaternions are kept as (x, y, z, w); vectors use xyz; blend weights use x.
 struct TrackKey {
@@ -31,21 +31,21 @@ struct ClipTrack {
     std::vector<TrackKey> keys;  // sorted by time
 
     // The part after the last ':' (the bone or shape), or empty.
-    std::string_view subname() const;
+    std::string_view target_name() const;
     // The part before the last ':' (the whole path when there is none).
-    std::string_view node_path() const;
+    std::string_view node_part() const;
 };
 
-class AnimationClip {
+class Clip {
 public:
-    AnimationClip() = default;
-    explicit AnimationClip(float length, LoopMode loop = LoopMode::None) : length_(length), loop_(loop) {}
+    Clip() = default;
+    explicit Clip(float length, Repeat loop = Repeat::Once) : length_(length), loop_(loop) {}
 
     float length() const { return length_; }
     void set_length(float seconds) { length_ = seconds > 0.0f ? seconds : 0.0f; }
-    LoopMode loop_mode() const { return loop_; }
-    void set_loop_mode(LoopMode mode) { loop_ = mode; }
-    bool loops() const { return loop_ == LoopMode::Loop; }
+    Repeat repeat() const { return loop_; }
+    void set_repeat(Repeat mode) { loop_ = mode; }
+    bool loops() const { return loop_ == Repeat::Loop; }
 
     size_t track_count() const { return tracks_.size(); }
     const ClipTrack& track(size_t index) const { return tracks_[index]; }
@@ -53,21 +53,21 @@ public:
     const std::vector<ClipTrack>& tracks() const { return tracks_; }
 
     // Index of the track of this kind on this path, or -1.
-    int find_track(std::string_view path, TrackKind kind) const;
+    int track_index(std::string_view path, TrackKind kind) const;
     // Appends an empty track and returns its index.
-    int add_track(TrackKind kind, std::string path, Interpolation interpolation = Interpolation::Linear);
+    int append_track(TrackKind kind, std::string path, Interpolation interpolation = Interpolation::Linear);
     // Appends a copy of another clip's track (keys included); returns its index.
-    int add_track_copy(const ClipTrack& track);
+    int append_track_copy(const ClipTrack& track);
     // Out-of-range indices are ignored.
-    void remove_track(int index);
+    void erase_track(int index);
 
     // Inserts a key keeping keys sorted; a key at the same time (within 1e-6 s) is replaced.
     // Bad track indices are ignored; returns the key index or -1.
-    int insert_key(int track, float time, const glm::vec4& value);
-    int insert_position_key(int track, float time, const glm::vec3& p) { return insert_key(track, time, glm::vec4(p, 0.0f)); }
-    int insert_scale_key(int track, float time, const glm::vec3& s) { return insert_key(track, time, glm::vec4(s, 0.0f)); }
-    int insert_rotation_key(int track, float time, const glm::quat& q);
-    int insert_weight_key(int track, float time, float w) { return insert_key(track, time, glm::vec4(w, 0, 0, 0)); }
+    int set_key(int track, float time, const glm::vec4& value);
+    int set_position_key(int track, float time, const glm::vec3& p) { return set_key(track, time, glm::vec4(p, 0.0f)); }
+    int set_scale_key(int track, float time, const glm::vec3& s) { return set_key(track, time, glm::vec4(s, 0.0f)); }
+    int set_rotation_key(int track, float time, const glm::quat& q);
+    int set_weight_key(int track, float time, float w) { return set_key(track, time, glm::vec4(w, 0, 0, 0)); }
 
     // The track's value at a time (clamped to its first and last key). Rotations come back
     // normalised. An empty track yields the kind's neutral value.
@@ -77,15 +77,15 @@ public:
     float sample_weight(int track, float time) const { return sample(track, time).x; }
 
     // An independent deep copy.
-    std::shared_ptr<AnimationClip> copy() const { return std::make_shared<AnimationClip>(*this); }
+    std::shared_ptr<Clip> copy() const { return std::make_shared<Clip>(*this); }
 
 private:
     float length_ = 1.0f;
-    LoopMode loop_ = LoopMode::None;
+    Repeat loop_ = Repeat::Once;
     std::vector<ClipTrack> tracks_;
 };
 
-using ClipRef = std::shared_ptr<AnimationClip>;
+using ClipRef = std::shared_ptr<Clip>;
 
 inline glm::vec4 quat_to_vec4(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
 inline glm::quat vec4_to_quat(const glm::vec4& v) { return glm::quat(v.w, v.x, v.y, v.z); }

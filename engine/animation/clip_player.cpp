@@ -61,13 +61,13 @@ void ClipPlayer::set_root_path(std::string path) {
     if (current_) resolve_targets();
 }
 
-Node* ClipPlayer::root_node() const {
+Node* ClipPlayer::track_root() const {
     if (root_path_.empty() || root_path_ == ".") return const_cast<ClipPlayer*>(this);
     return find_path(root_path_);
 }
 
-std::string ClipPlayer::track_path(const Node* node, std::string_view subname) const {
-    const Node* root = root_node();
+std::string ClipPlayer::track_path(const Node* node, std::string_view target_name) const {
+    const Node* root = track_root();
     if (!root || !node) return {};
     std::vector<const Node*> chain;
     for (const Node* n = node; n != root; n = n->parent()) {
@@ -79,7 +79,7 @@ std::string ClipPlayer::track_path(const Node* node, std::string_view subname) c
         if (!path.empty()) path += '/';
         path += (*it)->name();
     }
-    if (!subname.empty()) path += ":" + std::string(subname);
+    if (!target_name.empty()) path += ":" + std::string(target_name);
     return path;
 }
 
@@ -149,21 +149,21 @@ bool ClipPlayer::rename_clip(std::string_view from, const std::string& to) {
 
 double ClipPlayer::current_length() const { return current_ ? current_->length() : 0.0; }
 
-ClipPlayer::Target ClipPlayer::resolve(std::string_view node_path, std::string_view subname, bool shape) const {
+ClipPlayer::Target ClipPlayer::resolve(std::string_view node_path, std::string_view target_name, bool shape) const {
     Target t;
-    Node* root = root_node();
+    Node* root = track_root();
     if (!root) return t;
     Node* node = node_path.empty() || node_path == "." ? root : root->find_path(node_path);
     if (!node) return t;
     if (shape) {
         t.kind = Target::Shape;
         t.object = node->id();
-        t.shape = std::string(subname);
+        t.shape = std::string(target_name);
         return t;
     }
-    if (!subname.empty()) {
+    if (!target_name.empty()) {
         auto* sk = dynamic_cast<Skeleton*>(node);
-        int bone = sk ? sk->find_bone(subname) : -1;
+        int bone = sk ? sk->find_bone(target_name) : -1;
         if (bone < 0) return t;
         t.kind = Target::Bone;
         t.object = sk->id();
@@ -182,7 +182,7 @@ void ClipPlayer::resolve_targets() {
     targets_.clear();
     if (!current_) return;
     for (const auto& track : current_->tracks())
-        targets_.push_back(resolve(track.node_path(), track.subname(), track.kind == TrackKind::BlendShape));
+        targets_.push_back(resolve(track.node_part(), track.target_name(), track.kind == TrackKind::BlendShape));
 }
 
 bool ClipPlayer::target_live(Target& t) const {
@@ -197,7 +197,7 @@ bool ClipPlayer::target_live(Target& t) const {
 glm::vec4 ClipPlayer::read_value(const Target& t, int kind) const {
     if (t.kind == Target::None || !is_alive(t.object)) return {0, 0, 0, 0};
     switch (t.kind) {
-        case Target::Bone: return channel_of(static_cast<Skeleton*>(object_from_id(t.object))->bone_pose(t.bone), kind);
+        case Target::Bone: return channel_of(static_cast<Skeleton*>(object_from_id(t.object))->pose_of(t.bone), kind);
         case Target::NodeTransform:
             return channel_of(BonePose::from_transform(static_cast<WorldNode*>(object_from_id(t.object))->transform()), kind);
         default: return {0, 0, 0, 0};  // weights cannot be read back; fades start from 0
@@ -206,7 +206,7 @@ glm::vec4 ClipPlayer::read_value(const Target& t, int kind) const {
 
 glm::vec4 ClipPlayer::rest_value(const Target& t, int kind) const {
     if (t.kind == Target::Bone && is_alive(t.object))
-        return channel_of(static_cast<Skeleton*>(object_from_id(t.object))->bone_rest_pose(t.bone), kind);
+        return channel_of(static_cast<Skeleton*>(object_from_id(t.object))->rest_pose(t.bone), kind);
     if (t.kind == Target::Shape) return {0, 0, 0, 0};
     return read_value(t, kind);  // nodes keep where they are
 }
@@ -215,9 +215,9 @@ void ClipPlayer::write_value(const Target& t, int kind, const glm::vec4& v) cons
     switch (t.kind) {
         case Target::Bone: {
             auto* sk = static_cast<Skeleton*>(object_from_id(t.object));
-            BonePose p = sk->bone_pose(t.bone);
+            BonePose p = sk->pose_of(t.bone);
             set_channel(p, kind, v);
-            sk->set_bone_pose(t.bone, p);
+            sk->set_pose(t.bone, p);
             break;
         }
         case Target::NodeTransform: {
@@ -306,7 +306,7 @@ bool ClipPlayer::play(const std::string& name, double blend, double speed) {
     blend_total_ = blend_left_ = b > 0.0 ? b : 0.0;
 
     speed_ = speed;
-    position_ = speed_ * speed_scale_ < 0.0 ? current_->length() : 0.0;
+    position_ = speed_ * playback_speed_ < 0.0 ? current_->length() : 0.0;
     playing_ = true;
     claim();
     apply(false);
@@ -340,7 +340,7 @@ void ClipPlayer::seek(double seconds, bool apply_now) {
 void ClipPlayer::advance(double seconds) {
     if (!active_ || !current_ || !playing_ || !std::isfinite(seconds)) return;
     const double len = current_->length();
-    const double rate = speed_ * speed_scale_;
+    const double rate = speed_ * playback_speed_;
     position_ += seconds * rate;
     bool ended = false;
     if (current_->loops() && len > 0.0) {
@@ -371,7 +371,7 @@ void ClipPlayer::apply(bool update_skeletons) {
         if (!target_live(tg)) {
             if (tg.kind != Target::Bone || !is_alive(tg.object)) continue;
             const ClipTrack& tr = current_->track(i);
-            tg = resolve(tr.node_path(), tr.subname(), false);
+            tg = resolve(tr.node_part(), tr.target_name(), false);
             if (!target_live(tg)) continue;
         }
         if (tg.kind == Target::Bone && static_cast<Skeleton*>(object_from_id(tg.object))->bone_claimed_above(tg.bone, layer_))

@@ -28,10 +28,10 @@ public:
     // The node track paths start from; ".." (the parent) by default.
     void set_root_path(std::string path);
     const std::string& root_path() const { return root_path_; }
-    Node* root_node() const;
+    Node* track_root() const;
     // The track path of a node below the root ("Armature/Skeleton", "." for the root itself),
-    // with ":subname" added when given; empty when the node is not the root or below it.
-    std::string track_path(const Node* node, std::string_view subname = {}) const;
+    // with ":target_name" added when given; empty when the node is not the root or below it.
+    std::string track_path(const Node* node, std::string_view target_name = {}) const;
 
     // Libraries.
     ClipLibraryRef library(std::string_view name = "") const;
@@ -66,8 +66,8 @@ public:
     // drives) is brought up to date at once.
     void seek(double seconds, bool apply_now = true);
 
-    void set_speed_scale(double s) { speed_scale_ = s; }
-    double speed_scale() const { return speed_scale_; }
+    void set_playback_speed(double s) { playback_speed_ = s; }
+    double playback_speed() const { return playback_speed_; }
     void set_default_blend(double seconds) { default_blend_ = seconds < 0.0 ? 0.0 : seconds; }
     double default_blend() const { return default_blend_; }
 
@@ -105,7 +105,7 @@ private:
     };
 
     void resolve_targets();
-    Target resolve(std::string_view node_path, std::string_view subname, bool shape) const;
+    Target resolve(std::string_view node_path, std::string_view target_name, bool shape) const;
     bool target_live(Target& t) const;
     glm::vec4 read_value(const Target& t, int kind) const;
     void write_value(const Target& t, int kind, const glm::vec4& v) const;
@@ -128,7 +128,7 @@ private:
 
     double position_ = 0.0;
     double speed_ = 1.0;
-    double speed_scale_ = 1.0;
+    double playback_speed_ = 1.0;
     double default_blend_ = DEFAULT_BLEND;
     bool playing_ = false;
     bool active_ = true;

@@ -432,9 +432,9 @@ private:
                     continue;
                 }
                 ModelNode att;
-                att.name = node_name(c) + "Attachment";
+                att.name = node_name(c) + "Follower";
                 att.parent = skins_[js].model_node;
-                att.kind = ModelNodeKind::Attachment;
+                att.kind = ModelNodeKind::Follower;
                 att.bone = node_name(i);
                 out_.nodes.push_back(att);
                 add_plain(c, static_cast<int>(out_.nodes.size()) - 1);
@@ -510,7 +510,7 @@ private:
         std::vector<double> times, values;
         for (size_t a = 0; a < m_.animations.size(); ++a) {
             const auto& anim = m_.animations[a];
-            auto clip = std::make_shared<AnimationClip>(0.0f);
+            auto clip = std::make_shared<Clip>(0.0f);
             float length = 0.0f;
             for (const auto& ch : anim.channels) {
                 if (ch.sampler < 0 || ch.sampler >= static_cast<int>(anim.samplers.size())) continue;
@@ -539,7 +539,7 @@ private:
                     if (!read_accessor(m_, smp.output, width, values) || values.size() < times.size() * per_key * width) continue;
                     std::string path = target_path(ch.target_node);
                     if (path.empty()) continue;
-                    int t = clip->add_track(kind, path, interp);
+                    int t = clip->append_track(kind, path, interp);
                     for (size_t k = 0; k < times.size(); ++k) {
                         const double* v = &values[(k * per_key + value_offset) * width];
                         glm::vec4 val = kind == TrackKind::Rotation ? glm::vec4(v[0], v[1], v[2], v[3])
@@ -548,7 +548,7 @@ private:
                             float len = glm::length(val);
                             val = len > 1e-12f ? val / len : glm::vec4(0, 0, 0, 1);
                         }
-                        clip->insert_key(t, static_cast<float>(times[k]), val);
+                        clip->set_key(t, static_cast<float>(times[k]), val);
                     }
                 }
                 for (double tm : times) length = std::max(length, static_cast<float>(tm));
@@ -559,7 +559,7 @@ private:
         }
     }
 
-    void add_weight_tracks(AnimationClip& clip, int node, int output, const std::vector<double>& times, size_t per_key,
+    void add_weight_tracks(Clip& clip, int node, int output, const std::vector<double>& times, size_t per_key,
                            size_t value_offset, Interpolation interp) {
         const auto& n = m_.nodes[node];
         if (n.mesh < 0 || n.mesh >= static_cast<int>(out_.meshes.size())) return;
@@ -573,9 +573,9 @@ private:
         if (model_node < 0) return;
         std::string base = out_.node_path(model_node);
         for (size_t s = 0; s < shapes; ++s) {
-            int t = clip.add_track(TrackKind::BlendShape, base + ":" + names[s], interp);
+            int t = clip.append_track(TrackKind::BlendShape, base + ":" + names[s], interp);
             for (size_t k = 0; k < times.size(); ++k)
-                clip.insert_weight_key(t, static_cast<float>(times[k]), static_cast<float>(values[(k * per_key + value_offset) * shapes + s]));
+                clip.set_weight_key(t, static_cast<float>(times[k]), static_cast<float>(values[(k * per_key + value_offset) * shapes + s]));
         }
     }
 

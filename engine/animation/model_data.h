@@ -42,8 +42,8 @@ struct ModelSkin {
     std::vector<glm::mat4> inverse_binds;
 };
 
-// Attachment: follows `bone` of its parent skeleton node (its local is the offset in bone space).
-enum class ModelNodeKind { Empty, Mesh, Skeleton, Attachment };
+// Follower: follows `bone` of its parent skeleton node (its local is the offset in bone space).
+enum class ModelNodeKind { Empty, Mesh, Skeleton, Follower };
 
 struct ModelNode {
     std::string name;
@@ -53,7 +53,7 @@ struct ModelNode {
     int mesh = -1;  // for Mesh nodes
     int skin = -1;  // Skeleton nodes: their skin; Mesh nodes: the skin they deform with (their
                     // parent is then that skeleton node)
-    std::string bone;  // for Attachment nodes
+    std::string bone;  // for Follower nodes
 };
 
 struct ModelData {

@@ -3,7 +3,7 @@
 #include <map>
 
 #include "engine/animation/blend_shape_writer.h"
-#include "engine/animation/bone_attachment.h"
+#include "engine/animation/bone_follower.h"
 #include "engine/animation/clip_player.h"
 #include "engine/animation/gltf_reader.h"
 #include "engine/animation/model_registry.h"
@@ -111,7 +111,7 @@ std::shared_ptr<Mesh> ModelAsset::render_mesh(int index) const {
 }
 
 std::string ModelLoader::packaged_file(std::string_view path) {
-    std::string p(path);
+    std::string p = normalized_asset_path(path);
     size_t slash = p.rfind('/');
     size_t dot = p.rfind('.');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) p += ".glb";
@@ -169,7 +169,7 @@ std::unique_ptr<WorldNode> ModelLoader::instantiate(const ModelAsset& asset) {
                 node = std::move(sk);
                 break;
             }
-            case ModelNodeKind::Attachment: node = std::make_unique<BoneAttachment>(n.name, n.bone); break;
+            case ModelNodeKind::Follower: node = std::make_unique<BoneFollower>(n.name, n.bone); break;
             case ModelNodeKind::Mesh: {
                 auto mesh = std::make_unique<MeshNode>(n.name);
                 mesh->set_mesh(asset.render_mesh(n.mesh));
@@ -178,7 +178,7 @@ std::unique_ptr<WorldNode> ModelLoader::instantiate(const ModelAsset& asset) {
             }
             case ModelNodeKind::Empty: node = std::make_unique<WorldNode>(n.name); break;
         }
-        if (n.kind != ModelNodeKind::Attachment) node->set_transform(n.local);
+        if (n.kind != ModelNodeKind::Follower) node->set_transform(n.local);
         WorldNode* placed = static_cast<WorldNode*>(parent->add_child(std::move(node)));
         made[i] = placed;
         if (n.kind == ModelNodeKind::Mesh && n.skin >= 0 && n.skin < static_cast<int>(d.skins.size())) {

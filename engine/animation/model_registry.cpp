@@ -7,7 +7,6 @@ namespace eng {
 
 std::string normalized_asset_path(std::string_view path) {
     while (path.starts_with("./")) path.remove_prefix(2);
-    if (path.starts_with("res://")) path.remove_prefix(6);
     if (path.ends_with(".glb")) path.remove_suffix(4);
     return std::string(path);
 }

@@ -2,8 +2,8 @@
 
 #include <climits>
 
-#include "engine/animation/bone_attachment.h"
-#include "engine/animation/skeleton_modifier.h"
+#include "engine/animation/bone_follower.h"
+#include "engine/animation/pose_modifier.h"
 
 namespace eng {
 
@@ -30,7 +30,7 @@ void Skeleton::set_rig(const Rig& rig) {
     pose_dirty_ = true;
 }
 
-int Skeleton::add_bone(const std::string& name, int parent, const BonePose& rest) {
+int Skeleton::append_bone(const std::string& name, int parent, const BonePose& rest) {
     if (parent >= bone_count()) parent = -1;
     bones_.push_back({name, parent, rest});
     pose_.push_back(rest);
@@ -51,10 +51,10 @@ int Skeleton::find_bone(std::string_view name) const {
 const std::string& Skeleton::bone_name(int bone) const { return has_bone(bone) ? bones_[bone].name : EMPTY_NAME; }
 int Skeleton::bone_parent(int bone) const { return has_bone(bone) ? bones_[bone].parent : -1; }
 
-Transform3 Skeleton::bone_rest(int bone) const { return has_bone(bone) ? bones_[bone].rest.to_transform() : Transform3(); }
-const BonePose& Skeleton::bone_rest_pose(int bone) const { return has_bone(bone) ? bones_[bone].rest : IDENTITY_POSE; }
+Transform3 Skeleton::rest_local(int bone) const { return has_bone(bone) ? bones_[bone].rest.to_transform() : Transform3(); }
+const BonePose& Skeleton::rest_pose(int bone) const { return has_bone(bone) ? bones_[bone].rest : IDENTITY_POSE; }
 
-Transform3 Skeleton::bone_global_rest(int bone) const {
+Transform3 Skeleton::rest_in_skeleton(int bone) const {
     Transform3 t;
     int guard = 0;
     while (has_bone(bone) && guard++ <= bone_count()) {
@@ -64,7 +64,7 @@ Transform3 Skeleton::bone_global_rest(int bone) const {
     return t;
 }
 
-const BonePose& Skeleton::bone_pose(int bone) const {
+const BonePose& Skeleton::pose_of(int bone) const {
     if (!has_bone(bone)) return IDENTITY_POSE;
     return modifying_ ? working_[bone] : pose_[bone];
 }
@@ -76,26 +76,26 @@ BonePose* Skeleton::writable_pose(int bone) {
     return &pose_[bone];
 }
 
-void Skeleton::set_bone_pose(int bone, const BonePose& pose) {
+void Skeleton::set_pose(int bone, const BonePose& pose) {
     if (BonePose* p = writable_pose(bone)) *p = pose;
 }
-void Skeleton::set_bone_pose_position(int bone, const glm::vec3& v) {
+void Skeleton::set_pose_position(int bone, const glm::vec3& v) {
     if (BonePose* p = writable_pose(bone)) p->position = v;
 }
-void Skeleton::set_bone_pose_rotation(int bone, const glm::quat& q) {
+void Skeleton::set_pose_rotation(int bone, const glm::quat& q) {
     if (BonePose* p = writable_pose(bone)) p->rotation = q;
 }
-void Skeleton::set_bone_pose_scale(int bone, const glm::vec3& s) {
+void Skeleton::set_pose_scale(int bone, const glm::vec3& s) {
     if (BonePose* p = writable_pose(bone)) p->scale = s;
 }
-void Skeleton::reset_bone_pose(int bone) {
+void Skeleton::reset_to_rest(int bone) {
     if (BonePose* p = writable_pose(bone)) *p = bones_[bone].rest;
 }
-void Skeleton::reset_pose_to_rest() {
-    for (int i = 0; i < bone_count(); ++i) reset_bone_pose(i);
+void Skeleton::reset_all_to_rest() {
+    for (int i = 0; i < bone_count(); ++i) reset_to_rest(i);
 }
 
-Transform3 Skeleton::bone_global_pose(int bone) {
+Transform3 Skeleton::pose_in_skeleton(int bone) {
     if (!has_bone(bone)) return {};
     if (modifying_) {
         // Mid-modification: from the pose as the modifiers have left it so far.
@@ -122,22 +122,22 @@ void Skeleton::update_pose() {
     updating_ = true;
     pose_dirty_ = false;
 
-    std::vector<SkeletonModifier*> modifiers;
+    std::vector<PoseModifier*> modifiers;
     for (size_t i = 0; i < child_count(); ++i) {
-        if (auto* m = dynamic_cast<SkeletonModifier*>(child(i)); m && m->active()) modifiers.push_back(m);
+        if (auto* m = dynamic_cast<PoseModifier*>(child(i)); m && m->active()) modifiers.push_back(m);
     }
     if (modifiers.empty()) {
         compute_globals(pose_);
     } else {
         working_ = pose_;
         modifying_ = true;
-        for (SkeletonModifier* m : modifiers) m->modify_pose(*this);
+        for (PoseModifier* m : modifiers) m->modify_pose(*this);
         modifying_ = false;
         compute_globals(working_);
     }
 
     for (size_t i = 0; i < child_count(); ++i) {
-        if (auto* a = dynamic_cast<BoneAttachment*>(child(i))) a->follow();
+        if (auto* a = dynamic_cast<BoneFollower*>(child(i))) a->follow();
     }
 
     std::erase_if(skins_, [](const Skin& s) { return s.owner != 0 && !is_alive(s.owner); });
@@ -148,13 +148,13 @@ void Skeleton::update_pose() {
         if (s.sink) s.sink(palette_);
     }
     updating_ = false;
-    pose_updated.emit();
+    posed.emit();
 }
 
 void Skeleton::on_frame(double) {
     bool modified = false;
     for (size_t i = 0; i < child_count() && !modified; ++i) {
-        auto* m = dynamic_cast<SkeletonModifier*>(child(i));
+        auto* m = dynamic_cast<PoseModifier*>(child(i));
         modified = m && m->active();
     }
     // Active modifiers may depend on things that change every frame.
@@ -201,17 +201,17 @@ bool Skeleton::bone_claimed_above(int bone, int layer) const {
     return has_bone(bone) && bone < static_cast<int>(claim_level_.size()) && claim_level_[bone] > layer;
 }
 
-// ---- modifier and attachment helpers that need the skeleton ----
+// ---- modifier helpers that need the skeleton ----
 
-void SkeletonModifier::set_active(bool on) {
+void PoseModifier::set_active(bool on) {
     if (active_ == on) return;
     active_ = on;
     request_update();
 }
 
-Skeleton* SkeletonModifier::skeleton() const { return dynamic_cast<Skeleton*>(parent()); }
+Skeleton* PoseModifier::skeleton() const { return dynamic_cast<Skeleton*>(parent()); }
 
-void SkeletonModifier::request_update() {
+void PoseModifier::request_update() {
     if (Skeleton* s = skeleton()) s->modifier_changed();
 }
 

@@ -2,7 +2,7 @@
 // A skeleton node: bones with names, parents, rest placements and a current pose. Clip players
 // write the pose; once per frame (or at once when asked) the skeleton runs its active modifiers
 // on a copy of that pose, works out every bone's placement in skeleton space, moves its bone
-// attachments and hands skinning palettes to the meshes bound to it.
+// followers and hands skinning palettes to the meshes bound to it.
 #include <functional>
 #include <span>
 #include <string>
@@ -15,7 +15,7 @@
 
 namespace eng {
 
-class SkeletonModifier;
+class PoseModifier;
 
 class Skeleton : public WorldNode {
 public:
@@ -28,7 +28,7 @@ public:
     // Replaces every bone; the pose returns to rest.
     void set_rig(const Rig& rig);
     // Adds a bone; a parent that does not exist yet makes it a root. Returns its index.
-    int add_bone(const std::string& name, int parent, const BonePose& rest = {});
+    int append_bone(const std::string& name, int parent, const BonePose& rest = {});
 
     int bone_count() const { return static_cast<int>(bones_.size()); }
     int find_bone(std::string_view name) const;
@@ -38,28 +38,28 @@ public:
     bool has_bone(int bone) const { return bone >= 0 && bone < bone_count(); }
 
     // Rest placement relative to the parent bone, and in skeleton space.
-    Transform3 bone_rest(int bone) const;
-    const BonePose& bone_rest_pose(int bone) const;
-    Transform3 bone_global_rest(int bone) const;
+    Transform3 rest_local(int bone) const;
+    const BonePose& rest_pose(int bone) const;
+    Transform3 rest_in_skeleton(int bone) const;
 
     // The pose clips write (relative to the parent bone). While a modifier runs these read
     // and write the pose being modified.
-    const BonePose& bone_pose(int bone) const;
-    glm::vec3 bone_pose_position(int bone) const { return bone_pose(bone).position; }
-    glm::quat bone_pose_rotation(int bone) const { return bone_pose(bone).rotation; }
-    glm::vec3 bone_pose_scale(int bone) const { return bone_pose(bone).scale; }
-    void set_bone_pose(int bone, const BonePose& pose);
-    void set_bone_pose_position(int bone, const glm::vec3& p);
-    void set_bone_pose_rotation(int bone, const glm::quat& q);
-    void set_bone_pose_scale(int bone, const glm::vec3& s);
-    void reset_bone_pose(int bone);
-    void reset_pose_to_rest();
+    const BonePose& pose_of(int bone) const;
+    glm::vec3 pose_position(int bone) const { return pose_of(bone).position; }
+    glm::quat pose_rotation(int bone) const { return pose_of(bone).rotation; }
+    glm::vec3 pose_scale(int bone) const { return pose_of(bone).scale; }
+    void set_pose(int bone, const BonePose& pose);
+    void set_pose_position(int bone, const glm::vec3& p);
+    void set_pose_rotation(int bone, const glm::quat& q);
+    void set_pose_scale(int bone, const glm::vec3& s);
+    void reset_to_rest(int bone);
+    void reset_all_to_rest();
 
     // Current placement of a bone in skeleton space, modifiers included (brought up to date
     // first when the pose changed).
-    Transform3 bone_global_pose(int bone);
+    Transform3 pose_in_skeleton(int bone);
 
-    // Brings placements, attachments and palettes up to date now, when anything changed.
+    // Brings placements, followers and palettes up to date now, when anything changed.
     void update_pose();
     void mark_pose_dirty() { pose_dirty_ = true; }
     bool pose_dirty() const { return pose_dirty_; }
@@ -80,13 +80,13 @@ public:
     // Bumped when bones are added or replaced, so cached bone indices know to look again.
     uint64_t rig_version() const { return rig_version_; }
 
-    Signal<> pose_updated;
+    Signal<> posed;
 
 protected:
     void on_frame(double dt) override;
 
 private:
-    friend class SkeletonModifier;
+    friend class PoseModifier;
     struct Bone {
         std::string name;
         int parent = -1;

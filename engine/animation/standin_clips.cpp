@@ -10,9 +10,9 @@ glm::quat pose_turn(const glm::vec3& d) {
            glm::angleAxis(glm::radians(d.z), glm::vec3(0, 0, 1));
 }
 
-ClipRef build_pose_clip(const StandinRig& rig, std::string_view skeleton_path, float length, LoopMode loop,
+ClipRef build_pose_clip(const StandinRig& rig, std::string_view skeleton_path, float length, Repeat loop,
                         const std::vector<PoseKey>& keys, Interpolation interpolation) {
-    auto clip = std::make_shared<AnimationClip>(length, loop);
+    auto clip = std::make_shared<Clip>(length, loop);
     std::vector<std::string> roles;
     std::set<std::string> seen;
     bool moves_hips = false, turns_hips = false;
@@ -29,7 +29,7 @@ ClipRef build_pose_clip(const StandinRig& rig, std::string_view skeleton_path, f
         int bone = rig.bone_for_role(role);
         if (bone < 0) continue;
         const RigBone& b = rig.rig.bones[bone];
-        int t = clip->add_track(TrackKind::Rotation, prefix + b.name, interpolation);
+        int t = clip->append_track(TrackKind::Rotation, prefix + b.name, interpolation);
         for (const auto& k : keys) {
             glm::vec3 turn(0.0f);
             for (const auto& [r, v] : k.turns) {
@@ -37,14 +37,14 @@ ClipRef build_pose_clip(const StandinRig& rig, std::string_view skeleton_path, f
             }
             glm::quat q = b.rest.rotation * pose_turn(turn);
             if (role == "hips") q = pose_turn(k.hips_turn) * q;
-            clip->insert_rotation_key(t, k.time, q);
+            clip->set_rotation_key(t, k.time, q);
         }
     }
     int hips = rig.bone_for_role("hips");
     if (moves_hips && hips >= 0) {
         const RigBone& b = rig.rig.bones[hips];
-        int t = clip->add_track(TrackKind::Position, prefix + b.name, interpolation);
-        for (const auto& k : keys) clip->insert_position_key(t, k.time, b.rest.position + k.hips_offset / rig.unit);
+        int t = clip->append_track(TrackKind::Position, prefix + b.name, interpolation);
+        for (const auto& k : keys) clip->set_position_key(t, k.time, b.rest.position + k.hips_offset / rig.unit);
     }
     return clip;
 }
@@ -58,7 +58,7 @@ ClipRef build_cycle_clip(const StandinRig& rig, std::string_view skeleton_path, 
         k.time = length * i / samples;
         keys.push_back(std::move(k));
     }
-    return build_pose_clip(rig, skeleton_path, length, LoopMode::Loop, keys, Interpolation::Cubic);
+    return build_pose_clip(rig, skeleton_path, length, Repeat::Loop, keys, Interpolation::Cubic);
 }
 
 namespace {
@@ -77,10 +77,10 @@ struct Adder {
     ClipLibrary& lib;
 
     void once(const std::string& name, float length, std::vector<PoseKey> keys) {
-        lib.add(name, build_pose_clip(rig, path, length, LoopMode::None, keys));
+        lib.add(name, build_pose_clip(rig, path, length, Repeat::Once, keys));
     }
     void loop(const std::string& name, float length, std::vector<PoseKey> keys) {
-        lib.add(name, build_pose_clip(rig, path, length, LoopMode::Loop, keys));
+        lib.add(name, build_pose_clip(rig, path, length, Repeat::Loop, keys));
     }
     void cycle(const std::string& name, float length, const std::function<PoseKey(float)>& pose) {
         lib.add(name, build_cycle_clip(rig, path, length, 12, pose));

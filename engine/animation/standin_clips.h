@@ -22,7 +22,7 @@ struct PoseKey {
 
 // Every role any key names gets a rotation track; a key that omits a role holds it at rest.
 // The hips get a position track when any key moves them.
-ClipRef build_pose_clip(const StandinRig& rig, std::string_view skeleton_path, float length, LoopMode loop,
+ClipRef build_pose_clip(const StandinRig& rig, std::string_view skeleton_path, float length, Repeat loop,
                         const std::vector<PoseKey>& keys, Interpolation interpolation = Interpolation::Cubic);
 
 // A looping cycle sampled `samples` times over its length from a pose of the phase in [0, 1).

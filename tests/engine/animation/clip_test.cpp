@@ -23,38 +23,38 @@ TEST(ClipTrackTest, SamplesByInterpolation) {
         {Interpolation::Linear, -1.0f, 0.0f}, {Interpolation::Linear, 9.0f, 0.0f},
     };
     for (const auto& c : cases) {
-        AnimationClip clip(2.0f);
-        int t = clip.add_track(TrackKind::Position, "Skeleton:Hips", c.interp);
-        clip.insert_position_key(t, 0.0f, {0, 0, 0});
-        clip.insert_position_key(t, 2.0f, {0, 0, 0});
-        clip.insert_position_key(t, 1.0f, {10, 0, 0});  // out of order on purpose
+        Clip clip(2.0f);
+        int t = clip.append_track(TrackKind::Position, "Skeleton:Hips", c.interp);
+        clip.set_position_key(t, 0.0f, {0, 0, 0});
+        clip.set_position_key(t, 2.0f, {0, 0, 0});
+        clip.set_position_key(t, 1.0f, {10, 0, 0});  // out of order on purpose
         EXPECT_NEAR(clip.sample_vec3(t, c.time).x, c.expected, 1e-4f)
             << "interp " << static_cast<int>(c.interp) << " at " << c.time;
     }
 }
 
 TEST(ClipTrackTest, KeysStaySortedAndSameTimeReplaces) {
-    AnimationClip clip(1.0f);
-    int t = clip.add_track(TrackKind::BlendShape, "Body:grip_bow");
-    clip.insert_weight_key(t, 0.5f, 0.2f);
-    clip.insert_weight_key(t, 0.1f, 0.1f);
-    clip.insert_weight_key(t, 0.5f, 0.9f);
+    Clip clip(1.0f);
+    int t = clip.append_track(TrackKind::BlendShape, "Body:grip_bow");
+    clip.set_weight_key(t, 0.5f, 0.2f);
+    clip.set_weight_key(t, 0.1f, 0.1f);
+    clip.set_weight_key(t, 0.5f, 0.9f);
     ASSERT_EQ(clip.track(t).keys.size(), 2u);
     EXPECT_FLOAT_EQ(clip.track(t).keys[0].time, 0.1f);
     EXPECT_FLOAT_EQ(clip.track(t).keys[1].value.x, 0.9f);
-    EXPECT_EQ(clip.insert_weight_key(99, 0.0f, 1.0f), -1);
-    EXPECT_EQ(clip.track(t).subname(), "grip_bow");
-    EXPECT_EQ(clip.track(t).node_path(), "Body");
+    EXPECT_EQ(clip.set_weight_key(99, 0.0f, 1.0f), -1);
+    EXPECT_EQ(clip.track(t).target_name(), "grip_bow");
+    EXPECT_EQ(clip.track(t).node_part(), "Body");
 }
 
 TEST(ClipTrackTest, RotationsTakeTheShortWayAndStayUnit) {
-    AnimationClip clip(1.0f);
+    Clip clip(1.0f);
     for (Interpolation interp : {Interpolation::Linear, Interpolation::Cubic}) {
-        int t = clip.add_track(TrackKind::Rotation, "Skeleton:Head", interp);
+        int t = clip.append_track(TrackKind::Rotation, "Skeleton:Head", interp);
         glm::quat a = glm::angleAxis(glm::radians(10.0f), glm::vec3(0, 1, 0));
         glm::quat b = glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 1, 0));
-        clip.insert_rotation_key(t, 0.0f, a);
-        clip.insert_rotation_key(t, 1.0f, -b);  // same rotation, other hemisphere
+        clip.set_rotation_key(t, 0.0f, a);
+        clip.set_rotation_key(t, 1.0f, -b);  // same rotation, other hemisphere
         glm::quat mid = clip.sample_rotation(t, 0.5f);
         EXPECT_NEAR(glm::length(mid), 1.0f, EPS);
         float angle = glm::degrees(glm::angle(mid));
@@ -63,30 +63,30 @@ TEST(ClipTrackTest, RotationsTakeTheShortWayAndStayUnit) {
 }
 
 TEST(ClipTest, CopyIsDeepAndTracksEdit) {
-    auto shared = std::make_shared<AnimationClip>(1.0f, LoopMode::Loop);
-    int t = shared->add_track(TrackKind::Rotation, "Skeleton:RightArm");
-    shared->insert_rotation_key(t, 0.0f, glm::quat(1, 0, 0, 0));
-    shared->add_track(TrackKind::Position, "Skeleton:Hips");
+    auto shared = std::make_shared<Clip>(1.0f, Repeat::Loop);
+    int t = shared->append_track(TrackKind::Rotation, "Skeleton:RightArm");
+    shared->set_rotation_key(t, 0.0f, glm::quat(1, 0, 0, 0));
+    shared->append_track(TrackKind::Position, "Skeleton:Hips");
 
     ClipRef copy = shared->copy();
-    copy->insert_rotation_key(t, 0.5f, glm::angleAxis(1.0f, glm::vec3(1, 0, 0)));
-    copy->remove_track(copy->find_track("Skeleton:Hips", TrackKind::Position));
-    copy->set_loop_mode(LoopMode::None);
+    copy->set_rotation_key(t, 0.5f, glm::angleAxis(1.0f, glm::vec3(1, 0, 0)));
+    copy->erase_track(copy->track_index("Skeleton:Hips", TrackKind::Position));
+    copy->set_repeat(Repeat::Once);
 
     EXPECT_EQ(shared->track_count(), 2u);
     EXPECT_EQ(shared->track(t).keys.size(), 1u);
     EXPECT_TRUE(shared->loops());
     EXPECT_EQ(copy->track_count(), 1u);
-    EXPECT_EQ(copy->find_track("Skeleton:RightArm", TrackKind::Position), -1);
-    EXPECT_EQ(copy->find_track("Skeleton:RightArm", TrackKind::Rotation), 0);
-    copy->remove_track(42);  // ignored
+    EXPECT_EQ(copy->track_index("Skeleton:RightArm", TrackKind::Position), -1);
+    EXPECT_EQ(copy->track_index("Skeleton:RightArm", TrackKind::Rotation), 0);
+    copy->erase_track(42);  // ignored
     EXPECT_EQ(copy->track_count(), 1u);
 }
 
 TEST(ClipLibraryTest, AddReplaceRenameRemove) {
     ClipLibrary lib;
-    auto burrow = std::make_shared<AnimationClip>(1.0f);
-    auto idle = std::make_shared<AnimationClip>(2.0f);
+    auto burrow = std::make_shared<Clip>(1.0f);
+    auto idle = std::make_shared<Clip>(2.0f);
     EXPECT_TRUE(lib.add("burrow", burrow));
     EXPECT_TRUE(lib.add("idle", idle));
     EXPECT_FALSE(lib.add("", idle));
@@ -98,7 +98,7 @@ TEST(ClipLibraryTest, AddReplaceRenameRemove) {
     EXPECT_FALSE(lib.has("burrow"));
     EXPECT_EQ(lib.get("burrow_loop"), burrow);  // same clip, not a copy
 
-    auto other = std::make_shared<AnimationClip>(3.0f);
+    auto other = std::make_shared<Clip>(3.0f);
     lib.add("idle", other);
     EXPECT_EQ(lib.get("idle"), other);
     EXPECT_TRUE(lib.remove("idle"));

@@ -45,8 +45,8 @@ TEST(GltfReaderTest, ImportsNodesSkinMeshAndClip) {
     ClipRef wave = data->find_clip("wave");
     ASSERT_TRUE(wave);
     EXPECT_FLOAT_EQ(wave->length(), 1.0f);
-    EXPECT_GE(wave->find_track("Armature/Skeleton:Arm", TrackKind::Rotation), 0);
-    EXPECT_GE(wave->find_track("Armature/Skeleton/Body:draw_string", TrackKind::BlendShape), 0);
+    EXPECT_GE(wave->track_index("Armature/Skeleton:Arm", TrackKind::Rotation), 0);
+    EXPECT_GE(wave->track_index("Armature/Skeleton/Body:draw_string", TrackKind::BlendShape), 0);
 }
 
 TEST(GltfReaderTest, ImportedModelPlaysItsClipOntoSkinAndShapes) {
@@ -111,7 +111,7 @@ TEST(GltfReaderTest, HostileIndicesAreRefused) {
     auto data = read_glb_file(path);
     if (data) {
         EXPECT_TRUE(data->meshes[0].surfaces.empty());
-        EXPECT_EQ(data->find_clip("wave")->find_track("Armature/Skeleton:Arm", TrackKind::Rotation), -1);
+        EXPECT_EQ(data->find_clip("wave")->track_index("Armature/Skeleton:Arm", TrackKind::Rotation), -1);
     }
     EXPECT_GE(log.lines().size(), 1u);
 }

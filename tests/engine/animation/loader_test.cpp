@@ -54,6 +54,7 @@ TEST_F(LoaderTest, PackagedFileWinsOverItsStandin) {
     LoadedModel m = ModelLoader::load("assets/enemies/packaged_rig.glb");
     ASSERT_TRUE(m);
     EXPECT_EQ(m.source, ModelSource::PackagedFile);
+    EXPECT_EQ(ModelLoader::load("./assets/enemies/packaged_rig").asset, m.asset);  // one asset, however named
     EXPECT_TRUE(m.asset->data().find_clip("wave"));
 
     // The instance carries the file's skeleton, skinned body and clip player.
@@ -127,7 +128,7 @@ TEST_F(LoaderTest, ClipLibrariesLoadOnceFromFileOrStandin) {
     EXPECT_EQ(ModelLoader::load_clip_library("assets/enemies/packaged_rig.glb"), from_file);
 
     auto lib = std::make_shared<ClipLibrary>();
-    lib->add("idle", std::make_shared<AnimationClip>(2.0f, LoopMode::Loop));
+    lib->add("idle", std::make_shared<Clip>(2.0f, Repeat::Loop));
     ClipLibraryRegistry::instance().add("assets/animations/test_library", [lib] { return lib; });
     EXPECT_EQ(ModelLoader::load_clip_library("assets/animations/test_library"), lib);
     ClipLibraryRegistry::instance().remove("assets/animations/test_library");

@@ -30,7 +30,7 @@ TEST_F(PlayerTest, OneShotClipReachesItsEndAndFinishesOnce) {
 }
 
 TEST_F(PlayerTest, LoopingClipWrapsWithoutFinishing) {
-    player->add_clip("run", swing("Spine", 0, 40, 0.8f, LoopMode::Loop));
+    player->add_clip("run", swing("Spine", 0, 40, 0.8f, Repeat::Loop));
     int finished = 0;
     player->finished.connect([&](std::string) { ++finished; });
     player->play("run");
@@ -42,7 +42,7 @@ TEST_F(PlayerTest, LoopingClipWrapsWithoutFinishing) {
 }
 
 TEST_F(PlayerTest, ManualAdvanceMovesThePoseExactlyAndFramesDoNot) {
-    player->add_clip("walk", swing("Spine", 0, 60, 1.0f, LoopMode::Loop));
+    player->add_clip("walk", swing("Spine", 0, 60, 1.0f, Repeat::Loop));
     player->set_manual(true);
     player->play("walk", 0.0, 2.0);
     for (int i = 0; i < 10; ++i) tree.step(1.0 / 60.0);
@@ -63,11 +63,11 @@ TEST_F(PlayerTest, ManualAdvanceMovesThePoseExactlyAndFramesDoNot) {
 }
 
 TEST_F(PlayerTest, BlendCrossfadesFromThePoseAndEasesLeftBonesToRest) {
-    auto idle = std::make_shared<AnimationClip>(1.0f, LoopMode::Loop);
-    int a = idle->add_track(TrackKind::Rotation, "Skeleton:Spine");
-    idle->insert_rotation_key(a, 0.0f, turn_x(40));
-    int b = idle->add_track(TrackKind::Rotation, "Skeleton:RightArm");
-    idle->insert_rotation_key(b, 0.0f, turn_x(30));
+    auto idle = std::make_shared<Clip>(1.0f, Repeat::Loop);
+    int a = idle->append_track(TrackKind::Rotation, "Skeleton:Spine");
+    idle->set_rotation_key(a, 0.0f, turn_x(40));
+    int b = idle->append_track(TrackKind::Rotation, "Skeleton:RightArm");
+    idle->set_rotation_key(b, 0.0f, turn_x(30));
     player->add_clip("idle", idle);
     player->add_clip("bow", swing("Spine", 80, 80));  // does not drive the arm
 
@@ -91,7 +91,7 @@ TEST_F(PlayerTest, BlendCrossfadesFromThePoseAndEasesLeftBonesToRest) {
 }
 
 TEST_F(PlayerTest, PlayingTheCurrentClipKeepsItsPosition) {
-    player->add_clip("run", swing("Spine", 0, 40, 1.0f, LoopMode::Loop));
+    player->add_clip("run", swing("Spine", 0, 40, 1.0f, Repeat::Loop));
     player->play("run");
     player->advance(0.3);
     player->play("run", 0.1, 2.0);
@@ -111,7 +111,7 @@ TEST_F(PlayerTest, SeekAppliesThePoseAtOnceEvenWhilePaused) {
     EXPECT_FALSE(player->is_playing());
     EXPECT_EQ(player->current_clip(), "death");
     EXPECT_FALSE(skeleton->pose_dirty());  // skeleton posed already, not at the next frame
-    glm::quat g = glm::quat_cast(skeleton->bone_global_pose(arm).basis);
+    glm::quat g = glm::quat_cast(skeleton->pose_in_skeleton(arm).basis);
     EXPECT_NEAR(degrees_between(glm::quat(1, 0, 0, 0), g), 76.5f, 0.05f);
     player->seek(5.0);  // clamped to the end
     EXPECT_DOUBLE_EQ(player->position(), 1.0);
@@ -126,11 +126,11 @@ TEST_F(PlayerTest, MissingClipIsRefusedWithOneLine) {
 }
 
 TEST_F(PlayerTest, LayeredPlayerOwnsOnlyTheBonesItsClipDrives) {
-    auto run = std::make_shared<AnimationClip>(1.0f, LoopMode::Loop);
+    auto run = std::make_shared<Clip>(1.0f, Repeat::Loop);
     for (const char* bone : {"Hips", "RightArm"}) {
-        int t = run->add_track(TrackKind::Rotation, std::string("Skeleton:") + bone);
-        run->insert_rotation_key(t, 0.0f, turn_x(10));
-        run->insert_rotation_key(t, 1.0f, turn_x(20));
+        int t = run->append_track(TrackKind::Rotation, std::string("Skeleton:") + bone);
+        run->set_rotation_key(t, 0.0f, turn_x(10));
+        run->set_rotation_key(t, 1.0f, turn_x(20));
     }
     player->add_clip("run", run);
     auto* upper = model->make_child<ClipPlayer>("MovingAttackPlayer");
@@ -168,16 +168,16 @@ TEST_F(PlayerTest, ClipBuiltFromKeyedPosesEvaluatesToThosePoses) {
     auto arm_at = [&](float t) { return euler_zyx({-150 * swell(t), 10 * swell(t), 14 * swell(t)}); };
     auto hips_at = [&](float t) { return glm::vec3(0, 1.0f - 0.2f * swell(t), 0); };
 
-    auto clip = std::make_shared<AnimationClip>(LENGTH);
-    const int spine_track = clip->add_track(TrackKind::Rotation, player->track_path(skeleton, "Spine"));
-    const int arm_track = clip->add_track(TrackKind::Rotation, player->track_path(skeleton, "RightArm"));
-    const int hips_track = clip->add_track(TrackKind::Position, player->track_path(skeleton, "Hips"));
+    auto clip = std::make_shared<Clip>(LENGTH);
+    const int spine_track = clip->append_track(TrackKind::Rotation, player->track_path(skeleton, "Spine"));
+    const int arm_track = clip->append_track(TrackKind::Rotation, player->track_path(skeleton, "RightArm"));
+    const int hips_track = clip->append_track(TrackKind::Position, player->track_path(skeleton, "Hips"));
     auto key_time = [&](int frame) { return std::min(frame / 30.0f, LENGTH); };
     for (int frame = 0; frame <= 32; ++frame) {
         const float t = key_time(frame);
-        clip->insert_rotation_key(spine_track, t, spine_at(t));
-        clip->insert_rotation_key(arm_track, t, arm_at(t));
-        clip->insert_position_key(hips_track, t, hips_at(t));
+        clip->set_rotation_key(spine_track, t, spine_at(t));
+        clip->set_rotation_key(arm_track, t, arm_at(t));
+        clip->set_position_key(hips_track, t, hips_at(t));
     }
     ASSERT_EQ(clip->track(arm_track).keys.size(), 33u);
     player->add_clip("attack_smash", clip);
@@ -186,19 +186,19 @@ TEST_F(PlayerTest, ClipBuiltFromKeyedPosesEvaluatesToThosePoses) {
     for (int frame : {0, 1, 12, 16, 30, 31, 32}) {
         const float t = key_time(frame);
         player->seek(t);
-        EXPECT_NEAR(degrees_between(skeleton->bone_pose_rotation(spine), spine_at(t)), 0.0f, 0.01f) << frame;
-        EXPECT_NEAR(degrees_between(skeleton->bone_pose_rotation(arm), arm_at(t)), 0.0f, 0.01f) << frame;
-        EXPECT_NEAR(glm::distance(skeleton->bone_pose_position(hips), hips_at(t)), 0.0f, 1e-5f) << frame;
+        EXPECT_NEAR(degrees_between(skeleton->pose_rotation(spine), spine_at(t)), 0.0f, 0.01f) << frame;
+        EXPECT_NEAR(degrees_between(skeleton->pose_rotation(arm), arm_at(t)), 0.0f, 0.01f) << frame;
+        EXPECT_NEAR(glm::distance(skeleton->pose_position(hips), hips_at(t)), 0.0f, 1e-5f) << frame;
         // The whole chain, at once: hips, then the spine's turn, then the arm's.
         Transform3 expected = Transform3(glm::mat3_cast(spine_at(t)), {0, 0.3f, 0}) *
                               Transform3(glm::mat3_cast(arm_at(t)), {-0.2f, 0.3f, 0});
         expected = Transform3(glm::mat3(1.0f), hips_at(t)) * expected;
-        EXPECT_NEAR(glm::distance(skeleton->bone_global_pose(arm).origin, expected.origin), 0.0f, 1e-4f) << frame;
+        EXPECT_NEAR(glm::distance(skeleton->pose_in_skeleton(arm).origin, expected.origin), 0.0f, 1e-4f) << frame;
     }
     // Between two keys the pose is their blend, not a jump to either.
     const float a = key_time(16), b = key_time(17);
     player->seek((a + b) * 0.5f);
-    EXPECT_NEAR(degrees_between(skeleton->bone_pose_rotation(arm), glm::slerp(arm_at(a), arm_at(b), 0.5f)), 0.0f, 0.01f);
+    EXPECT_NEAR(degrees_between(skeleton->pose_rotation(arm), glm::slerp(arm_at(a), arm_at(b), 0.5f)), 0.0f, 0.01f);
     // Run to its end it holds the last key, the rest pose here.
     player->advance(2.0);
     EXPECT_NEAR(angle_of(arm), 0.0f, 0.01f);
@@ -207,7 +207,7 @@ TEST_F(PlayerTest, ClipBuiltFromKeyedPosesEvaluatesToThosePoses) {
 
 TEST_F(PlayerTest, NamedLibrariesAreSharedAndRenamesStayLocal) {
     auto shared = std::make_shared<ClipLibrary>();
-    shared->add("run", swing("Spine", 0, 30, 1.0f, LoopMode::Loop));
+    shared->add("run", swing("Spine", 0, 30, 1.0f, Repeat::Loop));
     shared->add("burrow", swing("Hips", 0, 10));
     player->add_library("human", shared);
     EXPECT_TRUE(player->has_clip("human/run"));
@@ -222,7 +222,7 @@ TEST_F(PlayerTest, NamedLibrariesAreSharedAndRenamesStayLocal) {
 
     // An edited deep copy replaces the player's clip; the shared clip keeps its tracks.
     ClipRef copy = player->clip("run")->copy();
-    copy->remove_track(0);
+    copy->erase_track(0);
     player->add_clip("run", copy);
     EXPECT_EQ(shared->get("run")->track_count(), 1u);
     EXPECT_EQ(player->clip("run")->track_count(), 0u);
@@ -231,12 +231,12 @@ TEST_F(PlayerTest, NamedLibrariesAreSharedAndRenamesStayLocal) {
 
 TEST_F(PlayerTest, TracksFindNodesAndSkipWhatIsMissing) {
     auto* door = model->make_child<WorldNode>("Door");
-    auto clip = std::make_shared<AnimationClip>(1.0f);
-    int t = clip->add_track(TrackKind::Position, "Door");
-    clip->insert_position_key(t, 0.0f, {0, 0, 0});
-    clip->insert_position_key(t, 1.0f, {0, 2, 0});
-    clip->add_track(TrackKind::Rotation, "Skeleton:NoSuchBone");
-    clip->add_track(TrackKind::Rotation, "Nowhere:Hips");
+    auto clip = std::make_shared<Clip>(1.0f);
+    int t = clip->append_track(TrackKind::Position, "Door");
+    clip->set_position_key(t, 0.0f, {0, 0, 0});
+    clip->set_position_key(t, 1.0f, {0, 2, 0});
+    clip->append_track(TrackKind::Rotation, "Skeleton:NoSuchBone");
+    clip->append_track(TrackKind::Rotation, "Nowhere:Hips");
     player->add_clip("open", clip);
     player->play("open");
     player->advance(0.5);

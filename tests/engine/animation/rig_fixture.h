@@ -22,9 +22,9 @@ protected:
     void SetUp() override {
         model = tree.root()->make_child<WorldNode>("Model");
         skeleton = model->make_child<Skeleton>("Skeleton");
-        hips = skeleton->add_bone("Hips", -1, pose_at({0, 1, 0}));
-        spine = skeleton->add_bone("Spine", hips, pose_at({0, 0.3f, 0}));
-        arm = skeleton->add_bone("RightArm", spine, pose_at({-0.2f, 0.3f, 0}));
+        hips = skeleton->append_bone("Hips", -1, pose_at({0, 1, 0}));
+        spine = skeleton->append_bone("Spine", hips, pose_at({0, 0.3f, 0}));
+        arm = skeleton->append_bone("RightArm", spine, pose_at({-0.2f, 0.3f, 0}));
         player = model->make_child<ClipPlayer>("ClipPlayer");
     }
 
@@ -35,15 +35,15 @@ protected:
     }
 
     // A clip turning `bone` about x from `from` to `to` degrees over `length` seconds.
-    static ClipRef swing(const std::string& bone, float from, float to, float length = 1.0f, LoopMode loop = LoopMode::None) {
-        auto clip = std::make_shared<AnimationClip>(length, loop);
-        int t = clip->add_track(TrackKind::Rotation, "Skeleton:" + bone);
-        clip->insert_rotation_key(t, 0.0f, turn_x(from));
-        clip->insert_rotation_key(t, length, turn_x(to));
+    static ClipRef swing(const std::string& bone, float from, float to, float length = 1.0f, Repeat loop = Repeat::Once) {
+        auto clip = std::make_shared<Clip>(length, loop);
+        int t = clip->append_track(TrackKind::Rotation, "Skeleton:" + bone);
+        clip->set_rotation_key(t, 0.0f, turn_x(from));
+        clip->set_rotation_key(t, length, turn_x(to));
         return clip;
     }
 
-    float angle_of(int bone) const { return degrees_between(glm::quat(1, 0, 0, 0), skeleton->bone_pose_rotation(bone)); }
+    float angle_of(int bone) const { return degrees_between(glm::quat(1, 0, 0, 0), skeleton->pose_rotation(bone)); }
 
     NodeTree tree;
     WorldNode* model = nullptr;

@@ -69,15 +69,15 @@ TEST(StandinClipTest, PoseClipEvaluatesToItsKeysAndSkipsMissingRoles) {
     for (HumanoidNaming naming : {HumanoidNaming::Standard, HumanoidNaming::Dotted}) {
         StandinRig rig = make_humanoid_rig(naming);
         const glm::vec3 raised(-150, 0, 14);
-        ClipRef clip = build_pose_clip(rig, "Skeleton", 1.05f, LoopMode::None,
+        ClipRef clip = build_pose_clip(rig, "Skeleton", 1.05f, Repeat::Once,
                                        {{0.0f, {}, {}, {}},
                                         {0.4f, {{"upper_arm.R", raised}, {"spine1", {20, 0, 0}}}, {0, -0.2f, 0}, {}},
                                         {1.05f, {}, {}, {}}},
                                        Interpolation::Linear);
         const int arm = rig.bone_for_role("upper_arm.R");
         const int hips = rig.bone_for_role("hips");
-        const int arm_track = clip->find_track("Skeleton:" + rig.rig.bones[arm].name, TrackKind::Rotation);
-        const int hips_track = clip->find_track("Skeleton:" + rig.rig.bones[hips].name, TrackKind::Position);
+        const int arm_track = clip->track_index("Skeleton:" + rig.rig.bones[arm].name, TrackKind::Rotation);
+        const int hips_track = clip->track_index("Skeleton:" + rig.rig.bones[hips].name, TrackKind::Position);
         ASSERT_GE(arm_track, 0);
         ASSERT_GE(hips_track, 0);
         EXPECT_NEAR(degrees_between(clip->sample_rotation(arm_track, 0.4f), rig.rig.bones[arm].rest.rotation * pose_turn(raised)),
@@ -138,8 +138,8 @@ TEST(StandinClipTest, EveryFamilyPlaysTheClipsItIsAskedForAndTheyMove) {
             float widest = 0.0f;
             for (size_t i = 0; i < clip->track_count(); ++i) {
                 const ClipTrack& t = clip->track(i);
-                EXPECT_EQ(t.node_path(), "Skeleton");
-                const int bone = f.rig.rig.find(t.subname());
+                EXPECT_EQ(t.node_part(), "Skeleton");
+                const int bone = f.rig.rig.find(t.target_name());
                 ASSERT_GE(bone, 0) << t.path;
                 if (t.kind != TrackKind::Rotation) continue;
                 for (float u : {0.25f, 0.5f, 0.75f}) {
@@ -165,10 +165,10 @@ TEST(StandinClipTest, SwordRunHoldsTheSwordArmOfTheRun) {
     ClipRef run = lib->get("run"), sword = lib->get("run_sword");
     ASSERT_TRUE(run && sword);
     for (const char* bone : {"RightArm", "RightForeArm", "RightHand"})
-        EXPECT_GE(sword->find_track(std::string("Skeleton:") + bone, TrackKind::Rotation), 0) << bone;
+        EXPECT_GE(sword->track_index(std::string("Skeleton:") + bone, TrackKind::Rotation), 0) << bone;
     // The legs are the run's own.
-    const int a = run->find_track("Skeleton:LeftUpLeg", TrackKind::Rotation);
-    const int b = sword->find_track("Skeleton:LeftUpLeg", TrackKind::Rotation);
+    const int a = run->track_index("Skeleton:LeftUpLeg", TrackKind::Rotation);
+    const int b = sword->track_index("Skeleton:LeftUpLeg", TrackKind::Rotation);
     ASSERT_GE(a, 0);
     ASSERT_GE(b, 0);
     EXPECT_NEAR(degrees_between(run->sample_rotation(a, 0.2f), sword->sample_rotation(b, 0.2f)), 0.0f, 0.01f);

@@ -7,13 +7,13 @@ namespace eng {
 
 class Skeleton;
 
-class BoneAttachment : public WorldNode {
+class BoneFollower : public WorldNode {
 public:
-    explicit BoneAttachment(std::string name = "BoneAttachment", std::string bone = {});
+    explicit BoneFollower(std::string name = "BoneFollower", std::string bone = {});
 
-    const std::string& bone_name() const { return bone_name_; }
+    const std::string& bone() const { return bone_name_; }
     // Binds by name; a bone the skeleton lacks leaves the node where it is.
-    void set_bone_name(std::string bone);
+    void set_bone(std::string bone);
     // The bound bone in the parent skeleton, or -1.
     int bone_index() const;
     Skeleton* skeleton() const;

@@ -1,20 +1,20 @@
-#include "engine/animation/bone_attachment.h"
+#include "engine/animation/bone_follower.h"
 
 #include "engine/animation/skeleton.h"
 
 namespace eng {
 
-BoneAttachment::BoneAttachment(std::string name, std::string bone) : WorldNode(std::move(name)), bone_name_(std::move(bone)) {}
+BoneFollower::BoneFollower(std::string name, std::string bone) : WorldNode(std::move(name)), bone_name_(std::move(bone)) {}
 
-void BoneAttachment::set_bone_name(std::string bone) {
+void BoneFollower::set_bone(std::string bone) {
     bone_name_ = std::move(bone);
     cached_version_ = ~0ull;
     follow();
 }
 
-Skeleton* BoneAttachment::skeleton() const { return dynamic_cast<Skeleton*>(parent()); }
+Skeleton* BoneFollower::skeleton() const { return dynamic_cast<Skeleton*>(parent()); }
 
-int BoneAttachment::bone_index() const {
+int BoneFollower::bone_index() const {
     Skeleton* s = skeleton();
     if (!s) return -1;
     if (cached_skeleton_ != s->id() || cached_version_ != s->rig_version()) {
@@ -25,14 +25,14 @@ int BoneAttachment::bone_index() const {
     return cached_bone_;
 }
 
-void BoneAttachment::follow() {
+void BoneFollower::follow() {
     Skeleton* s = skeleton();
     int bone = bone_index();
     if (!s || bone < 0) return;
-    set_transform(s->bone_global_pose(bone));
+    set_transform(s->pose_in_skeleton(bone));
 }
 
-void BoneAttachment::on_parent_changed() {
+void BoneFollower::on_parent_changed() {
     WorldNode::on_parent_changed();
     cached_version_ = ~0ull;
     follow();

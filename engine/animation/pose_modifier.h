@@ -7,9 +7,9 @@ namespace eng {
 
 class Skeleton;
 
-class SkeletonModifier : public Node {
+class PoseModifier : public Node {
 public:
-    explicit SkeletonModifier(std::string name = "SkeletonModifier") : Node(std::move(name)) {}
+    explicit PoseModifier(std::string name = "PoseModifier") : Node(std::move(name)) {}
 
     bool active() const { return active_; }
     void set_active(bool on);
