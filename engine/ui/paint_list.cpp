@@ -216,7 +216,7 @@ void PaintList::add_arc(glm::vec2 center, float radius, float start, float end, 
 
 void PaintList::add_triangles(const std::vector<PaintVertex>& verts, const std::vector<uint32_t>& idx,
                              const std::shared_ptr<Bitmap>& texture) {
-    command_for(texture);
+    PaintCommand& cmd = command_for(texture);
     uint32_t base = uint32_t(vertices_.size());
     for (PaintVertex v : verts) {
         v.position = transform_.apply(v.position);
@@ -225,7 +225,7 @@ void PaintList::add_triangles(const std::vector<PaintVertex>& verts, const std::
     for (uint32_t i : idx) {
         if (i >= verts.size()) continue;
         indices_.push_back(base + i);
-        commands_.back().index_count++;
+        cmd.index_count++;
     }
 }
 

@@ -1,10 +1,32 @@
 #include "engine/ui/style.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace eng {
 
 namespace {
+
+constexpr int MAX_CORNER_SEGMENTS = 16;
+
+// Unit directions of one corner's points, per corner and point count,
+// worked out once: styles are drawn for every box of every rebuilt frame.
+const std::vector<glm::vec2>& corner_directions(int c, int segs) {
+    static const auto table = [] {
+        std::array<std::array<std::vector<glm::vec2>, MAX_CORNER_SEGMENTS + 1>, 4> t;
+        for (int corner = 0; corner < 4; ++corner)
+            for (int n = 1; n <= MAX_CORNER_SEGMENTS; ++n) {
+                float a0 = 3.14159265f * (1.0f + 0.5f * float(corner));  // TL starts pointing left
+                for (int i = 0; i < n; ++i) {
+                    float a = a0 + 1.5707963f * (n == 1 ? 0.5f : float(i) / float(n - 1));
+                    t[size_t(corner)][size_t(n)].push_back({std::cos(a), std::sin(a)});
+                }
+            }
+        return t;
+    }();
+    return table[size_t(c)][size_t(std::clamp(segs, 1, MAX_CORNER_SEGMENTS))];
+}
 
 // Outline of a rounded rectangle, clockwise on screen, with `segs` points per corner.
 void rounded_path(const Rect2& r, const std::array<float, 4>& rad, int segs, std::vector<glm::vec2>& out) {
@@ -16,18 +38,27 @@ void rounded_path(const Rect2& r, const std::array<float, 4>& rad, int segs, std
     for (int c = 0; c < 4; ++c) {
         float rr = std::clamp(rad[size_t(c)], 0.0f, maxr);
         glm::vec2 centre = centres[c] + inward[c] * rr;
-        float a0 = 3.14159265f * (1.0f + 0.5f * float(c));  // TL starts pointing left
-        for (int i = 0; i < segs; ++i) {
-            float a = a0 + 1.5707963f * (segs == 1 ? 0.5f : float(i) / float(segs - 1));
-            out.push_back(rr > 0 ? centre + glm::vec2(std::cos(a), std::sin(a)) * rr : centres[c]);
-        }
+        for (glm::vec2 d : corner_directions(c, segs)) out.push_back(rr > 0 ? centre + d * rr : centres[c]);
     }
+}
+
+// Scratch space reused by every style drawn.
+struct Scratch {
+    std::vector<glm::vec2> outer, inner, far;
+    std::vector<PaintVertex> v;
+    std::vector<uint32_t> idx;
+};
+Scratch& scratch() {
+    thread_local Scratch s;
+    return s;
 }
 
 void fan(PaintList& list, const std::vector<glm::vec2>& path, Color c) {
     if (path.size() < 3 || c.a <= 0) return;
-    std::vector<PaintVertex> v;
-    std::vector<uint32_t> idx;
+    std::vector<PaintVertex>& v = scratch().v;
+    std::vector<uint32_t>& idx = scratch().idx;
+    v.clear();
+    idx.clear();
     uint32_t col = pack_color(c * list.tint());
     glm::vec2 centre(0);
     for (auto q : path) centre += q;
@@ -41,8 +72,10 @@ void fan(PaintList& list, const std::vector<glm::vec2>& path, Color c) {
 // Band between two paths of equal length, colour a on `in`, b on `out`.
 void ring(PaintList& list, const std::vector<glm::vec2>& in, const std::vector<glm::vec2>& out, Color a, Color b) {
     if (in.size() != out.size() || in.size() < 2 || (a.a <= 0 && b.a <= 0)) return;
-    std::vector<PaintVertex> v;
-    std::vector<uint32_t> idx;
+    std::vector<PaintVertex>& v = scratch().v;
+    std::vector<uint32_t>& idx = scratch().idx;
+    v.clear();
+    idx.clear();
     uint32_t ca = pack_color(a * list.tint()), cb = pack_color(b * list.tint());
     uint32_t n = uint32_t(in.size());
     for (uint32_t i = 0; i < n; ++i) {
@@ -58,7 +91,7 @@ void ring(PaintList& list, const std::vector<glm::vec2>& in, const std::vector<g
 
 int corner_segments(const std::array<float, 4>& rad, float grow) {
     float m = std::max(std::max(rad[0], rad[1]), std::max(rad[2], rad[3])) + grow;
-    return m <= 0 ? 1 : std::clamp(int(m * 0.6f) + 2, 3, 16);
+    return m <= 0 ? 1 : std::clamp(int(m * 0.6f) + 2, 3, MAX_CORNER_SEGMENTS);
 }
 
 std::array<float, 4> grown_radius(std::array<float, 4> r, float by) {
@@ -70,7 +103,9 @@ std::array<float, 4> grown_radius(std::array<float, 4> r, float by) {
 
 void FlatStyle::draw(PaintList& list, const Rect2& rect) const {
     if (rect.size.x <= 0 || rect.size.y <= 0) return;
-    std::vector<glm::vec2> outer, inner, far;
+    std::vector<glm::vec2>& outer = scratch().outer;
+    std::vector<glm::vec2>& inner = scratch().inner;
+    std::vector<glm::vec2>& far = scratch().far;
     const float shadow_grow = shadow_size;
     int segs = corner_segments(radius, std::max(shadow_grow, 1.0f));
 

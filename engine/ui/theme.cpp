@@ -2,24 +2,24 @@
 
 namespace eng {
 
-std::optional<Color> Theme::color(const std::string& type, const std::string& name) const {
-    auto it = colors_.find({type, name});
+std::optional<Color> Theme::color(std::string_view type, std::string_view name) const {
+    auto it = colors_.find(View{type, name});
     return it == colors_.end() ? std::nullopt : std::optional<Color>(it->second);
 }
-std::optional<float> Theme::constant(const std::string& type, const std::string& name) const {
-    auto it = constants_.find({type, name});
+std::optional<float> Theme::constant(std::string_view type, std::string_view name) const {
+    auto it = constants_.find(View{type, name});
     return it == constants_.end() ? std::nullopt : std::optional<float>(it->second);
 }
-std::optional<int> Theme::font_size(const std::string& type, const std::string& name) const {
-    auto it = font_sizes_.find({type, name});
+std::optional<int> Theme::font_size(std::string_view type, std::string_view name) const {
+    auto it = font_sizes_.find(View{type, name});
     return it == font_sizes_.end() ? std::nullopt : std::optional<int>(it->second);
 }
-std::shared_ptr<Font> Theme::font(const std::string& type, const std::string& name) const {
-    auto it = fonts_.find({type, name});
+std::shared_ptr<Font> Theme::font(std::string_view type, std::string_view name) const {
+    auto it = fonts_.find(View{type, name});
     return it == fonts_.end() ? nullptr : it->second;
 }
-std::shared_ptr<Style> Theme::style(const std::string& type, const std::string& name) const {
-    auto it = styles_.find({type, name});
+std::shared_ptr<Style> Theme::style(std::string_view type, std::string_view name) const {
+    auto it = styles_.find(View{type, name});
     return it == styles_.end() ? nullptr : it->second;
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace eng {
 
@@ -22,12 +23,12 @@ public:
     void set_font(const std::string& type, const std::string& name, std::shared_ptr<Font> f) { fonts_[{type, name}] = std::move(f); }
     void set_style(const std::string& type, const std::string& name, std::shared_ptr<Style> s) { styles_[{type, name}] = std::move(s); }
 
-    std::optional<Color> color(const std::string& type, const std::string& name) const;
-    std::optional<float> constant(const std::string& type, const std::string& name) const;
-    std::optional<int> font_size(const std::string& type, const std::string& name) const;
-    std::shared_ptr<Font> font(const std::string& type, const std::string& name) const;
-    std::shared_ptr<Style> style(const std::string& type, const std::string& name) const;
-    bool has_style(const std::string& type, const std::string& name) const { return styles_.count({type, name}) > 0; }
+    std::optional<Color> color(std::string_view type, std::string_view name) const;
+    std::optional<float> constant(std::string_view type, std::string_view name) const;
+    std::optional<int> font_size(std::string_view type, std::string_view name) const;
+    std::shared_ptr<Font> font(std::string_view type, std::string_view name) const;
+    std::shared_ptr<Style> style(std::string_view type, std::string_view name) const;
+    bool has_style(std::string_view type, std::string_view name) const { return styles_.count(View{type, name}) > 0; }
 
     // The look every widget falls back to.
     static const Theme& fallback();
@@ -36,11 +37,22 @@ public:
 
 private:
     using Key = std::pair<std::string, std::string>;
-    std::map<Key, Color> colors_;
-    std::map<Key, float> constants_;
-    std::map<Key, int> font_sizes_;
-    std::map<Key, std::shared_ptr<Font>> fonts_;
-    std::map<Key, std::shared_ptr<Style>> styles_;
+    using View = std::pair<std::string_view, std::string_view>;
+    // Looked up by views, so a lookup copies no strings.
+    struct Less {
+        using is_transparent = void;
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const {
+            return View(a.first, a.second) < View(b.first, b.second);
+        }
+    };
+    template <class V>
+    using Table = std::map<Key, V, Less>;
+    Table<Color> colors_;
+    Table<float> constants_;
+    Table<int> font_sizes_;
+    Table<std::shared_ptr<Font>> fonts_;
+    Table<std::shared_ptr<Style>> styles_;
 };
 
 }  // namespace eng

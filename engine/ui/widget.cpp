@@ -292,10 +292,10 @@ void Widget::clear_overrides() {
     theme_changed_here();
 }
 
-Color Widget::theme_color(const std::string& name) const {
+Color Widget::theme_color(std::string_view name) const {
     if (overrides_)
         if (auto c = overrides_->color("", name)) return *c;
-    const std::string type = theme_type();
+    const std::string_view type = theme_type();
     for (const Widget* w = this; w; w = w->parent_widget_)
         if (w->theme_)
             if (auto c = w->theme_->color(type, name)) return *c;
@@ -303,20 +303,20 @@ Color Widget::theme_color(const std::string& name) const {
     return Color(1.0f);
 }
 
-std::shared_ptr<Style> Widget::theme_style(const std::string& name) const {
+std::shared_ptr<Style> Widget::theme_style(std::string_view name) const {
     if (overrides_)
         if (auto s = overrides_->style("", name)) return s;
-    const std::string type = theme_type();
+    const std::string_view type = theme_type();
     for (const Widget* w = this; w; w = w->parent_widget_)
         if (w->theme_)
             if (auto s = w->theme_->style(type, name)) return s;
     return Theme::fallback().style(type, name);
 }
 
-std::shared_ptr<Font> Widget::theme_font(const std::string& name) const {
+std::shared_ptr<Font> Widget::theme_font(std::string_view name) const {
     if (overrides_)
         if (auto f = overrides_->font("", name)) return f;
-    const std::string type = theme_type();
+    const std::string_view type = theme_type();
     for (const Widget* w = this; w; w = w->parent_widget_)
         if (w->theme_) {
             if (auto f = w->theme_->font(type, name)) return f;
@@ -325,10 +325,10 @@ std::shared_ptr<Font> Widget::theme_font(const std::string& name) const {
     return Theme::fallback().default_font;
 }
 
-int Widget::theme_font_size(const std::string& name) const {
+int Widget::theme_font_size(std::string_view name) const {
     if (overrides_)
         if (auto s = overrides_->font_size("", name)) return *s;
-    const std::string type = theme_type();
+    const std::string_view type = theme_type();
     for (const Widget* w = this; w; w = w->parent_widget_)
         if (w->theme_) {
             if (auto s = w->theme_->font_size(type, name)) return *s;
@@ -338,10 +338,10 @@ int Widget::theme_font_size(const std::string& name) const {
     return Theme::fallback().default_font_size;
 }
 
-float Widget::theme_constant(const std::string& name, float fallback) const {
+float Widget::theme_constant(std::string_view name, float fallback) const {
     if (overrides_)
         if (auto c = overrides_->constant("", name)) return *c;
-    const std::string type = theme_type();
+    const std::string_view type = theme_type();
     for (const Widget* w = this; w; w = w->parent_widget_)
         if (w->theme_)
             if (auto c = w->theme_->constant(type, name)) return *c;

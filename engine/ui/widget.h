@@ -123,11 +123,11 @@ public:
     void set_font_size_override(const std::string& name, int size);
     void set_constant_override(const std::string& name, float v);
     void clear_overrides();
-    Color theme_color(const std::string& name) const;
-    std::shared_ptr<Style> theme_style(const std::string& name) const;
-    std::shared_ptr<Font> theme_font(const std::string& name = "font") const;
-    int theme_font_size(const std::string& name = "font_size") const;
-    float theme_constant(const std::string& name, float fallback = 0) const;
+    Color theme_color(std::string_view name) const;
+    std::shared_ptr<Style> theme_style(std::string_view name) const;
+    std::shared_ptr<Font> theme_font(std::string_view name = "font") const;
+    int theme_font_size(std::string_view name = "font_size") const;
+    float theme_constant(std::string_view name, float fallback = 0) const;
 
     // Asks for the widget to be drawn again (custom drawing changed).
     void queue_redraw();
