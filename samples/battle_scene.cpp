@@ -181,7 +181,7 @@ BattleScene::BattleScene(const BattleCounts& counts) : Node("BattleScene") {
     }
 
     // Projectiles: bolts pointing along their flight.
-    auto bolt = make_box_mesh({0.08f, 0.08f, 0.9f}, glowing({0.6f, 0.9f, 1.0f}, 1.6f));
+    auto bolt = make_box_mesh({0.08f, 0.08f, 0.9f}, glowing({0.45f, 0.8f, 1.0f}, 0.9f));
     for (int i = 0; i < counts.projectiles; ++i) {
         auto* n = make_child<MeshNode>("Bolt");
         n->set_mesh(bolt);
@@ -217,7 +217,8 @@ BattleScene::BattleScene(const BattleCounts& counts) : Node("BattleScene") {
         s.damping_min = s.damping_max = 0.8f;
         s.scale_min = 0.6f;
         s.scale_max = 1.4f;
-        s.color_ramp = {{0, {1, 0.85f, 0.3f, 1}}, {0.5f, {1, 0.4f, 0.1f, 0.8f}}, {1, {0.4f, 0.1f, 0.05f, 0}}};
+        // Forty of them add up, so each stays faint or the fire burns out to white.
+        s.color_ramp = {{0, {1, 0.7f, 0.25f, 0.45f}}, {0.4f, {1, 0.35f, 0.08f, 0.35f}}, {1, {0.4f, 0.08f, 0.03f, 0}}};
         fx->set_seed(100 + i);
         fx->set_settings(s);
         fx->set_draw_mesh(spark_quad);

@@ -120,6 +120,15 @@ void apply_modes(const DrawModes& m) {
     else glEnable(GL_DEPTH_TEST);
 }
 
+// All 64 slots: bones past a short palette stay at rest instead of keeping another mesh's pose.
+void upload_bones(GLint location, const std::vector<glm::mat4>& palette) {
+    static std::vector<glm::mat4> padded(kMaxBones);
+    const std::size_t n = std::min<std::size_t>(palette.size(), kMaxBones);
+    std::copy(palette.begin(), palette.begin() + static_cast<std::ptrdiff_t>(n), padded.begin());
+    std::fill(padded.begin() + static_cast<std::ptrdiff_t>(n), padded.end(), glm::mat4(1.0f));
+    glUniformMatrix4fv(location, kMaxBones, GL_FALSE, &padded[0][0][0]);
+}
+
 void bind_texture(int unit, Texture* t, GLuint fallback) {
     glActiveTexture(GL_TEXTURE0 + unit);
     const GLuint name = t ? t->gl_name() : 0;
@@ -390,11 +399,7 @@ void Renderer::draw_shadow_pass(const CameraData& camera) {
         glUniform3fv(program->location("u_uv_scale"), 1, &one[0]);
         glUniform3fv(program->location("u_uv_offset"), 1, &zero[0]);
         if (custom) set_custom_params(*program, *custom, white);
-        if (skinned) {
-            const auto& palette = batch.skinned_instance->bone_palette;
-            const int count = std::min<int>(static_cast<int>(palette.size()), kMaxBones);
-            glUniformMatrix4fv(program->location("u_bones"), count, GL_FALSE, &palette[0][0][0]);
-        }
+        if (skinned) upload_bones(program->location("u_bones"), batch.skinned_instance->bone_palette);
         draw_instanced(batch, shadow_instance_buffer_);
         ++stats_.shadow_draw_calls;
     }
@@ -535,11 +540,7 @@ void Renderer::draw_batches(const CameraData& camera, const Environment& env) {
                 set_custom_params(*program, *custom, white);
             }
         }
-        if (skinned) {
-            const auto& palette = batch.skinned_instance->bone_palette;
-            const int count = std::min<int>(static_cast<int>(palette.size()), kMaxBones);
-            glUniformMatrix4fv(loc("u_bones"), count, GL_FALSE, &palette[0][0][0]);
-        }
+        if (skinned) upload_bones(loc("u_bones"), batch.skinned_instance->bone_palette);
         apply_modes(modes);
         draw_instanced(batch, instance_buffer_);
     }

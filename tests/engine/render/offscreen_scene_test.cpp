@@ -133,6 +133,23 @@ TEST_F(OffscreenScene, BonePaletteMovesSkinnedVertices) {
     EXPECT_GT(brightness(img.get_pixel(45, 24)), 0.9f);
 }
 
+TEST_F(OffscreenScene, BonesPastAShortPaletteStayAtRest) {
+    // Every vertex follows bone 1; the second instance's palette stops before it.
+    SurfaceArrays arrays = box_arrays({1, 1, 1});
+    arrays.bone_indices.assign(arrays.positions.size(), glm::ivec4(1, 0, 0, 0));
+    arrays.bone_weights.assign(arrays.positions.size(), glm::vec4(1, 0, 0, 0));
+    auto mesh = std::make_shared<Mesh>();
+    mesh->add_surface(arrays, flat({1, 1, 1, 1}));
+    RenderId raised = add_mesh(mesh, {-1.5f, 0, 0});
+    world().instances.get(raised)->bone_palette = {glm::mat4(1), glm::translate(glm::mat4(1), {0, 1.2f, 0})};
+    RenderId short_palette = add_mesh(mesh, {1.5f, 0, 0});
+    world().instances.get(short_palette)->bone_palette = {glm::mat4(1)};
+    Image img = frame();
+    EXPECT_GT(brightness(img.get_pixel(18, 13)), 0.9f);  // the first, raised
+    EXPECT_GT(brightness(img.get_pixel(46, 24)), 0.9f);  // the second, where it stands
+    EXPECT_LT(brightness(img.get_pixel(46, 13)), 0.05f);
+}
+
 TEST_F(OffscreenScene, BlendShapeWeightMovesTheSurface) {
     SurfaceArrays arrays = box_arrays({1, 1, 1});
     BlendShapeTarget moved;
