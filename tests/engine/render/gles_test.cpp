@@ -10,6 +10,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/shader_material.h"
 #include "engine/render/texture.h"
+#include "render_fixture.h"
 
 namespace eng {
 namespace {
@@ -25,7 +26,9 @@ TEST(GlesRenderer, EveryShaderVariantBuildsAndDraws) {
     settings.prefer_gles = true;
     settings.shadow_map_size = 256;
     auto renderer = Renderer::create(settings);
-    if (renderer->is_headless() || renderer->api() != GpuApi::Es30) GTEST_SKIP() << "no offscreen GLES 3.0";
+    VH_REQUIRE_OFFSCREEN(*renderer);
+    // Desktop GL alone is a working machine, just not one that can check this.
+    if (renderer->api() != GpuApi::Es30) GTEST_SKIP() << "no offscreen GLES 3.0";
     LogCapture log;
     RenderWorld& w = renderer->world();
     w.environment->background_color = {0, 0, 0};

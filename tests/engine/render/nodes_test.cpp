@@ -12,6 +12,7 @@
 #include "engine/render/sprite_node.h"
 #include "engine/render/texture.h"
 #include "engine/scene/tree.h"
+#include "render_fixture.h"
 
 namespace eng {
 namespace {
@@ -30,7 +31,7 @@ class RenderNodes : public ::testing::Test {
 protected:
     void SetUp() override {
         renderer = install_renderer(tree, {RenderBackend::Offscreen, nullptr, {64, 48}, 0, false});
-        if (renderer->is_headless()) GTEST_SKIP() << "no offscreen GL";
+        VH_REQUIRE_OFFSCREEN(*renderer);
         renderer->world().environment->background_color = {0, 0, 0};
         renderer->world().environment->ambient_color = {0, 0, 0};
         camera = tree.root()->make_child<CameraNode>("Camera");

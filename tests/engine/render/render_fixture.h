@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdlib>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -7,6 +8,14 @@
 #include "engine/render/primitives.h"
 #include "engine/render/renderer.h"
 
+// The project's machines and CI have Mesa, so no offscreen GL is a broken set-up, not a pass.
+// VH_ALLOW_NO_GL=1 turns the failure into a skip where there is truly no GL.
+#define VH_REQUIRE_OFFSCREEN(renderer)                                                         \
+    if ((renderer).is_headless()) {                                                            \
+        if (std::getenv("VH_ALLOW_NO_GL")) GTEST_SKIP() << "no offscreen GL on this machine";  \
+        FAIL() << "no offscreen GL: install Mesa's EGL (tools/setup.sh) or set VH_ALLOW_NO_GL=1"; \
+    }
+
 namespace eng::test {
 
 // A small offscreen frame with a camera at (0, 0, 5) looking at the origin.
@@ -14,7 +23,7 @@ class OffscreenScene : public ::testing::Test {
 protected:
     void SetUp() override {
         renderer = Renderer::create({RenderBackend::Offscreen, nullptr, {64, 48}, 0, false});
-        if (renderer->is_headless()) GTEST_SKIP() << "no offscreen GL on this machine";
+        VH_REQUIRE_OFFSCREEN(*renderer);
         RenderWorld& w = renderer->world();
         w.environment->background_color = {0, 0, 0};
         w.environment->ambient_color = {0, 0, 0};

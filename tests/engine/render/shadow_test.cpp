@@ -63,7 +63,7 @@ class ShadowScene : public OffscreenScene {
 protected:
     void SetUp() override {
         OffscreenScene::SetUp();
-        if (IsSkipped()) return;
+        if (IsSkipped() || HasFatalFailure()) return;
         world().cameras.get(camera)->view.transform = Transform3::looking_at({0, 6, 4}, {0, 0, 0});
         world().environment->ambient_color = {0.2f, 0.2f, 0.2f};
         ground_material = std::make_shared<StandardMaterial>();
