@@ -113,9 +113,13 @@ glm::vec4 Clip::sample(int track_index, float time) const {
         glm::quat q = glm::slerp(vec4_to_quat(va), vec4_to_quat(vb), u);
         return quat_to_vec4(glm::normalize(q));
     }
-    // Cubic through the neighbours; the ends repeat their key.
-    glm::vec4 vp = a > 0 ? keys[a - 1].value : va;
-    glm::vec4 vn = b + 1 < keys.size() ? keys[b + 1].value : vb;
+    // Cubic through the neighbours. The ends repeat their key, except in a loop keyed from 0 to
+    // its length, where the neighbours come from across the seam so the motion does not ease
+    // at every turn (the last key then stands for the first).
+    const size_t n = keys.size();
+    const bool seamless = loops() && n >= 3 && keys.front().time <= 1e-4f && std::fabs(keys.back().time - length_) <= 1e-4f;
+    glm::vec4 vp = a > 0 ? keys[a - 1].value : seamless ? keys[n - 2].value : va;
+    glm::vec4 vn = b + 1 < n ? keys[b + 1].value : seamless ? keys[1].value : vb;
     if (rotation) {
         vp = align_quat(va, vp);
         vn = align_quat(vb, vn);

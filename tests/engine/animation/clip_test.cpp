@@ -33,6 +33,31 @@ TEST(ClipTrackTest, SamplesByInterpolation) {
     }
 }
 
+TEST(ClipTrackTest, CubicLoopKeepsItsPaceAcrossTheSeam) {
+    // One sine-like swing keyed in quarters: the pace through 0 at the seam must match the
+    // pace through 0 mid-cycle, or every cycle eases at its turn.
+    auto slope = [](const Clip& c, float t) {
+        const float h = 1e-3f;
+        return (c.sample_vec3(0, t + h).x - c.sample_vec3(0, t - h).x) / (2 * h);
+    };
+    for (Repeat repeat : {Repeat::Loop, Repeat::Once}) {
+        Clip clip(1.0f, repeat);
+        int t = clip.append_track(TrackKind::Position, "Skeleton:Hips", Interpolation::Cubic);
+        const float values[] = {0, 1, 0, -1, 0};
+        for (int k = 0; k < 5; ++k) clip.set_position_key(t, k * 0.25f, {values[k], 0, 0});
+        const float mid = slope(clip, 0.5f);
+        const float start = (clip.sample_vec3(t, 1e-3f).x - clip.sample_vec3(t, 0.0f).x) / 1e-3f;
+        const float end = (clip.sample_vec3(t, 1.0f).x - clip.sample_vec3(t, 1.0f - 1e-3f).x) / 1e-3f;
+        if (repeat == Repeat::Loop) {
+            EXPECT_NEAR(start, -mid, 0.02f);
+            EXPECT_NEAR(end, -mid, 0.02f);
+        } else {
+            EXPECT_LT(start, -mid * 0.75f);  // a one-shot eases out of its first key
+        }
+        EXPECT_FLOAT_EQ(clip.sample_vec3(t, 0.25f).x, 1.0f);
+    }
+}
+
 TEST(ClipTrackTest, KeysStaySortedAndSameTimeReplaces) {
     Clip clip(1.0f);
     int t = clip.append_track(TrackKind::BlendShape, "Body:grip_bow");
