@@ -52,12 +52,49 @@ struct FontData {
     bool variable = false;
 };
 
-struct FontFace::Impl {
+// A font file opened at one size.
+struct FaceSource {
     std::shared_ptr<FontData> data;  // keeps the bytes alive under the face
     FT_Face face = nullptr;
     hb_font_t* hb = nullptr;
+
+    bool open(std::shared_ptr<FontData> d, int size64) {
+        data = std::move(d);
+        if (!data || FT_New_Memory_Face(library(), data->bytes.data(), FT_Long(data->bytes.size()), 0, &face) != 0) {
+            face = nullptr;
+            return false;
+        }
+        FT_Set_Char_Size(face, 0, FT_F26Dot6(size64), 72, 72);
+        return true;
+    }
+    void start_shaping() {
+        hb = hb_ft_font_create_referenced(face);
+        hb_ft_font_set_load_flags(hb, FT_LOAD_NO_HINTING);
+    }
+    void close() {
+        if (hb) hb_font_destroy(hb);  // drops its reference on the face
+        if (face) FT_Done_Face(face);
+        hb = nullptr;
+        face = nullptr;
+    }
+};
+
+struct FontFace::Impl {
+    FaceSource main;
+    // Other system fonts, opened on first need, for characters the font lacks.
+    std::vector<FaceSource> fallbacks;
+    bool fallbacks_open = false;
+    int size64 = 0;
     FT_Stroker stroker = nullptr;
 };
+
+namespace {
+
+// Glyphs from a fallback font carry its number (from 1) in the top bits.
+constexpr uint32_t FALLBACK_SHIFT = 24;
+constexpr uint32_t GLYPH_MASK = (1u << FALLBACK_SHIFT) - 1;
+
+}  // namespace
 
 std::string resolve_font_file(const std::string& path) {
     if (is_file(path)) return path;
@@ -164,29 +201,27 @@ FontFace& Font::face_at(float pixel_size) const {
     // Extra stroke width of emboldened glyphs grows with the size.
     ff->embolden_px_ = embolden_ * px / 12.0f;
     FontFace::Impl& im = *ff->impl_;
-    im.data = data_;
-    if (data_ && FT_New_Memory_Face(library(), data_->bytes.data(), FT_Long(data_->bytes.size()), 0, &im.face) == 0) {
-        FT_Set_Char_Size(im.face, 0, FT_F26Dot6(key), 72, 72);
+    im.size64 = key;
+    if (im.main.open(data_, key)) {
+        FT_Face face = im.main.face;
         if (weight_ > 0 && data_->variable) {
             FT_MM_Var* mm = nullptr;
-            if (FT_Get_MM_Var(im.face, &mm) == 0) {
+            if (FT_Get_MM_Var(face, &mm) == 0) {
                 std::vector<FT_Fixed> coords(mm->num_axis);
                 for (FT_UInt a = 0; a < mm->num_axis; ++a) {
                     coords[a] = mm->axis[a].def;
                     if (mm->axis[a].tag == FT_MAKE_TAG('w', 'g', 'h', 't'))
                         coords[a] = std::clamp(FT_Fixed(weight_ * 65536.0f), mm->axis[a].minimum, mm->axis[a].maximum);
                 }
-                FT_Set_Var_Design_Coordinates(im.face, mm->num_axis, coords.data());
+                FT_Set_Var_Design_Coordinates(face, mm->num_axis, coords.data());
                 FT_Done_MM_Var(library(), mm);
             }
         }
-        im.hb = hb_ft_font_create_referenced(im.face);
-        hb_ft_font_set_load_flags(im.hb, FT_LOAD_NO_HINTING);
-        ff->ascent_ = float(im.face->size->metrics.ascender) / 64.0f;
-        ff->descent_ = float(-im.face->size->metrics.descender) / 64.0f;
+        im.main.start_shaping();
+        ff->ascent_ = float(face->size->metrics.ascender) / 64.0f;
+        ff->descent_ = float(-face->size->metrics.descender) / 64.0f;
         FT_Stroker_New(library(), &im.stroker);
     } else {
-        im.face = nullptr;
         ff->ascent_ = px * 0.8f;
         ff->descent_ = px * 0.2f;
     }
@@ -198,21 +233,46 @@ FontFace& Font::face_at(float pixel_size) const {
 FontFace::~FontFace() {
     if (!impl_) return;
     if (impl_->stroker) FT_Stroker_Done(impl_->stroker);
-    if (impl_->hb) hb_font_destroy(impl_->hb);  // drops its reference on the face
-    if (impl_->face) FT_Done_Face(impl_->face);
+    impl_->main.close();
+    for (FaceSource& f : impl_->fallbacks) f.close();
 }
 
-void FontFace::shape(std::string_view utf8, std::vector<ShapedGlyph>& out) const {
-    if (!impl_->hb || utf8.empty()) return;
+namespace {
+
+hb_buffer_t* shape_with(hb_font_t* font, std::string_view utf8, unsigned& n) {
     thread_local hb_buffer_t* buf = hb_buffer_create();
     hb_buffer_clear_contents(buf);
     hb_buffer_add_utf8(buf, utf8.data(), int(utf8.size()), 0, int(utf8.size()));
     hb_buffer_guess_segment_properties(buf);
-    hb_shape(impl_->hb, buf, nullptr, 0);
+    hb_shape(font, buf, nullptr, 0);
+    n = hb_buffer_get_length(buf);
+    return buf;
+}
+
+}  // namespace
+
+void FontFace::open_fallbacks() const {
+    Impl& im = *impl_;
+    im.fallbacks_open = true;
+    const std::string own = im.main.data ? im.main.data->path : std::string();
+    for (const char* path : SYSTEM_FONTS) {
+        if (path == own || !is_file(path)) continue;
+        FaceSource f;
+        if (!f.open(cached_font(path), im.size64)) continue;
+        f.start_shaping();
+        im.fallbacks.push_back(f);
+    }
+}
+
+void FontFace::shape(std::string_view utf8, std::vector<ShapedGlyph>& out) const {
+    if (!impl_->main.hb || utf8.empty()) return;
     unsigned n = 0;
+    hb_buffer_t* buf = shape_with(impl_->main.hb, utf8, n);
     const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buf, &n);
     const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buf, &n);
+    size_t first = out.size();
     out.reserve(out.size() + n);
+    bool missing = false;
     for (unsigned i = 0; i < n; ++i) {
         ShapedGlyph g;
         g.glyph = info[i].codepoint;
@@ -221,8 +281,58 @@ void FontFace::shape(std::string_view utf8, std::vector<ShapedGlyph>& out) const
         if (g.advance > 0) g.advance += embolden_px_;
         g.x_offset = float(pos[i].x_offset) / 64.0f;
         g.y_offset = float(pos[i].y_offset) / 64.0f;
+        missing = missing || g.glyph == 0;
         out.push_back(g);
     }
+    if (missing) shape_missing(utf8, out, first);
+}
+
+void FontFace::shape_missing(std::string_view utf8, std::vector<ShapedGlyph>& out, size_t first) const {
+    if (!impl_->fallbacks_open) open_fallbacks();
+    if (impl_->fallbacks.empty()) return;
+    std::vector<ShapedGlyph> result(out.begin(), out.begin() + long(first));
+    size_t i = first;
+    while (i < out.size()) {
+        if (out[i].glyph != 0) {
+            result.push_back(out[i++]);
+            continue;
+        }
+        // A run of missing glyphs: the text from its cluster to the next found glyph's.
+        size_t j = i;
+        while (j < out.size() && out[j].glyph == 0) ++j;
+        uint32_t from = out[i].cluster;
+        uint32_t to = j < out.size() ? out[j].cluster : uint32_t(utf8.size());
+        if (to <= from) to = uint32_t(utf8.size());
+        std::string_view piece = utf8.substr(from, to - from);
+        std::vector<ShapedGlyph> best(out.begin() + long(i), out.begin() + long(j));
+        size_t best_missing = best.size();
+        for (size_t k = 0; k < impl_->fallbacks.size() && best_missing > 0; ++k) {
+            unsigned n = 0;
+            hb_buffer_t* buf = shape_with(impl_->fallbacks[k].hb, piece, n);
+            const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buf, &n);
+            const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buf, &n);
+            std::vector<ShapedGlyph> run;
+            size_t still = 0;
+            for (unsigned g = 0; g < n; ++g) {
+                ShapedGlyph sg;
+                still += info[g].codepoint == 0;
+                sg.glyph = info[g].codepoint == 0 ? 0 : (info[g].codepoint | uint32_t(k + 1) << FALLBACK_SHIFT);
+                sg.cluster = info[g].cluster + from;
+                sg.advance = float(pos[g].x_advance) / 64.0f;
+                if (sg.advance > 0) sg.advance += embolden_px_;
+                sg.x_offset = float(pos[g].x_offset) / 64.0f;
+                sg.y_offset = float(pos[g].y_offset) / 64.0f;
+                run.push_back(sg);
+            }
+            if (still < best_missing) {
+                best = std::move(run);
+                best_missing = still;
+            }
+        }
+        result.insert(result.end(), best.begin(), best.end());
+        i = j;
+    }
+    out = std::move(result);
 }
 
 float FontFace::measure(std::string_view utf8) const {
@@ -235,7 +345,7 @@ float FontFace::measure(std::string_view utf8) const {
 }
 
 bool FontFace::has_char(uint32_t codepoint) const {
-    return impl_->face && FT_Get_Char_Index(impl_->face, codepoint) != 0;
+    return impl_->main.face && FT_Get_Char_Index(impl_->main.face, codepoint) != 0;
 }
 
 const GlyphImage& FontFace::glyph(uint32_t glyph_id, float outline) {
@@ -245,8 +355,10 @@ const GlyphImage& FontFace::glyph(uint32_t glyph_id, float outline) {
     auto it = glyphs_.find(key);
     if (it != glyphs_.end()) return it->second;
     GlyphImage& img = glyphs_[key];
-    FT_Face face = impl_->face;
-    if (!face || FT_Load_Glyph(face, glyph_id, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT) != 0) return img;
+    uint32_t source = glyph_id >> FALLBACK_SHIFT;
+    FT_Face face = impl_->main.face;
+    if (source > 0) face = source <= impl_->fallbacks.size() ? impl_->fallbacks[source - 1].face : nullptr;
+    if (!face || FT_Load_Glyph(face, glyph_id & GLYPH_MASK, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT) != 0) return img;
     FT_GlyphSlot slot = face->glyph;
     if (slot->format == FT_GLYPH_FORMAT_OUTLINE && embolden_px_ > 0) {
         FT_Pos e = FT_Pos(embolden_px_ * 64.0f);

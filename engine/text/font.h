@@ -34,10 +34,11 @@ public:
     float descent() const { return descent_; }  // below the baseline, positive
     float line_height() const { return ascent_ + descent_; }
 
-    // Appends the glyphs of a UTF-8 text; invalid bytes become replacement glyphs.
+    // Appends the glyphs of a UTF-8 text; invalid bytes become replacement
+    // glyphs. Characters the font lacks are taken from the system fonts.
     void shape(std::string_view utf8, std::vector<ShapedGlyph>& out) const;
     float measure(std::string_view utf8) const;
-    // Glyph 0 is the font's "missing" glyph.
+    // Whether the font itself has the character (not counting fallbacks).
     bool has_char(uint32_t codepoint) const;
 
     // The glyph's image in the shared atlas; outline > 0 gives the glyph
@@ -47,6 +48,8 @@ public:
 private:
     friend class Font;
     FontFace() = default;
+    void open_fallbacks() const;
+    void shape_missing(std::string_view utf8, std::vector<ShapedGlyph>& out, size_t first) const;
     struct Impl;
     std::unique_ptr<Impl> impl_;
     int size_ = 0;

@@ -32,6 +32,34 @@ TEST(Font, MissingFileFallsBackToACjkSystemFont) {
     EXPECT_GT(face.measure("木材 Wood"), 40.0f);
 }
 
+TEST(Font, CharactersTheFontLacksComeFromASystemFont) {
+    // The stage's carets and close marks are missing from some CJK fonts.
+    for (float embolden : {0.0f, 0.5f}) {
+        auto font = game_font()->variation(embolden);
+        FontFace& face = font->face(18);
+        const std::string text = "铜▾ ✕ ▴★ ok";
+        std::vector<ShapedGlyph> glyphs;
+        face.shape(text, glyphs);
+        float width = 0;
+        for (const ShapedGlyph& g : glyphs) {
+            EXPECT_NE(g.glyph, 0u) << "cluster " << g.cluster;
+            EXPECT_GT(g.advance, 0.0f);
+            width += g.advance;
+            if (text[g.cluster] != ' ') {
+                EXPECT_GE(face.glyph(g.glyph).page, 0) << "cluster " << g.cluster;
+            }
+        }
+        EXPECT_FLOAT_EQ(face.measure(text), width);
+        // Clusters still point into the text, in order.
+        for (size_t i = 1; i < glyphs.size(); ++i) EXPECT_LT(glyphs[i - 1].cluster, glyphs[i].cluster);
+    }
+    // A character no font has stays the missing-glyph box, without harm.
+    std::vector<ShapedGlyph> none;
+    game_font()->face(18).shape("a\U0010FFFDb", none);
+    ASSERT_EQ(none.size(), 3u);
+    EXPECT_EQ(none[1].glyph, 0u);
+}
+
 TEST(Font, EmboldeningWidensAdvancesAndInk) {
     auto regular = game_font();
     auto bold = regular->variation(0.5f);
