@@ -200,7 +200,12 @@ glm::vec4 ClipPlayer::read_value(const Target& t, int kind) const {
         case Target::Bone: return channel_of(static_cast<Skeleton*>(object_from_id(t.object))->pose_of(t.bone), kind);
         case Target::NodeTransform:
             return channel_of(BonePose::from_transform(static_cast<WorldNode*>(object_from_id(t.object))->transform()), kind);
-        default: return {0, 0, 0, 0};  // weights cannot be read back; fades start from 0
+        case Target::Shape: {
+            const auto& reader = blend_shape_reader();
+            auto w = reader ? reader(static_cast<Node*>(object_from_id(t.object)), t.shape) : std::nullopt;
+            return {w.value_or(0.0f), 0, 0, 0};
+        }
+        default: return {0, 0, 0, 0};
     }
 }
 

@@ -36,10 +36,17 @@ void install_mesh_blend_writer() {
     static bool installed = false;
     if (installed) return;
     installed = true;
-    set_blend_shape_writer([](Node* node, std::string_view shape, float weight) {
-        auto* mesh = dynamic_cast<MeshNode*>(node);
-        return mesh && mesh->set_blend_shape_weight(std::string(shape), weight);
-    });
+    set_blend_shape_writer(
+        [](Node* node, std::string_view shape, float weight) {
+            auto* mesh = dynamic_cast<MeshNode*>(node);
+            return mesh && mesh->set_blend_shape_weight(std::string(shape), weight);
+        },
+        [](const Node* node, std::string_view shape) -> std::optional<float> {
+            auto* mesh = dynamic_cast<const MeshNode*>(node);
+            const int index = mesh && mesh->mesh() ? mesh->mesh()->find_blend_shape(std::string(shape)) : -1;
+            if (index < 0) return std::nullopt;
+            return mesh->blend_shape_weight(index);
+        });
 }
 
 std::shared_ptr<Material> make_material(const ModelMaterial& m) {

@@ -69,6 +69,15 @@ TEST(GltfReaderTest, ImportedModelPlaysItsClipOntoSkinAndShapes) {
     EXPECT_NEAR(moved[2].x, 0.0f, 1e-5f);
     EXPECT_NEAR(moved[2].y, 1.5f, 1e-5f);
     EXPECT_NEAR(moved[0].x, -0.5f, 1e-5f);  // the root half stays
+
+    // A crossfade into another clip starts from the weight the shape has, not from 0.
+    auto ease = std::make_shared<Clip>(1.0f);
+    int t = ease->append_track(TrackKind::BlendShape, "Armature/Skeleton/Body:draw_string");
+    ease->set_weight_key(t, 0.0f, 0.2f);
+    player->add_clip("ease", ease);
+    player->play("ease", 0.5);
+    player->advance(0.25);
+    EXPECT_NEAR(body->blend_shape_weight(0), 0.6f, 1e-4f);
 }
 
 TEST(GltfReaderTest, CorruptInputGivesNothingAndOneLine) {
