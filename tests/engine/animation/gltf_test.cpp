@@ -80,6 +80,39 @@ TEST(GltfReaderTest, ImportedModelPlaysItsClipOntoSkinAndShapes) {
     EXPECT_NEAR(body->blend_shape_weight(0), 0.6f, 1e-4f);
 }
 
+TEST(GltfReaderTest, NodeUnderAJointFollowsThatBone) {
+    tinygltf::Model m = make_fixture();
+    tinygltf::Node tip;
+    tip.name = "Socket_Tip";
+    tip.translation = {0, 0.5, 0};
+    m.nodes.push_back(tip);
+    m.nodes[2].children = {static_cast<int>(m.nodes.size()) - 1};  // under the Arm joint
+    tinygltf::TinyGLTF writer;
+    const std::string path = temp_dir() + "/socket.glb";
+    ASSERT_TRUE(writer.WriteGltfSceneToFile(&m, path, true, true, false, true));
+
+    auto data = read_glb_file(path);
+    ASSERT_TRUE(data.has_value());
+    const int socket = data->find_node("Socket_Tip");
+    ASSERT_GE(socket, 0);
+    const ModelNode& follower = data->nodes.at(data->nodes[socket].parent);
+    EXPECT_EQ(follower.kind, ModelNodeKind::Follower);
+    EXPECT_EQ(follower.bone, "Arm");
+
+    NodeTree tree;
+    Node* model = tree.root()->add_child(ModelLoader::instantiate(*data));
+    auto* node = dynamic_cast<WorldNode*>(model->find_descendant("Socket_Tip"));
+    ASSERT_TRUE(node);
+    tree.step(0.0);
+    EXPECT_NEAR(glm::distance(node->global_position(), glm::vec3(0, 1.5f, 0)), 0.0f, 1e-5f);
+    // Arm turned 90 degrees about z carries the tip from above it to its side.
+    auto* player = model->find_descendant_of<ClipPlayer>();
+    player->play("wave");
+    player->advance(1.0);
+    tree.step(0.0);
+    EXPECT_NEAR(glm::distance(node->global_position(), glm::vec3(-0.5f, 1.0f, 0)), 0.0f, 1e-5f);
+}
+
 TEST(GltfReaderTest, CorruptInputGivesNothingAndOneLine) {
     std::ifstream in(write_fixture("whole.glb"), std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
