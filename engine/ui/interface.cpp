@@ -295,7 +295,36 @@ void Interface::handle_input(InputEvent& e) {
             if (!w->can_run()) break;
             w->deliver_input(e, {0, 0});
         }
+        // Tab and Shift+Tab walk the focus through the widgets that take it by keys.
+        auto* k = dynamic_cast<KeyEvent*>(&e);
+        if (k && !e.handled && k->pressed && k->key == Key::Tab && !k->ctrl && !k->alt && !k->meta) {
+            if (Widget* next = next_focus(k->shift)) {
+                set_focus(next);
+                e.handled = true;
+            }
+        }
     }
+}
+
+void Interface::collect_focusable(Widget* w, std::vector<Widget*>& out) const {
+    if (!w->visible() || !w->can_run()) return;
+    if (w->focus_mode() == FocusMode::All) out.push_back(w);
+    const std::vector<Widget*> kids = w->sorted_children();
+    for (Widget* c : kids)
+        if (!c->top_level()) collect_focusable(c, out);
+}
+
+Widget* Interface::next_focus(bool backwards) const {
+    std::vector<Widget*> order;
+    for (const Layer& l : layers_) {
+        if (l.node && !l.node->visible()) continue;
+        for (Widget* root : l.roots) collect_focusable(root, order);
+    }
+    if (order.empty()) return nullptr;
+    auto at = std::find(order.begin(), order.end(), focus_owner());
+    if (at == order.end()) return backwards ? order.back() : order.front();
+    size_t i = size_t(at - order.begin());
+    return order[backwards ? (i + order.size() - 1) % order.size() : (i + 1) % order.size()];
 }
 
 }  // namespace eng

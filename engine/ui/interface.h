@@ -78,6 +78,8 @@ private:
     void deliver(Widget* w, InputEvent& e, glm::vec2 design_pos);
     void route_pointer(InputEvent& e, glm::vec2 pos, bool press, bool release, uint64_t& capture);
     void update_hover(glm::vec2 pos);
+    void collect_focusable(Widget* w, std::vector<Widget*>& out) const;
+    Widget* next_focus(bool backwards) const;
     void draw_tooltip(PaintList& list);
 
     NodeTree& tree_;

@@ -204,6 +204,38 @@ TEST_F(UiTest, FocusFollowsClicksAndReceivesKeys) {
     EXPECT_EQ(ui->focus_owner(), nullptr);
 }
 
+TEST_F(UiTest, TabWalksTheFocusThroughWidgetsThatTakeItByKeys) {
+    auto* panel = add<ColumnBox>();
+    panel->place(AnchorPreset::TopLeft, {0, 0}, {200, 0});
+    auto* first = panel->make_child<Button>("1", "First");
+    auto* never = panel->make_child<Button>("n", "Never");
+    never->set_focus_mode(FocusMode::Never);
+    auto* click_only = panel->make_child<Button>("c", "ClickOnly");
+    click_only->set_focus_mode(FocusMode::Click);
+    auto* hidden = panel->make_child<Button>("h", "Hidden");
+    hidden->hide();
+    auto* field = panel->make_child<NumberField>("Field");
+    auto* upper = tree.root()->make_child<CanvasLayer>(20)->make_child<Button>("u", "Upper");
+    upper->place(AnchorPreset::TopLeft, {600, 0}, {100, 40});
+    auto tab = [&](bool shift) {
+        KeyEvent k;
+        k.key = Key::Tab;
+        k.pressed = true;
+        k.shift = shift;
+        tree.dispatch_input(k);
+        Widget* f = ui->focus_owner();
+        return f ? f->name() : std::string("none");
+    };
+    std::vector<std::string> forward, back;
+    for (int i = 0; i < 4; ++i) forward.push_back(tab(false));
+    for (int i = 0; i < 3; ++i) back.push_back(tab(true));
+    // Lower layers come first; it wraps round at both ends.
+    EXPECT_EQ(forward, (std::vector<std::string>{"First", "Field", "Upper", "First"}));
+    EXPECT_EQ(back, (std::vector<std::string>{"Upper", "Field", "First"}));
+    EXPECT_TRUE(first->has_focus());
+    EXPECT_FALSE(field->has_focus());
+}
+
 TEST_F(UiTest, HiddenAndPausedWidgetsAreNotHit) {
     auto* panel = add<Panel>();
     panel->place(AnchorPreset::TopLeft, {0, 0}, {300, 300});
