@@ -21,6 +21,7 @@ const char* const NAMES[] = {"木材", "石料", "铁矿", "火药", "玄铁", "
 // seven rows of a label and a button.
 struct Screen {
     std::vector<TextLabel*> counters;
+    std::vector<ProgressMeter*> meters;
     int controls = 0;
 
     explicit Screen(Node* parent) {
@@ -36,6 +37,7 @@ struct Screen {
             meter->set_value(10 + p * 4);
             meter->set_min_size({0, 8});
             meter->set_show_percentage(false);
+            meters.push_back(meter);
             controls += 4;
             for (int r = 0; r < 7; ++r) {
                 auto* row = col->make_child<RowBox>();
@@ -98,6 +100,23 @@ void BM_UiFrameOneCounterChanged(benchmark::State& state) {
     report(state, *ui, screen);
 }
 BENCHMARK(BM_UiFrameOneCounterChanged)->Unit(benchmark::kMicrosecond);
+
+// One meter moves each frame (a health bar in battle): no layout, only the
+// draw list is rebuilt.
+void BM_UiFrameOneMeterChanged(benchmark::State& state) {
+    NodeTree tree;
+    Interface* ui = Interface::install(tree);
+    Screen screen(tree.root());
+    ui->paint_list();
+    int frame = 0;
+    for (auto _ : state) {
+        screen.meters[0]->set_value(double(frame++ % 100));
+        tree.step(1.0 / 60);
+        benchmark::DoNotOptimize(ui->paint_list().vertices().data());
+    }
+    report(state, *ui, screen);
+}
+BENCHMARK(BM_UiFrameOneMeterChanged)->Unit(benchmark::kMicrosecond);
 
 // Making the screen and its first layout and draw list (glyphs already rasterised).
 void BM_UiScreenFirstBuild(benchmark::State& state) {

@@ -364,13 +364,22 @@ void Widget::fit_rect(const Rect2& r) {
 }
 
 const std::vector<Widget*>& Widget::sorted_children() const {
+    // Asked for several times a frame by layout, drawing and hit tests: kept
+    // until the tree's structure or the children's order changes.
+    bool same = sorted_serial_ == ui_state::structure_serial() && sorted_nodes_.size() == child_count();
+    for (size_t i = 0; same && i < child_count(); ++i) same = sorted_nodes_[i] == child(i);
+    if (same) return sorted_;
+    sorted_serial_ = ui_state::structure_serial();
+    sorted_nodes_.clear();
     sorted_.clear();
     bool any_order = false;
-    for (size_t i = 0; i < child_count(); ++i)
+    for (size_t i = 0; i < child_count(); ++i) {
+        sorted_nodes_.push_back(child(i));
         if (auto* w = dynamic_cast<Widget*>(child(i))) {
             sorted_.push_back(w);
             any_order = any_order || w->draw_order_ != 0;
         }
+    }
     if (any_order)
         std::stable_sort(sorted_.begin(), sorted_.end(),
                          [](const Widget* a, const Widget* b) { return a->draw_order_ < b->draw_order_; });

@@ -206,7 +206,8 @@ private:
     std::unique_ptr<Theme> overrides_;
     Widget* parent_widget_ = nullptr;
     mutable std::vector<Widget*> sorted_;
-    mutable bool sorted_dirty_ = true;
+    mutable std::vector<const Node*> sorted_nodes_;  // the children the cache was made from
+    mutable uint64_t sorted_serial_ = 0;
 };
 
 }  // namespace eng
