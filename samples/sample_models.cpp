@@ -8,6 +8,7 @@
 #include "engine/animation/model_registry.h"
 #include "engine/animation/skeleton.h"
 #include "engine/animation/standin_models.h"
+#include "engine/animation/standin_props.h"
 #include "engine/render/camera_node.h"
 #include "engine/render/environment_node.h"
 #include "engine/render/light_nodes.h"
@@ -62,11 +63,7 @@ void build(sample::Context& ctx) {
     WorldNode* swordsman = place(root, make_humanoid_model(bandit), {-5.0f, 0, 0.4f}, 65, "attack_sword", 0.3f);
     if (auto* sk = swordsman->find_descendant_of<Skeleton>()) {
         auto* pivot = sk->make_child<BoneFollower>("SwordPivot", "RightHand");
-        MeshBuilder blade;
-        blade.box(MeshBuilder::at({0, 0, 0.52f}), {0.02f, 0.07f, 0.95f}, rgb(0xe8eef4));
-        blade.box(MeshBuilder::at({0, 0, 0.02f}), {0.22f, 0.04f, 0.04f}, rgb(0x6b4a22));
-        blade.box(MeshBuilder::at({0, 0, -0.08f}), {0.04f, 0.04f, 0.16f}, rgb(0x3a2a1a));
-        auto* sword = static_cast<WorldNode*>(pivot->add_child(ModelLoader::instantiate(make_static_model("Sword", blade.take()))));
+        auto* sword = static_cast<WorldNode*>(pivot->add_child(ModelLoader::instantiate(make_static_model("Sword", build_sword_mesh()))));
         // The hand bone is in centimetres: scale 100 makes the blade 0.95 m, pointing along +z.
         sword->set_transform({glm::mat3(100.0f), {0, -8, 0}});
     }
@@ -99,5 +96,42 @@ void build(sample::Context& ctx) {
     camera->make_current();
 }
 
+// "props": the kit's weapons, scenery and drops on a patch of ground, the bow half drawn.
+void build_props(sample::Context& ctx) {
+    Node* root = ctx.tree.root();
+    auto* env = root->make_child<EnvironmentNode>("Environment");
+    Environment& e = *env->environment();
+    e.background_color = {0.62f, 0.76f, 0.9f};
+    e.ambient_color = {0.6f, 0.62f, 0.7f};
+    e.ambient_energy = 0.6f;
+    e.filmic_tonemap = true;
+    auto* sun = root->make_child<SunLight>("Sun");
+    sun->set_rotation({deg_to_rad(-55.0f), deg_to_rad(-30.0f), 0});
+    auto ground_mat = std::make_shared<StandardMaterial>();
+    ground_mat->albedo_color = {0.42f, 0.55f, 0.3f, 1};
+    root->make_child<MeshNode>("Ground")->set_mesh(make_plane_mesh({30, 20}, 0, 0, ground_mat));
+
+    place(root, make_static_model("Pine", build_pine_mesh()), {-4.2f, 0, -2.0f}, 0, nullptr, 0);
+    place(root, make_static_model("DeadTree", build_dead_tree_mesh()), {-1.8f, 0, -2.5f}, 30, nullptr, 0);
+    place(root, make_static_model("Boulder", build_rock_mesh(1.4f, 7)), {1.2f, 0, -2.2f}, 0, nullptr, 0);
+    place(root, make_static_model("Rock", build_rock_mesh(0.7f, 3)), {2.4f, 0, -1.2f}, 40, nullptr, 0);
+    place(root, make_static_model("Wood", build_log_bundle_mesh()), {-2.6f, 0, 0.8f}, 20, nullptr, 0);
+    place(root, make_static_model("Ingot", build_ingot_mesh()), {-1.4f, 0, 1.2f}, 10, nullptr, 0);
+    place(root, make_static_model("Sack", build_sack_mesh()), {-0.5f, 0, 0.9f}, 0, nullptr, 0);
+    // Weapons stand upright on their own: the sword point up, the bow on edge.
+    place(root, make_static_model("Sword", build_sword_mesh()), {0.6f, 0.2f, 1.0f}, 0, nullptr, 0)
+        ->set_rotation({deg_to_rad(-90.0f), 0, 0});
+    WorldNode* bow = place(root, make_static_model("Bow", build_bow_mesh()), {2.0f, 0.75f, 1.0f}, 0, nullptr, 0);
+    bow->set_rotation({deg_to_rad(-90.0f), deg_to_rad(-90.0f), 0});
+    if (auto* mesh = dynamic_cast<MeshNode*>(bow->find_descendant("Mesh"))) mesh->set_blend_shape_weight(std::string("draw_string"), 0.5f);
+
+    auto* camera = root->make_child<CameraNode>("Camera");
+    camera->set_fov(48);
+    camera->set_position({0.0f, 2.2f, 6.5f});
+    camera->look_at({-0.5f, 0.9f, -0.5f});
+    camera->make_current();
+}
+
 const bool registered = sample::add("models", "stand-in characters mid-clip, a watchtower and the keep", build);
+const bool registered_props = sample::add("props", "stand-in weapons, scenery and drops", build_props);
 }  // namespace

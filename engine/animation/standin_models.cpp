@@ -322,6 +322,7 @@ ModelData make_static_model(const std::string& name, MeshData mesh, const std::s
     m.materials.push_back(mat);
     ModelMesh mm;
     mm.name = mesh_name;
+    for (const auto& shape : mesh.blend_shapes) mm.blend_shape_names.push_back(shape.name);
     mm.surfaces.push_back({std::move(mesh), 0});
     m.meshes.push_back(std::move(mm));
     ModelNode node;

@@ -8,6 +8,7 @@
 #include "engine/animation/skeleton.h"
 #include "engine/animation/standin_clips.h"
 #include "engine/animation/standin_models.h"
+#include "engine/animation/standin_props.h"
 #include "engine/render/mesh_node.h"
 #include "engine/scene/tree.h"
 
@@ -237,6 +238,76 @@ TEST(StandinModelTest, KitRegistersTheSharedLibrariesAndTheHorseOnce) {
     EXPECT_EQ(horse.source, ModelSource::Standin);
     for (const char* clip : {"idle", "trot", "walk"}) EXPECT_TRUE(horse.asset->data().find_clip(clip)) << clip;
     EXPECT_GE(horse.asset->data().skins.at(0).rig.find("Saddle"), 0);
+}
+
+TEST(StandinPropTest, PropsStandOnTheGroundAsWholeSurfaces) {
+    const struct {
+        const char* what;
+        MeshData mesh;
+    } props[] = {
+        {"pine", build_pine_mesh()},          {"dead tree", build_dead_tree_mesh()}, {"rock", build_rock_mesh(1.0f, 5)},
+        {"logs", build_log_bundle_mesh()},    {"ingot", build_ingot_mesh()},        {"sack", build_sack_mesh()},
+        {"wall", build_wall_mesh()},          {"tower", build_tower_mesh()},        {"house", build_house_mesh()},
+        {"keep tier 8", build_keep_mesh(8)},
+    };
+    for (const auto& p : props) {
+        SCOPED_TRACE(p.what);
+        const MeshData& m = p.mesh;
+        ASSERT_GT(m.indices.size(), 0u);
+        EXPECT_EQ(m.indices.size() % 3, 0u);
+        for (uint32_t i : m.indices) ASSERT_LT(i, m.vertex_count());
+        EXPECT_EQ(m.normals.size(), m.vertex_count());
+        EXPECT_EQ(m.colors.size(), m.vertex_count());
+        const Aabb box = m.bounds();
+        EXPECT_NEAR(box.position.y, 0.0f, 0.02f);  // on the ground, not sunk or floating
+        EXPECT_GT(box.size.y, 0.05f);
+    }
+    // Rocks differ by seed.
+    EXPECT_NE(build_rock_mesh(1.0f, 1).positions, build_rock_mesh(1.0f, 2).positions);
+}
+
+TEST(StandinPropTest, SwordIsHeldAtItsGripAndPointsAlongZ) {
+    const Aabb box = build_sword_mesh(0.95f).bounds();
+    EXPECT_LT(box.position.z, -0.1f);  // the grip and pommel behind the hand
+    EXPECT_GT(box.position.z, -0.25f);
+    EXPECT_NEAR(box.position.z + box.size.z, 1.02f, 0.01f);
+    EXPECT_LT(box.size.x, 0.25f);
+}
+
+TEST(StandinPropTest, BowShapesMoveOnlyItsNockPoint) {
+    const MeshData bow = build_bow_mesh(1.2f, 0.038f);
+    const glm::vec3 nock(-0.1f, 0.038f, 0.0f);
+    const struct {
+        const char* shape;
+        glm::vec3 shift;
+    } cases[] = {{"draw_string", {-0.6f, 0, 0}}, {"nock_height", {0, 0, 0.25f}}, {"nock_side", {0, 0.1f, 0}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shape);
+        const int s = bow.find_blend_shape(c.shape);
+        ASSERT_GE(s, 0);
+        std::vector<float> weights(bow.blend_shapes.size(), 0.0f);
+        weights[s] = 1.0f;
+        const auto moved = bow.morphed_positions(weights);
+        size_t at_nock = 0;
+        for (size_t v = 0; v < bow.vertex_count(); ++v) {
+            const glm::vec3 d = moved[v] - bow.positions[v];
+            if (glm::distance(bow.positions[v], nock) < 0.01f) {
+                ++at_nock;
+                EXPECT_NEAR(glm::distance(d, c.shift), 0.0f, 1e-5f);
+            } else if (glm::distance(bow.positions[v], nock) > 0.3f) {
+                EXPECT_EQ(d, glm::vec3(0.0f));  // the stave and the tips stay
+            }
+        }
+        EXPECT_GT(at_nock, 0u);
+    }
+    // A static model keeps the shapes by name, so its mesh node takes the weights.
+    ModelData model = make_static_model("Bow", bow);
+    EXPECT_EQ(model.meshes.at(0).blend_shape_names, (std::vector<std::string>{"draw_string", "nock_height", "nock_side"}));
+    NodeTree tree;
+    Node* node = tree.root()->add_child(ModelLoader::instantiate(model));
+    auto* mesh = dynamic_cast<MeshNode*>(node->find_descendant("Mesh"));
+    ASSERT_TRUE(mesh);
+    EXPECT_TRUE(mesh->set_blend_shape_weight(std::string("draw_string"), 0.5f));
 }
 
 }  // namespace
