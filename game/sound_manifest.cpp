@@ -46,8 +46,9 @@ bool SoundManifest::parse(const nlohmann::json& doc) {
             ev.files.push_back(f.get<std::string>());
         }
         if (!good) continue;
+        // Nothing ranks above critical (0): a negative number would let a sound evict the alarm.
         if (value.contains("priority") && value["priority"].is_number())
-            ev.priority = whole_number(value, "priority", 1);
+            ev.priority = std::max<int64_t>(0, whole_number(value, "priority", 1));
         ev.cooldown_ms = whole_number(value, "cooldown_ms", 0);
         ev.merge_ms = whole_number(value, "merge_ms", 0);
         auto scope = value.find("cooldown_scope");

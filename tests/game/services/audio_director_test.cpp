@@ -99,6 +99,7 @@ TEST_F(AudioDirectorTest, ManifestKeepsOnlyEventsWithSafeWavFiles) {
     EXPECT_EQ(merged->merge_ms, 150);  // fractions cut off
     const SoundEvent* extreme = director->manifest().find("extreme");
     ASSERT_NE(extreme, nullptr);
+    EXPECT_EQ(extreme->priority, 0);
     EXPECT_EQ(extreme->cooldown_ms, 0);
     EXPECT_FALSE(extreme->emitter_scope);
     EXPECT_TRUE(director->play_sfx("extreme"));

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
+#include <cctype>
 #include <set>
 #include <sstream>
 
@@ -79,21 +79,46 @@ std::string read_file(const fs::path& p) {
     return s.str();
 }
 
+bool is_word(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+size_t skip_space(const std::string& code, size_t i) {
+    while (i < code.size() && std::isspace(static_cast<unsigned char>(code[i]))) ++i;
+    return i;
+}
+
+// The translation calls: tr, tr_format, translate, translate_format and VarnholdLocale::text.
+bool is_translation_call(const std::string& code, size_t start, const std::string& name) {
+    if (name == "tr" || name == "tr_format" || name == "translate" || name == "translate_format") return true;
+    const std::string owner = "VarnholdLocale::";
+    return name == "text" && start >= owner.size() && code.compare(start - owner.size(), owner.size(), owner) == 0;
+}
+
 // Source texts given as literals (adjacent literals joined) to the translation calls.
 std::set<std::string> translated_sources(const fs::path& game_dir) {
-    static const std::regex call(
-        R"((?:\beng::tr|\btr|\btr_format|\bVarnholdLocale::text|\btranslate|\btranslate_format)\s*\(\s*((?:"(?:[^"\\]|\\.)*"\s*)+))");
-    static const std::regex literal(R"re("((?:[^"\\]|\\.)*)")re");
     std::set<std::string> out;
     for (const auto& entry : fs::recursive_directory_iterator(game_dir)) {
         auto ext = entry.path().extension();
         if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
-        std::string code = read_file(entry.path());
-        for (std::sregex_iterator it(code.begin(), code.end(), call), end; it != end; ++it) {
+        const std::string code = read_file(entry.path());
+        for (size_t i = 0; i < code.size(); ++i) {
+            if (!is_word(code[i]) || (i > 0 && is_word(code[i - 1]))) continue;
+            size_t j = i;
+            while (j < code.size() && is_word(code[j])) ++j;
+            const std::string name = code.substr(i, j - i);
+            const size_t start = i;
+            i = j - 1;
+            if (!is_translation_call(code, start, name)) continue;
+            size_t k = skip_space(code, j);
+            if (k >= code.size() || code[k] != '(') continue;
+            k = skip_space(code, k + 1);
             std::string joined;
-            std::string lits = (*it)[1];
-            for (std::sregex_iterator l(lits.begin(), lits.end(), literal); l != std::sregex_iterator(); ++l)
-                joined += unescape((*l)[1]);
+            while (k < code.size() && code[k] == '"') {
+                size_t e = k + 1;
+                while (e < code.size() && code[e] != '"') e += code[e] == '\\' ? 2 : 1;
+                if (e >= code.size()) break;
+                joined += unescape(code.substr(k + 1, e - k - 1));
+                k = skip_space(code, e + 1);
+            }
             if (has_non_ascii(joined)) out.insert(joined);
         }
     }
