@@ -18,7 +18,7 @@ int BoneFollower::bone_index() const {
     Skeleton* s = skeleton();
     if (!s) return -1;
     if (cached_skeleton_ != s->id() || cached_version_ != s->rig_version()) {
-        cached_bone_ = s->find_bone(bone_name_);
+        cached_bone_ = s->bone_index(bone_name_);
         cached_skeleton_ = s->id();
         cached_version_ = s->rig_version();
     }

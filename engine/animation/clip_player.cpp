@@ -163,7 +163,7 @@ ClipPlayer::Target ClipPlayer::resolve(std::string_view node_path, std::string_v
     }
     if (!target_name.empty()) {
         auto* sk = dynamic_cast<Skeleton*>(node);
-        int bone = sk ? sk->find_bone(target_name) : -1;
+        int bone = sk ? sk->bone_index(target_name) : -1;
         if (bone < 0) return t;
         t.kind = Target::Bone;
         t.object = sk->id();

@@ -41,7 +41,7 @@ int Skeleton::append_bone(const std::string& name, int parent, const BonePose& r
     return bone_count() - 1;
 }
 
-int Skeleton::find_bone(std::string_view name) const {
+int Skeleton::bone_index(std::string_view name) const {
     for (size_t i = 0; i < bones_.size(); ++i) {
         if (bones_[i].name == name) return static_cast<int>(i);
     }

@@ -31,7 +31,8 @@ public:
     int append_bone(const std::string& name, int parent, const BonePose& rest = {});
 
     int bone_count() const { return static_cast<int>(bones_.size()); }
-    int find_bone(std::string_view name) const;
+    // -1 when there is no bone of that name.
+    int bone_index(std::string_view name) const;
     // Empty for a bad index.
     const std::string& bone_name(int bone) const;
     int bone_parent(int bone) const;

@@ -65,7 +65,7 @@ TEST_F(LoaderTest, PackagedFileWinsOverItsStandin) {
     EXPECT_EQ(source, ModelSource::PackagedFile);
     auto* skeleton = model->find_descendant_of<Skeleton>();
     ASSERT_TRUE(skeleton);
-    EXPECT_EQ(skeleton->find_bone("Arm"), 1);
+    EXPECT_EQ(skeleton->bone_index("Arm"), 1);
     EXPECT_EQ(skeleton->skin_count(), 1u);
     EXPECT_TRUE(model->find_descendant_of<ClipPlayer>()->has_clip("wave"));
 }

@@ -11,8 +11,8 @@ namespace {
 using SkeletonTest = RigFixture;
 
 TEST_F(SkeletonTest, PosesRestsAndGlobals) {
-    EXPECT_EQ(skeleton->find_bone("RightArm"), arm);
-    EXPECT_EQ(skeleton->find_bone("Missing"), -1);
+    EXPECT_EQ(skeleton->bone_index("RightArm"), arm);
+    EXPECT_EQ(skeleton->bone_index("Missing"), -1);
     EXPECT_EQ(skeleton->bone_parent(arm), spine);
     EXPECT_EQ(skeleton->bone_name(99), "");
     EXPECT_EQ(skeleton->rest_in_skeleton(arm).origin, glm::vec3(-0.2f, 1.6f, 0));
@@ -59,7 +59,7 @@ public:
 protected:
     void modify_pose(Skeleton& s) override {
         ++runs;
-        int b = s.find_bone("Spine");
+        int b = s.bone_index("Spine");
         s.set_pose_rotation(b, s.pose_rotation(b) * turn_x(10));
     }
 };

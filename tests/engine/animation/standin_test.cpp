@@ -197,7 +197,7 @@ TEST(StandinModelTest, HumanoidInstancePlaysOntoItsSkinAndHandShapes) {
     player->advance(0.7 / 4);
     tree.step(0.0);
     const auto moved = g.skinned_positions(body->bone_palette());
-    const int foot = skeleton->find_bone("LeftFoot");
+    const int foot = skeleton->bone_index("LeftFoot");
     float foot_travel = 0.0f;
     for (size_t v = 0; v < g.vertex_count(); ++v) {
         if (static_cast<int>(g.joints[v].x) == foot) foot_travel = std::max(foot_travel, glm::distance(moved[v], rest[v]));
@@ -212,7 +212,7 @@ TEST(StandinModelTest, HumanoidInstancePlaysOntoItsSkinAndHandShapes) {
     std::vector<float> weights(g.blend_shapes.size(), 0.0f);
     weights[shape] = 1.0f;
     const auto gripped = g.morphed_positions(weights);
-    const int left_hand = skeleton->find_bone("LeftHand");
+    const int left_hand = skeleton->bone_index("LeftHand");
     size_t moved_vertices = 0;
     for (size_t v = 0; v < g.vertex_count(); ++v) {
         if (glm::distance(gripped[v], g.positions[v]) < 1e-6f) continue;
