@@ -356,6 +356,8 @@ const GlyphImage& FontFace::glyph(uint32_t glyph_id, float outline) {
     if (it != glyphs_.end()) return it->second;
     GlyphImage& img = glyphs_[key];
     uint32_t source = glyph_id >> FALLBACK_SHIFT;
+    // Glyphs shaped at another size may name a fallback this face has not opened.
+    if (source > 0 && !impl_->fallbacks_open) open_fallbacks();
     FT_Face face = impl_->main.face;
     if (source > 0) face = source <= impl_->fallbacks.size() ? impl_->fallbacks[source - 1].face : nullptr;
     if (!face || FT_Load_Glyph(face, glyph_id & GLYPH_MASK, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT) != 0) return img;

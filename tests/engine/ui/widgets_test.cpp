@@ -139,7 +139,7 @@ TEST_F(UiTest, LabelMeasuredWidthMatchesItsDrawnGlyphs) {
 }
 
 TEST_F(UiTest, TextOnALargerScreenIsRasterisedForItsPixels) {
-    auto* label = add<TextLabel>("木材 Wood ×12");
+    auto* label = add<TextLabel>("木材 Wood ×12 ▾");  // the caret may come from a fallback font
     label->place(AnchorPreset::TopLeft, {13, 7}, {0, 0});
     ui->layout_now();
     const float width = label->text_width();
