@@ -79,7 +79,10 @@ std::string ClipPlayer::track_path(const Node* node, std::string_view target_nam
         if (!path.empty()) path += '/';
         path += (*it)->name();
     }
-    if (!target_name.empty()) path += ":" + std::string(target_name);
+    if (!target_name.empty()) {
+        path += ':';
+        path.append(target_name);
+    }
     return path;
 }
 
