@@ -1,5 +1,6 @@
 #include "samples/battle_scene.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/noise.h"
@@ -45,13 +46,45 @@ std::shared_ptr<StandardMaterial> glowing(glm::vec3 c, float energy) {
     return m;
 }
 
-// Health bar picture: dark frame, green fill up to `health`, red behind it.
-Image health_bar_image(float health) {
-    Image img(48, 8, {0.05f, 0.05f, 0.05f, 0.9f});
-    for (int y = 1; y < 7; ++y)
-        for (int x = 1; x < 47; ++x)
-            img.set_pixel(x, y, (x - 1) < health * 46 ? glm::vec4(0.2f, 0.85f, 0.25f, 1) : glm::vec4(0.55f, 0.1f, 0.1f, 1));
-    return img;
+// Health bar pictures, 320 x 40, painted once and shared by every bar: a rounded frame ring, and
+// the inner shape in the colour of the missing part or of the fill.
+bool inside_rounded(int x, int y, int left, int top, int w, int h, int r) {
+    if (x < left || y < top || x >= left + w || y >= top + h) return false;
+    const int cx = std::clamp(x, left + r, left + w - r - 1), cy = std::clamp(y, top + r, top + h - r - 1);
+    return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r;
+}
+
+std::shared_ptr<Texture> bar_picture(glm::vec4 colour, bool frame) {
+    Image img(320, 40);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 320; ++x) {
+            const bool inner = inside_rounded(x, y, 4, 4, 312, 32, 10);
+            if (frame ? inside_rounded(x, y, 0, 0, 320, 40, 14) && !inner : inner) img.set_pixel(x, y, colour);
+        }
+    return Texture::from_image(std::move(img));
+}
+
+// Missing part, fill cropped from the left by the ratio, frame: always over the scene.
+void add_health_bar(Node& parent, float ratio) {
+    static const auto missing = bar_picture({0.12f, 0.045f, 0.035f, 0.96f}, false);
+    static const auto fill = bar_picture({0.04f, 0.62f, 0.1f, 1}, false);
+    static const auto frame = bar_picture({0.035f, 0.018f, 0.012f, 0.98f}, true);
+    auto* bar = parent.make_child<WorldNode>("HealthBar");
+    bar->set_position({0, 1.3f, 0});
+    const float fill_px = std::round(320 * std::clamp(ratio, 0.0f, 1.0f));
+    const std::shared_ptr<Texture> layers[3] = {missing, fill, frame};
+    for (int i = 0; i < 3; ++i) {
+        auto* layer = bar->make_child<SpriteNode>(i == 0 ? "Missing" : i == 1 ? "Fill" : "Frame");
+        layer->set_texture(layers[i]);
+        layer->set_pixel_size(1.6f / 320);
+        layer->set_billboard(true);
+        layer->set_no_depth_test(true);
+        layer->set_render_priority(10 + i);
+        if (i == 1) {
+            layer->set_region(true, {0, 0, std::max(fill_px, 1.0f), 40});
+            layer->set_offset({-(320 - fill_px) / 2, 0});
+        }
+    }
 }
 
 std::shared_ptr<Texture> spark_texture() {
@@ -142,15 +175,7 @@ BattleScene::BattleScene(const BattleCounts& counts) : Node("BattleScene") {
         n->set_position(home);
         n->set_yaw(angle);
         walkers_.push_back({n, static_cast<float>(rng.randf_range(0, TAU)), home});
-        if (i < counts.health_bars) {
-            auto* bar = n->make_child<SpriteNode>("HealthBar");
-            bar->set_texture(Texture::from_image(health_bar_image(static_cast<float>(rng.randf_range(0.2, 1.0)))));
-            bar->set_pixel_size(0.035f);
-            bar->set_billboard(true);
-            bar->set_linear_filter(false);
-            bar->set_position({0, 1.3f, 0});
-            bar->set_render_priority(1);
-        }
+        if (i < counts.health_bars) add_health_bar(*n, static_cast<float>(rng.randf_range(0.2, 1.0)));
     }
 
     // Towers: stone base with a roof, in a ring around the keep.
@@ -240,7 +265,7 @@ BattleScene::BattleScene(const BattleCounts& counts) : Node("BattleScene") {
     title->set_outline_size(8);
     title->set_color({1, 0.92f, 0.7f, 1});
     title->set_pixel_size(0.02f);
-    title->set_render_priority(1);  // sorted with the health bars, not always under them
+    title->set_render_priority(1);
     title->set_position({0, ground_at(0, 0) + 7.0f, 0});
 
     camera_ = make_child<CameraNode>("Camera");

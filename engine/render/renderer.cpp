@@ -175,7 +175,7 @@ Renderer::~Renderer() {
     shadow_map_.reset();
     GLuint buffers[2] = {instance_buffer_, shadow_instance_buffer_};
     glDeleteBuffers(2, buffers);
-    if (timer_queries_[0]) glDeleteQueries(2, timer_queries_);
+    if (timer_queries_[0]) glDeleteQueries(4, timer_queries_);
 }
 
 GpuApi Renderer::api() const { return context_ ? context_->api() : GpuApi::Desktop33; }
@@ -202,6 +202,11 @@ void Renderer::remove_overlay(int handle) {
         }
 }
 
+void Renderer::stamp_time(std::uint32_t query) {
+    if (context_->api() == GpuApi::Desktop33) glQueryCounter(query, GL_TIMESTAMP);
+    else glQueryCounterEXT(query, GL_TIMESTAMP_EXT);
+}
+
 void Renderer::draw_frame() {
     const auto start = Clock::now();
     if (backend_ == RenderBackend::Window && context_) viewport_ = glm::max(context_->drawable_size(), glm::ivec2(1));
@@ -223,20 +228,24 @@ void Renderer::draw_frame() {
     if (!target_->ensure(scene, viewport_, msaa_)) return;
 
     if (timing_ && timer_supported_) {
-        if (!timer_queries_[0]) glGenQueries(2, timer_queries_);
-        const GLuint previous = timer_queries_[(timer_frame_ + 1) % 2];
+        // Time stamps at both ends rather than an elapsed-time query, which llvmpipe sometimes
+        // reports from a start it never took.
+        if (!timer_queries_[0]) glGenQueries(4, timer_queries_);
+        const int previous = (timer_frame_ + 1) % 2;
         GLuint available = 0;
-        if (timer_frame_ > 0) glGetQueryObjectuiv(previous, GL_QUERY_RESULT_AVAILABLE, &available);
+        if (timer_frame_ > 0) glGetQueryObjectuiv(timer_queries_[previous * 2 + 1], GL_QUERY_RESULT_AVAILABLE, &available);
         if (available) {
-            // 64-bit: a 32-bit read wraps after 4.3 s and some drivers fill it with all ones.
-            GLuint64 ns = 0;
-            if (context_->api() == GpuApi::Desktop33) glGetQueryObjectui64v(previous, GL_QUERY_RESULT, &ns);
-            else glGetQueryObjectui64vEXT(previous, GL_QUERY_RESULT, &ns);
-            last_gpu_ms_ = static_cast<double>(ns) / 1.0e6;
+            GLuint64 start_ns = 0, end_ns = 0;
+            const bool desktop = context_->api() == GpuApi::Desktop33;
+            for (int i = 0; i < 2; ++i) {
+                GLuint64& out = i == 0 ? start_ns : end_ns;
+                if (desktop) glGetQueryObjectui64v(timer_queries_[previous * 2 + i], GL_QUERY_RESULT, &out);
+                else glGetQueryObjectui64vEXT(timer_queries_[previous * 2 + i], GL_QUERY_RESULT, &out);
+            }
+            if (end_ns >= start_ns) last_gpu_ms_ = static_cast<double>(end_ns - start_ns) / 1.0e6;
         }
-        glBeginQuery(GL_TIME_ELAPSED, timer_queries_[timer_frame_ % 2]);
+        stamp_time(timer_queries_[(timer_frame_ % 2) * 2]);
     }
-
     draw_scene(camera);
     target_->resolve();
     target_->bind_final();
@@ -253,7 +262,7 @@ void Renderer::draw_frame() {
         }
     }
     if (timing_ && timer_supported_) {
-        glEndQuery(GL_TIME_ELAPSED);
+        stamp_time(timer_queries_[(timer_frame_ % 2) * 2 + 1]);
         ++timer_frame_;
         stats_.gpu_ms = last_gpu_ms_;
     }

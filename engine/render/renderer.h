@@ -94,6 +94,7 @@ private:
     void draw_shadow_pass(const CameraData& camera);
     void set_custom_params(ShaderProgram& program, const ShaderMaterial& material, std::uint32_t white);
     void draw_instanced(const DrawBatch& batch, std::uint32_t buffer);
+    void stamp_time(std::uint32_t query);
 
     RenderBackend backend_ = RenderBackend::Null;
     GpuContext* context_ = nullptr;
@@ -118,7 +119,7 @@ private:
     std::map<std::pair<int, int>, OverlayFn> overlays_;
     int next_overlay_ = 1;
     std::uint32_t instance_buffer_ = 0;
-    std::uint32_t timer_queries_[2] = {0, 0};
+    std::uint32_t timer_queries_[4] = {0, 0, 0, 0};  // start and end stamps of two frames
     int timer_frame_ = 0;
     bool timer_supported_ = false;
     double last_gpu_ms_ = 0.0;

@@ -1,6 +1,8 @@
 #include "engine/render/sprite_node.h"
 
+#include <array>
 #include <map>
+#include <tuple>
 
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
@@ -9,28 +11,47 @@
 
 namespace eng {
 namespace {
-// Sprites of one size share a quad, so their surfaces can batch.
-std::shared_ptr<Mesh> shared_quad(glm::vec2 size, glm::vec2 centre) {
-    static std::map<std::tuple<float, float, float, float>, std::weak_ptr<Mesh>> cache;
-    const auto key = std::make_tuple(size.x, size.y, centre.x, centre.y);
+// Sprites of one size and picture part share a quad, so their surfaces can batch.
+std::shared_ptr<Mesh> shared_quad(glm::vec2 size, glm::vec2 centre, glm::vec4 uv_rect) {
+    static std::map<std::array<float, 8>, std::weak_ptr<Mesh>> cache;
+    const std::array<float, 8> key{size.x, size.y, centre.x, centre.y, uv_rect.x, uv_rect.y, uv_rect.z, uv_rect.w};
     if (auto it = cache.find(key); it != cache.end())
         if (auto alive = it->second.lock()) return alive;
     SurfaceArrays a = quad_arrays(size);
     for (auto& p : a.positions) p += glm::vec3(centre, 0);
+    for (auto& uv : a.uvs) uv = glm::vec2(uv_rect.x, uv_rect.y) + uv * glm::vec2(uv_rect.z, uv_rect.w);
     auto mesh = std::make_shared<Mesh>();
     mesh->add_surface(std::move(a));
+    if (cache.size() > 512) std::erase_if(cache, [](const auto& e) { return e.second.expired(); });
     cache[key] = mesh;
     return mesh;
 }
+
+// One material per picture and way of drawing it.
+std::shared_ptr<StandardMaterial> shared_material(const std::shared_ptr<Texture>& texture, bool billboard,
+                                                  bool no_depth_test, bool unshaded, bool double_sided, int priority) {
+    using Key = std::tuple<const Texture*, bool, bool, bool, bool, int>;
+    static std::map<Key, std::weak_ptr<StandardMaterial>> cache;
+    const Key key{texture.get(), billboard, no_depth_test, unshaded, double_sided, priority};
+    if (auto it = cache.find(key); it != cache.end())
+        if (auto alive = it->second.lock()) return alive;  // it holds the texture, so the address is its
+    auto m = std::make_shared<StandardMaterial>();
+    m->albedo_texture = texture;
+    m->transparent = true;
+    m->receive_shadow = false;
+    m->billboard = billboard;
+    m->billboard_keep_scale = true;
+    m->no_depth_test = no_depth_test;
+    m->unshaded = unshaded;
+    m->double_sided = double_sided;
+    m->render_priority = priority;
+    if (cache.size() > 512) std::erase_if(cache, [](const auto& e) { return e.second.expired(); });
+    cache[key] = m;
+    return m;
+}
 }  // namespace
 
-SpriteNode::SpriteNode(std::string name) : GeometryNode(std::move(name)), material_(std::make_shared<StandardMaterial>()) {
-    material_->unshaded = true;
-    material_->transparent = true;
-    material_->double_sided = true;
-    material_->receive_shadow = false;
-    set_cast_shadow(false);
-}
+SpriteNode::SpriteNode(std::string name) : GeometryNode(std::move(name)) { set_cast_shadow(false); }
 
 void SpriteNode::set_texture(std::shared_ptr<Texture> t) {
     texture_ = std::move(t);
@@ -48,16 +69,16 @@ void SpriteNode::set_pixel_size(float metres) { pixel_size_ = std::max(metres, 0
 void SpriteNode::set_centered(bool on) { centered_ = on, mark_changed(); }
 void SpriteNode::set_offset(glm::vec2 px) { offset_ = px, mark_changed(); }
 void SpriteNode::set_tint(glm::vec4 c) { tint_ = c, mark_changed(); }
-void SpriteNode::set_billboard(bool on) { material_->billboard = on, material_->billboard_keep_scale = true, mark_changed(); }
-bool SpriteNode::billboard() const { return material_->billboard; }
-void SpriteNode::set_no_depth_test(bool on) { material_->no_depth_test = on, mark_changed(); }
-bool SpriteNode::no_depth_test() const { return material_->no_depth_test; }
-void SpriteNode::set_render_priority(int p) { material_->render_priority = p, mark_changed(); }
-int SpriteNode::render_priority() const { return material_->render_priority; }
-void SpriteNode::set_shaded(bool on) { material_->unshaded = !on, mark_changed(); }
-bool SpriteNode::shaded() const { return !material_->unshaded; }
-void SpriteNode::set_double_sided(bool on) { material_->double_sided = on, mark_changed(); }
-bool SpriteNode::double_sided() const { return material_->double_sided; }
+void SpriteNode::set_billboard(bool on) { look_.billboard = on, mark_changed(); }
+bool SpriteNode::billboard() const { return look_.billboard; }
+void SpriteNode::set_no_depth_test(bool on) { look_.no_depth_test = on, mark_changed(); }
+bool SpriteNode::no_depth_test() const { return look_.no_depth_test; }
+void SpriteNode::set_render_priority(int p) { look_.priority = p, mark_changed(); }
+int SpriteNode::render_priority() const { return look_.priority; }
+void SpriteNode::set_shaded(bool on) { look_.unshaded = !on, mark_changed(); }
+bool SpriteNode::shaded() const { return !look_.unshaded; }
+void SpriteNode::set_double_sided(bool on) { look_.double_sided = on, mark_changed(); }
+bool SpriteNode::double_sided() const { return look_.double_sided; }
 
 void SpriteNode::set_linear_filter(bool on) {
     linear_ = on;
@@ -84,20 +105,15 @@ void SpriteNode::fill_instance(RenderInstance& inst) {
         return;
     }
     const glm::vec2 centre = (centered_ ? glm::vec2(0) : size * 0.5f) + offset_ * pixel_size_;
-    const glm::vec4 key(size, centre);
-    if (key != quad_key_) {
-        quad_ = shared_quad(size, centre);
+    const glm::vec2 tex(std::max(texture_->width(), 1), std::max(texture_->height(), 1));
+    const glm::vec4 uv_rect = region_enabled_ ? glm::vec4(glm::vec2(region_.x, region_.y) / tex, glm::vec2(region_.z, region_.w) / tex)
+                                              : glm::vec4(0, 0, 1, 1);
+    const std::array<float, 8> key{size.x, size.y, centre.x, centre.y, uv_rect.x, uv_rect.y, uv_rect.z, uv_rect.w};
+    if (!quad_ || key != quad_key_) {
+        quad_ = shared_quad(size, centre, uv_rect);
         quad_key_ = key;
     }
-    material_->albedo_texture = texture_;
-    const glm::vec2 tex(std::max(texture_->width(), 1), std::max(texture_->height(), 1));
-    if (region_enabled_) {
-        material_->uv_scale = glm::vec3(glm::vec2(region_.z, region_.w) / tex, 1);
-        material_->uv_offset = glm::vec3(glm::vec2(region_.x, region_.y) / tex, 0);
-    } else {
-        material_->uv_scale = glm::vec3(1);
-        material_->uv_offset = glm::vec3(0);
-    }
+    material_ = shared_material(texture_, look_.billboard, look_.no_depth_test, look_.unshaded, look_.double_sided, look_.priority);
     inst.mesh = quad_;
     inst.color = tint_;
     inst.material_override = material_override() ? material_override() : material_;

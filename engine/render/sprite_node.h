@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <memory>
 
 #include "engine/render/geometry_node.h"
@@ -10,6 +11,8 @@ class StandardMaterial;
 class Texture;
 
 // A textured quad in the XY plane (or facing the camera), sized texture pixels x pixel_size.
+// Sprites that show the same picture the same way share their material and quad, so a crowd's
+// health bars draw in a few instanced calls.
 class SpriteNode : public GeometryNode {
 public:
     explicit SpriteNode(std::string name = "SpriteNode");
@@ -53,9 +56,16 @@ protected:
     // The texture's size, or the region's.
     glm::vec2 picture_pixels() const;
 
-    std::shared_ptr<StandardMaterial> material_;
-
 private:
+    struct Look {
+        bool billboard = false;
+        bool no_depth_test = false;
+        bool unshaded = true;
+        bool double_sided = true;
+        int priority = 0;
+    };
+    Look look_;
+    std::shared_ptr<StandardMaterial> material_;  // shared with look-alike sprites
     std::shared_ptr<Texture> texture_;
     bool region_enabled_ = false;
     glm::vec4 region_{0, 0, 0, 0};
@@ -65,7 +75,7 @@ private:
     glm::vec4 tint_{1, 1, 1, 1};
     bool linear_ = true;
     std::shared_ptr<Mesh> quad_;
-    glm::vec4 quad_key_{-1};
+    std::array<float, 8> quad_key_{};
 };
 
 }  // namespace eng

@@ -133,6 +133,37 @@ TEST_F(RenderNodes, SpriteRegionPicksPartOfTheTexture) {
     EXPECT_NEAR(c.g, 0.5f, 0.03f);
 }
 
+TEST_F(RenderNodes, LookAlikeSpritesShareADrawAndStayIndependent) {
+    // Health bars: one picture for every frame layer, tinted each its own way.
+    auto picture = Texture::from_image(Image(8, 8, {1, 1, 1, 1}));
+    std::vector<SpriteNode*> bars;
+    for (int i = 0; i < 6; ++i) {
+        auto* bar = tree.root()->make_child<SpriteNode>();
+        bar->set_texture(picture);
+        bar->set_pixel_size(0.1f);
+        bar->set_billboard(true);
+        bar->set_render_priority(10);
+        bar->set_position({i * 1.0f - 2.5f, 0, 0});
+        bar->set_tint(i == 1 ? glm::vec4(1, 0, 0, 1) : glm::vec4(1));
+        bars.push_back(bar);
+    }
+    Image img = frame();
+    EXPECT_EQ(renderer->stats().draw_calls, 1);
+    const int first_x = static_cast<int>(camera->project_to_screen(bars[0]->global_position()).x);
+    const int second_x = static_cast<int>(camera->project_to_screen(bars[1]->global_position()).x);
+    EXPECT_GT(img.get_pixel(first_x, 24).g, 0.9f);
+    EXPECT_LT(img.get_pixel(second_x, 24).g, 0.05f);
+
+    // Changing how one draws leaves the rest alone. (The farthest, so the back-to-front order
+    // keeps the others in one run.)
+    bars[0]->set_shaded(true);  // no light in this scene: it goes dark
+    img = frame();
+    EXPECT_EQ(renderer->stats().draw_calls, 2);
+    EXPECT_LT(brightness(img.get_pixel(first_x, 24)), 0.05f);
+    EXPECT_GT(img.get_pixel(second_x, 24).r, 0.9f);
+    EXPECT_FALSE(bars[2]->shaded());
+}
+
 TEST_F(RenderNodes, MultiMeshNodeInstancesAreOneDraw) {
     auto* crowd = tree.root()->make_child<MultiMeshNode>();
     crowd->set_mesh(make_box_mesh({0.3f, 0.3f, 0.3f}, flat({1, 1, 1, 1})));
