@@ -230,10 +230,15 @@ TEST_F(OffscreenScene, TimingReportsCpuTimeOnlyWhenSwitchedOn) {
     frame();
     EXPECT_EQ(renderer->stats().cpu_ms, 0.0);
     renderer->set_timing_enabled(true);
-    frame();
-    frame();
-    EXPECT_GT(renderer->stats().cpu_ms, 0.0);
-    EXPECT_GE(renderer->stats().gpu_ms, 0.0);
+    // With a shadow pass too: its extra frame buffer once made the driver's elapsed time bogus.
+    RenderId sun = world().suns.create();
+    world().suns.get(sun)->shadow = true;
+    for (int i = 0; i < 4; ++i) {
+        frame();
+        EXPECT_GT(renderer->stats().cpu_ms, 0.0);
+        EXPECT_GE(renderer->stats().gpu_ms, 0.0);
+        EXPECT_LT(renderer->stats().gpu_ms, 2000.0);
+    }
 }
 
 }  // namespace
