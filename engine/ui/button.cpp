@@ -48,6 +48,14 @@ void ButtonBase::activate() {
     pressed.emit();
 }
 
+void ButtonBase::on_pointer_lost() {
+    // Let go without a press: the drag was meant for a list around it.
+    if (!held_) return;
+    held_ = held_inside_ = false;
+    queue_redraw();
+    button_up.emit();
+}
+
 void ButtonBase::on_gui_input(InputEvent& e, glm::vec2 local) {
     if (auto* mb = dynamic_cast<MouseButtonEvent*>(&e); mb && mb->button == MouseButton::Left) {
         e.handled = true;

@@ -32,6 +32,7 @@ public:
 protected:
     void on_gui_input(InputEvent& e, glm::vec2 local) override;
     void on_hover_changed() override { queue_redraw(); }
+    void on_pointer_lost() override;
     virtual void on_toggle_changed() {}
 
 private:

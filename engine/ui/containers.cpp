@@ -307,6 +307,16 @@ void ScrollBox::on_gui_input(InputEvent& e, glm::vec2 local) {
     }
 }
 
+bool ScrollBox::take_drag(glm::vec2 press_local, glm::vec2 moved) {
+    // A mostly vertical drag past a few pixels scrolls, even when it began on a row.
+    const float threshold = theme_constant("drag_threshold", 10);
+    if (max_scroll() <= 0 || std::abs(moved.y) < threshold || std::abs(moved.y) < std::abs(moved.x)) return false;
+    dragging_ = true;
+    drag_from_ = press_local.y;
+    drag_scroll_ = scroll_;
+    return true;
+}
+
 void ScrollBox::draw_over(Canvas& c) {
     Widget* k = content();
     if (!k || k->size().y <= size().y + 0.5f) return;

@@ -108,6 +108,7 @@ protected:
     void arrange() override;
     void draw_over(Canvas& c) override;
     void on_gui_input(InputEvent& e, glm::vec2 local) override;
+    bool take_drag(glm::vec2 press_local, glm::vec2 moved) override;
 
 private:
     Widget* content() const;

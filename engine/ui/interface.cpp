@@ -276,10 +276,19 @@ void Interface::handle_input(InputEvent& e) {
             }
             if (focus_to || !hits.empty()) set_focus(focus_to);
         }
+        if (mb->pressed && !wheel) press_at_ = mb->position;
         uint64_t none = 0;
         route_pointer(e, mb->position, mb->pressed && !wheel, !mb->pressed, wheel ? none : mouse_capture_);
     } else if (auto* mm = dynamic_cast<MouseMotionEvent*>(&e)) {
         update_hover(mm->position);
+        if (Widget* held = from_id(mouse_capture_)) {
+            for (Widget* a = held->parent_widget(); a; a = a->parent_widget()) {
+                if (!a->offer_drag(press_at_ - a->global_position(), mm->position - press_at_)) continue;
+                mouse_capture_ = a->id();
+                held->pointer_lost();
+                break;
+            }
+        }
         route_pointer(e, mm->position, false, false, mouse_capture_);
     } else if (auto* t = dynamic_cast<TouchEvent*>(&e)) {
         uint64_t& cap = touch_capture_[t->finger];

@@ -92,6 +92,7 @@ private:
     uint64_t focus_ = 0, hover_ = 0, mouse_capture_ = 0;
     std::map<int, uint64_t> touch_capture_;
     glm::vec2 pointer_{-1e9f, -1e9f};
+    glm::vec2 press_at_{0, 0};  // where the mouse button went down
     double hover_time_ = 0, tooltip_delay_ = 0.6;
     std::string tooltip_text_;
     glm::vec2 tooltip_at_{0, 0};

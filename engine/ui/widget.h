@@ -150,6 +150,8 @@ public:
     void run_draw(PaintList& list, const Transform2& parent, Color parent_tint, const Rect2* clip);
     void run_layout();
     void deliver_input(InputEvent& event, glm::vec2 local);
+    bool offer_drag(glm::vec2 press_local, glm::vec2 moved) { return take_drag(press_local, moved); }
+    void pointer_lost() { on_pointer_lost(); }
     void set_hovered(bool on);
     void set_focused(bool on);
     // Sets the rectangle a container or the layer gives the widget.
@@ -166,6 +168,12 @@ protected:
     // Places the children; the default honours their anchors.
     virtual void arrange();
     virtual void on_gui_input(InputEvent&, glm::vec2 /*local*/) {}
+    // Asked of the ancestors of the widget holding the mouse while it moves
+    // (press point in own coordinates, distance moved since the press); true
+    // takes the pointer over, e.g. a list scrolled by dragging over its rows.
+    virtual bool take_drag(glm::vec2 /*press_local*/, glm::vec2 /*moved*/) { return false; }
+    // The pointer this widget held was taken over by an ancestor.
+    virtual void on_pointer_lost() {}
     virtual void on_hover_changed() {}
     virtual void on_focus_changed() {}
     virtual void on_theme_changed() {}

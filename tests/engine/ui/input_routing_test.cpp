@@ -145,6 +145,44 @@ TEST_F(UiTest, ButtonFiresOnReleaseInsideAndKeepsThePressWhileHeld) {
     EXPECT_EQ(log.size(), 5u);
 }
 
+TEST_F(UiTest, DraggingOverAListsRowsScrollsTheListInsteadOfPressingTheRow) {
+    auto* scroll = add<ScrollBox>();
+    scroll->place(AnchorPreset::TopLeft, {100, 100}, {300, 200});
+    auto* list = scroll->make_child<ColumnBox>();
+    std::vector<Button*> rows;
+    for (int i = 0; i < 10; ++i) {
+        rows.push_back(list->make_child<Button>("行"));
+        rows.back()->set_min_size({0, 50});
+    }
+    std::vector<std::string> log;
+    rows[1]->button_up.connect([&] { log.push_back("up"); });
+    rows[1]->pressed.connect([&] { log.push_back("pressed"); });
+    ui->layout_now();
+    glm::vec2 at = rows[1]->global_rect().center();
+
+    press(at, true);
+    move(at + glm::vec2(3, -4));  // a shaky tap stays a tap
+    EXPECT_TRUE(rows[1]->is_held());
+    move(at + glm::vec2(5, -60));
+    EXPECT_FALSE(rows[1]->is_held());
+    EXPECT_EQ(log, std::vector<std::string>{"up"});
+    ui->layout_now();
+    EXPECT_EQ(scroll->scroll(), 60.0f);
+    press(at + glm::vec2(5, -60), false);
+    EXPECT_EQ(log, std::vector<std::string>{"up"});  // no press after a drag
+
+    // A tap still presses, and a sideways drag does not scroll.
+    at = rows[2]->global_rect().center();
+    rows[2]->pressed.connect([&] { log.push_back("row 2"); });
+    click(at);
+    press(at, true);
+    move(at + glm::vec2(80, -20));
+    EXPECT_TRUE(rows[2]->is_held());
+    press(at, false);
+    EXPECT_EQ(log, (std::vector<std::string>{"up", "row 2", "row 2"}));
+    EXPECT_EQ(scroll->scroll(), 60.0f);
+}
+
 TEST_F(UiTest, ToggleButtonsAndSilentSetting) {
     auto* b = add<Button>("自动");
     b->place(AnchorPreset::TopLeft, {0, 0}, {100, 50});
