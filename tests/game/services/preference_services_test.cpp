@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "engine/core/log.h"
 #include "engine/core/os.h"
 #include "engine/core/translate.h"
@@ -46,6 +51,43 @@ TEST_F(LocaleTest, AutoFollowsTheSystemLanguage) {
         EXPECT_EQ(loc->resolved_locale(), locale) << system;
         EXPECT_EQ(s.locale(), locale);
         EXPECT_EQ(loc->is_chinese(), std::string(locale) == "zh_CN");
+    }
+}
+
+// The system language comes from the locale variables, the first one set winning.
+TEST_F(LocaleTest, AutoReadsTheSystemLocaleVariables) {
+    const char* vars[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+    std::vector<std::optional<std::string>> saved;
+    for (const char* v : vars) saved.push_back(std::getenv(v) ? std::optional<std::string>(std::getenv(v)) : std::nullopt);
+    struct Case {
+        const char* lc_all;
+        const char* lc_messages;
+        const char* lang;
+        const char* locale;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, "zh_CN.UTF-8", "zh_CN"}, {nullptr, nullptr, "zh_TW.UTF-8", "zh_CN"},
+        {nullptr, nullptr, "zh_HK", "zh_CN"},       {nullptr, nullptr, "zh", "zh_CN"},
+        {nullptr, nullptr, "en_US.UTF-8", "en"},    {nullptr, nullptr, "fr_FR", "en"},
+        {nullptr, nullptr, "C", "en"},              {nullptr, nullptr, "C.UTF-8", "en"},
+        {nullptr, nullptr, nullptr, "en"},          {"", "", "zh_CN", "zh_CN"},
+        {"zh_SG.UTF-8", nullptr, "en_US", "zh_CN"}, {nullptr, "en_GB", "zh_CN", "en"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.lc_all ? c.lc_all : "-") + " " + (c.lc_messages ? c.lc_messages : "-") + " " +
+                     (c.lang ? c.lang : "-"));
+        const char* values[] = {c.lc_all, c.lc_messages, c.lang};
+        for (int i = 0; i < 3; ++i) {
+            if (values[i]) setenv(vars[i], values[i], 1);
+            else unsetenv(vars[i]);
+        }
+        eng::TranslationService s;
+        eng::NodeTree t;
+        EXPECT_EQ(t.root()->make_child<VarnholdLocale>(s)->resolved_locale(), c.locale);
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (saved[i]) setenv(vars[i], saved[i]->c_str(), 1);
+        else unsetenv(vars[i]);
     }
 }
 
