@@ -1,0 +1,75 @@
+// The interface drawn on the GPU offscreen: geometry lands where the design
+// viewport says, interface shaders take their named parameters, and a shader
+// that does not compile draws plainly instead of breaking the frame.
+#include "engine/render/renderer.h"
+#include "engine/scene/tree.h"
+#include "engine/ui/gl_painter.h"
+#include "engine/ui/ui.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using namespace eng;
+
+namespace {
+
+std::shared_ptr<UiMaterial> material(const char* body) {
+    auto m = std::make_shared<UiMaterial>(std::make_shared<UiShader>(
+        std::string("uniform vec4 paint;\nuniform float keep;\nvec4 shade(vec4 color, vec2 uv, vec2 local) {\n") + body +
+        "\n}\n"));
+    m->set_param("paint", glm::vec4(0, 0, 1, 1));
+    m->set_param("keep", 0.0f);
+    return m;
+}
+
+}  // namespace
+
+TEST(GlPainter, DrawsTheDesignViewportScaledWithShadersAndTheirParameters) {
+    // A quarter of the design size: one screen pixel is four design pixels.
+    auto renderer = Renderer::create({RenderBackend::Offscreen, nullptr, {320, 180}, 0, false});
+    if (renderer->is_headless()) {
+        if (std::getenv("VH_ALLOW_NO_GL")) GTEST_SKIP() << "no offscreen GL on this machine";
+        FAIL() << "no offscreen GL";
+    }
+    NodeTree tree;
+    Interface* ui = Interface::install(tree);
+    GlPainter* painter = attach_interface(*renderer, *ui);
+    auto* layer = tree.root()->make_child<CanvasLayer>(1);
+    auto* red = layer->make_child<ColorFill>(Color(1, 0, 0, 1));
+    red->place(AnchorPreset::TopLeft, {0, 0}, {400, 720});
+    auto* shaded = layer->make_child<ImageView>();
+    shaded->set_image(Bitmap::solid(4, 4, 0xffffffff));
+    shaded->place(AnchorPreset::TopLeft, {640, 0}, {320, 360});
+    shaded->set_material(material("return vec4(mix(paint.rgb, color.rgb, keep), color.a);"));
+    auto* broken = layer->make_child<ImageView>();
+    broken->set_image(Bitmap::solid(4, 4, 0x00ff00ff));
+    broken->place(AnchorPreset::BottomRight, {-320, -360}, {320, 360});
+    broken->set_material(material("return no_such_thing;"));
+
+    renderer->draw_frame();
+    auto image = renderer->capture();
+    ASSERT_TRUE(image.has_value());
+    auto near = [](glm::vec4 a, glm::vec4 b) { return glm::all(glm::lessThan(glm::abs(a - b), glm::vec4(0.02f))); };
+    auto at = [&](float design_x, float design_y) {
+        return image->get_pixel(int(design_x / 4), int(design_y / 4));
+    };
+    glm::vec4 red_px = at(200, 360);
+    EXPECT_TRUE(near(red_px, {1, 0, 0, 1})) << red_px.r << " " << red_px.g << " " << red_px.b;
+    EXPECT_TRUE(near(at(600, 360), at(1200, 10)));  // uncovered: the same clear colour
+    glm::vec4 shaded_px = at(800, 180), broken_px = at(1120, 540);
+    EXPECT_TRUE(near(shaded_px, {0, 0, 1, 1})) << shaded_px.r << " " << shaded_px.g << " " << shaded_px.b;
+    // The broken shader's picture shows as it is, in its place at the bottom right.
+    EXPECT_TRUE(near(broken_px, {0, 1, 0, 1})) << broken_px.r << " " << broken_px.g << " " << broken_px.b;
+    // One call for the fill, one per material change.
+    EXPECT_EQ(painter->last_draw_calls(), 3);
+
+    // A changed parameter reaches the shader on the next frame.
+    shaded->material()->set_param("keep", 1.0f);
+    shaded->queue_redraw();
+    renderer->draw_frame();
+    image = renderer->capture();
+    ASSERT_TRUE(image.has_value());
+    glm::vec4 kept = at(800, 180);
+    EXPECT_TRUE(near(kept, {1, 1, 1, 1})) << kept.r << " " << kept.g << " " << kept.b;
+}
