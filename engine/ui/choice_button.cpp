@@ -137,6 +137,7 @@ void ChoiceButton::open_list() {
             list->set_theme(w->theme());
             break;
         }
+    if (popup_font_size_ > 0) list->set_font_size_override("font_size", popup_font_size_);
     list->build();
 }
 

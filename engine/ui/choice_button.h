@@ -28,6 +28,8 @@ public:
     void select(int index);
     int selected() const { return selected_; }
 
+    // Text size of the open list's rows; 0: the theme's.
+    void set_popup_font_size(int size) { popup_font_size_ = size; }
     void open_list();
     void close_list();
     bool list_open() const;
@@ -49,6 +51,7 @@ private:
     };
     std::vector<Item> items_;
     int selected_ = -1;
+    int popup_font_size_ = 0;
     CanvasLayer* layer_ = nullptr;
 };
 

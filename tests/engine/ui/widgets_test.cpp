@@ -44,6 +44,7 @@ TEST_F(UiTest, ChoiceButtonPicksFromItsListAndKeepsItemValues) {
     c->add_item("简体中文", 7);
     c->add_item("English");
     c->set_item_value(1, Value(std::string("en")));
+    c->set_popup_font_size(18);
     EXPECT_EQ(c->selected(), 0);
     EXPECT_EQ(c->text(), "简体中文");
     std::vector<int> picked;
@@ -54,6 +55,7 @@ TEST_F(UiTest, ChoiceButtonPicksFromItsListAndKeepsItemValues) {
     // Rows start under the button; the second row is one row lower.
     Widget* list = ui->widget_at({150, 160});
     ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->theme_font_size(), 18);
     float row = std::ceil(list->theme_font()->face(list->theme_font_size()).line_height()) + 12;
     click({150, 142 + 4 + row * 1.5f});
     tree.step(1.0 / 60);  // the pick runs deferred
