@@ -2,6 +2,7 @@
 
 #include "engine/text/glyph_atlas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/common.hpp>
@@ -65,7 +66,10 @@ void Canvas::draw_glyph_run(const TextLayout& layout, glm::vec2 top_left, float 
     // Glyphs are rasterised for the screen's pixels, not the design pixels,
     // so text stays sharp on screens larger than the design viewport.
     const float s = list_.pixel_scale();
-    FontFace* face = s == 1.0f ? layout.face() : &layout.font()->face_at(float(layout.size()) * s);
+    // Faces for the scale in steps of 1/8, so that resizing a window does not
+    // fill the atlas with glyphs of every size it passed through.
+    const float raster = std::max(std::round(s * 8.0f) / 8.0f, 0.125f);
+    FontFace* face = raster == 1.0f ? layout.face() : &layout.font()->face_at(float(layout.size()) * raster);
     const auto& pages = glyph_atlas().pages();
     const float inv = 1.0f / float(GlyphAtlas::PAGE_SIZE);
     // Pen positions land on whole screen pixels when the canvas is not turned.
@@ -75,7 +79,7 @@ void Canvas::draw_glyph_run(const TextLayout& layout, glm::vec2 top_left, float 
         float x0 = top_left.x + layout.line_start(line, box_width) + shift.x;
         for (int i = line.first; i < line.first + line.count; ++i) {
             const PlacedGlyph& g = layout.glyphs()[size_t(i)];
-            const GlyphImage& img = face->glyph(g.glyph, outline * s);
+            const GlyphImage& img = face->glyph(g.glyph, outline * raster);
             if (img.page < 0 || size_t(img.page) >= pages.size()) continue;
             glm::vec2 pen(x0 + g.x, top_left.y + g.y + shift.y);
             if (snap) pen = glm::round((o + pen) * s) / s - o;
