@@ -65,12 +65,14 @@ TEST_F(UiTest, HigherLayersAndLaterSiblingsGetThePressFirst) {
 TEST_F(UiTest, PointerModesTakePassOrIgnore) {
     struct Case {
         PointerMode cover_mode;
+        bool cover_marks_handled;
         std::vector<std::string> seen;
-        bool handled;
     };
-    for (const Case& c : {Case{PointerMode::Take, {"Cover"}, true},
-                          Case{PointerMode::Pass, {"Cover", "Under"}, true},
-                          Case{PointerMode::Ignore, {"Under"}, true}}) {
+    for (const Case& c : {Case{PointerMode::Take, false, {"Cover"}},
+                          Case{PointerMode::Pass, false, {"Cover", "Under"}},
+                          // A passing widget that handles the press still stops it.
+                          Case{PointerMode::Pass, true, {"Cover"}},
+                          Case{PointerMode::Ignore, false, {"Under"}}}) {
         auto* under = add<Button>("u", "Under");
         under->place(AnchorPreset::TopLeft, {0, 0}, {100, 100});
         auto* cover = add<ColorFill>(Color(0), "Cover");
@@ -79,12 +81,13 @@ TEST_F(UiTest, PointerModesTakePassOrIgnore) {
         Recorder rec;
         rec.watch(under);
         rec.watch(cover);
+        if (c.cover_marks_handled) cover->gui_input.connect([](InputEvent& e) { e.handled = true; });
         MouseButtonEvent e;
         e.position = {50, 50};
         e.pressed = true;
         tree.dispatch_input(e);
         EXPECT_EQ(rec.seen, c.seen);
-        EXPECT_EQ(e.handled, c.handled);
+        EXPECT_TRUE(e.handled);
         press({50, 50}, false);
         under->destroy_now();
         cover->destroy_now();
