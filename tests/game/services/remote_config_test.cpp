@@ -101,6 +101,7 @@ TEST_F(RemoteConfigTest, AnswerValidation) {
         {"", nullptr},
         {"\xff\xfe\x00", nullptr},
         {R"({"schema":1e999,"config":{}})", nullptr},
+        {"{\"schema\":1,\"config\":{\"test_mode\":true,\"note\":\"\xc3\"}}", nullptr},  // not UTF-8
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.body);
@@ -110,6 +111,14 @@ TEST_F(RemoteConfigTest, AnswerValidation) {
             EXPECT_EQ(*taken, nlohmann::json::parse(c.taken));
         }
     }
+    // Nesting as deep as the size cap allows is refused or read without exhausting the stack.
+    const size_t depth = RemoteConfig::MAX_ANSWER_BYTES / 2 - 64;
+    EXPECT_FALSE(RemoteConfig::parse_answer(std::string(depth, '[') + std::string(depth, ']')));
+    std::string deep = R"({"schema":1,"config":{"test_mode":true,"x":)" + std::string(depth, '[') +
+                       std::string(depth, ']') + "}}";
+    auto taken = RemoteConfig::parse_answer(deep);
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(*taken, nlohmann::json({{"test_mode", true}}));
 }
 
 TEST_F(RemoteConfigTest, CacheIsLaidOverTheDefaultsAtStart) {
