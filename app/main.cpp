@@ -5,6 +5,7 @@
 
 #include "engine/app/app.h"
 #include "engine/core/log.h"
+#include "engine/input/app_input.h"
 #include "engine/render/app_renderer.h"
 #include "game/boot.h"
 
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
     }
     // Headless runs get the null renderer: same scene code, no GL.
     eng::attach_renderer(app);
+    eng::attach_input(app);
     if (!varnhold::boot(app)) return 1;
     return app.run();
 }

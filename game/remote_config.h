@@ -24,10 +24,10 @@ public:
     static constexpr size_t MAX_ANSWER_BYTES = 64 * 1024;
     static constexpr const char* ID_FILE = "install_id.txt";
     static constexpr const char* CACHE_FILE = "remote_config.json";
-    // Project setting holding the service base address; empty means no request. Release builds
-    // set their service host here; the default host is a reserved name that never resolves.
+    // Project setting holding the service base address (host plus "/quillane"). It is a build
+    // setting: release builds set it; empty, the default, means no request is made.
     static constexpr const char* BASE_URL_SETTING = "varnhold/remote_config/base_url";
-    static constexpr const char* DEFAULT_BASE_URL = "https://config.varnhold.example/quillane";
+    static constexpr const char* DEFAULT_BASE_URL = "";
 
     using Values = std::map<std::string, eng::Value>;
     static const Values& defaults();

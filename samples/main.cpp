@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/app/app.h"
+#include "engine/input/app_input.h"
 #include "engine/render/app_renderer.h"
 #include "engine/render/render_setup.h"
 #include "samples/sample_registry.h"
@@ -90,6 +91,7 @@ int run_window(const Options& o, const sample::Entry& entry) {
         return 1;
     }
     eng::Renderer* r = eng::attach_renderer(app, o.msaa);
+    eng::attach_input(app);
     r->set_timing_enabled(o.stats);
     sample::Context ctx{app.tree(), *r, o.args};
     entry.build(ctx);

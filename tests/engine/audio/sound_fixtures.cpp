@@ -18,7 +18,9 @@ void put_u16(Bytes& b, uint16_t v) {
     b.push_back(static_cast<uint8_t>(v));
     b.push_back(static_cast<uint8_t>(v >> 8));
 }
-void put_tag(Bytes& b, const char* t) { b.insert(b.end(), t, t + 4); }
+void put_tag(Bytes& b, const char* t) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(t[i]));
+}
 
 Bytes wav_header(int rate, int channels, int bits, uint16_t format, uint32_t data_bytes) {
     Bytes b;
