@@ -45,7 +45,7 @@ MeshBuilder& MeshBuilder::box(const Transform3& at, const glm::vec3& size, const
         const glm::vec2 corners[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
         for (const auto& c : corners) {
             glm::vec3 local = (n + u * c.x + v * c.y) * h;
-            add_vertex(at.xform(local), safe_normal(at.basis * n), color, bone);
+            add_vertex(at.apply(local), safe_normal(at.basis * n), color, bone);
         }
         // u x v == n keeps the winding outward.
         mesh_.indices.insert(mesh_.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
@@ -62,20 +62,20 @@ MeshBuilder& MeshBuilder::cylinder(const Transform3& at, float rb, float rt, flo
         glm::vec3 d0(std::sin(a0), 0, std::cos(a0)), d1(std::sin(a1), 0, std::cos(a1));
         glm::vec3 n = safe_normal(at.basis * (glm::normalize(d0 + d1) + glm::vec3(0, slope, 0)));
         uint32_t base = static_cast<uint32_t>(mesh_.positions.size());
-        add_vertex(at.xform(d0 * rb), n, color, bone);
-        add_vertex(at.xform(d1 * rb), n, color, bone);
-        add_vertex(at.xform(d1 * rt + glm::vec3(0, height, 0)), n, color, bone);
-        add_vertex(at.xform(d0 * rt + glm::vec3(0, height, 0)), n, color, bone);
+        add_vertex(at.apply(d0 * rb), n, color, bone);
+        add_vertex(at.apply(d1 * rb), n, color, bone);
+        add_vertex(at.apply(d1 * rt + glm::vec3(0, height, 0)), n, color, bone);
+        add_vertex(at.apply(d0 * rt + glm::vec3(0, height, 0)), n, color, bone);
         mesh_.indices.insert(mesh_.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
     auto cap = [&](float r, float y, bool up) {
         if (r <= 0.0f) return;
         glm::vec3 n = safe_normal(at.basis * glm::vec3(0, up ? 1 : -1, 0));
         uint32_t centre = static_cast<uint32_t>(mesh_.positions.size());
-        add_vertex(at.xform({0, y, 0}), n, color, bone);
+        add_vertex(at.apply({0, y, 0}), n, color, bone);
         for (int i = 0; i <= segments; ++i) {
             float a = TAU * i / segments;
-            add_vertex(at.xform({std::sin(a) * r, y, std::cos(a) * r}), n, color, bone);
+            add_vertex(at.apply({std::sin(a) * r, y, std::cos(a) * r}), n, color, bone);
         }
         for (int i = 0; i < segments; ++i) {
             uint32_t a = centre + 1 + i, b = centre + 2 + i;
@@ -101,7 +101,7 @@ MeshBuilder& MeshBuilder::sphere(const Transform3& at, float radius, const glm::
         for (int s = 0; s <= segments; ++s) {
             float theta = TAU * s / segments;
             glm::vec3 d(std::sin(phi) * std::sin(theta), std::cos(phi), std::sin(phi) * std::cos(theta));
-            add_vertex(at.xform(d * radius), safe_normal(at.basis * d), color, bone);
+            add_vertex(at.apply(d * radius), safe_normal(at.basis * d), color, bone);
         }
     }
     const uint32_t row = static_cast<uint32_t>(segments + 1);

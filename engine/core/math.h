@@ -24,8 +24,8 @@ struct Transform3 {
     Transform3() = default;
     Transform3(const glm::mat3& b, const glm::vec3& o) : basis(b), origin(o) {}
 
-    glm::vec3 xform(const glm::vec3& p) const { return basis * p + origin; }
-    glm::vec3 xform_dir(const glm::vec3& d) const { return basis * d; }
+    glm::vec3 apply(const glm::vec3& p) const { return basis * p + origin; }
+    glm::vec3 apply_to_direction(const glm::vec3& d) const { return basis * d; }
     Transform3 operator*(const Transform3& o) const { return {basis * o.basis, basis * o.origin + origin}; }
     bool operator==(const Transform3& o) const { return basis == o.basis && origin == o.origin; }
 
@@ -41,8 +41,8 @@ struct Transform3 {
     static Transform3 from_mat4(const glm::mat4& m) { return {glm::mat3(m), glm::vec3(m[3])}; }
     static Transform3 translated(const glm::vec3& o) { return {glm::mat3(1.0f), o}; }
 
-    // Basis whose -z looks from eye toward target (cameras); models use looking_at_plus_z.
-    static Transform3 looking_at(const glm::vec3& eye, const glm::vec3& target, const glm::vec3& up = {0, 1, 0});
+    // Basis whose -z looks from eye toward target (cameras); models use aimed_at_plus_z.
+    static Transform3 aimed_at(const glm::vec3& eye, const glm::vec3& target, const glm::vec3& up = {0, 1, 0});
 };
 
 inline glm::mat3 basis_from_yaw(float yaw) {
@@ -51,7 +51,7 @@ inline glm::mat3 basis_from_yaw(float yaw) {
     return glm::mat3(glm::vec3(c, 0, -s), glm::vec3(0, 1, 0), glm::vec3(s, 0, c));
 }
 
-inline Transform3 Transform3::looking_at(const glm::vec3& eye, const glm::vec3& target, const glm::vec3& up) {
+inline Transform3 Transform3::aimed_at(const glm::vec3& eye, const glm::vec3& target, const glm::vec3& up) {
     glm::vec3 back = eye - target;
     float len = glm::length(back);
     if (len < 1e-6f) return {glm::mat3(1.0f), eye};
@@ -86,7 +86,7 @@ struct Aabb {
         glm::vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
         for (int i = 0; i < 8; ++i) {
             glm::vec3 c(i & 1 ? size.x : 0.0f, i & 2 ? size.y : 0.0f, i & 4 ? size.z : 0.0f);
-            glm::vec3 w = t.xform(position + c);
+            glm::vec3 w = t.apply(position + c);
             lo = glm::min(lo, w);
             hi = glm::max(hi, w);
         }

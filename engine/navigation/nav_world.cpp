@@ -136,9 +136,9 @@ std::optional<NavWorld::Nearest> NavWorld::nearest(const Map& m, const glm::vec3
     std::optional<Nearest> best;
     for (NavRegionId id : m.regions) {
         Region& r = *regions_.at(id);
-        auto n = nearest_in(r, r.inverse.xform(point));
+        auto n = nearest_in(r, r.inverse.apply(point));
         if (!n) continue;
-        n->distance = glm::length(r.transform.xform(n->local) - point);
+        n->distance = glm::length(r.transform.apply(n->local) - point);
         if (!best || n->distance < best->distance) best = n;
     }
     return best;
@@ -149,7 +149,7 @@ std::optional<glm::vec3> NavWorld::closest_point(NavMapId map, const glm::vec3& 
     if (it == maps_.end()) return std::nullopt;
     auto n = nearest(it->second, point);
     if (!n) return std::nullopt;
-    return n->region->transform.xform(n->local);
+    return n->region->transform.apply(n->local);
 }
 
 std::vector<glm::vec3> NavWorld::find_path(NavMapId map, const glm::vec3& from, const glm::vec3& to, bool optimize) {
@@ -159,7 +159,7 @@ std::vector<glm::vec3> NavWorld::find_path(NavMapId map, const glm::vec3& from, 
     auto start = nearest(it->second, from);
     if (!start) return out;
     Region& r = *start->region;
-    auto end = nearest_in(r, r.inverse.xform(to));
+    auto end = nearest_in(r, r.inverse.apply(to));
     if (!end) return out;
 
     dtQueryFilter filter;
@@ -186,7 +186,7 @@ std::vector<glm::vec3> NavWorld::find_path(NavMapId map, const glm::vec3& from, 
     if (dtStatusFailed(st) || dtStatusDetail(st, DT_BUFFER_TOO_SMALL)) return out;
     out.reserve(size_t(ncorners));
     for (int i = 0; i < ncorners; ++i)
-        out.push_back(r.transform.xform({r.corners[size_t(i) * 3], r.corners[size_t(i) * 3 + 1],
+        out.push_back(r.transform.apply({r.corners[size_t(i) * 3], r.corners[size_t(i) * 3 + 1],
                                          r.corners[size_t(i) * 3 + 2]}));
     return out;
 }

@@ -67,7 +67,7 @@ void ParticleEmitter::spawn(Particle& p) {
     glm::vec3 vel = dir * speed;
     if (!s.local_coords) {
         const Transform3& g = global_transform();
-        pos = g.xform(pos);
+        pos = g.apply(pos);
         vel = g.basis * vel;
     }
     p.position = pos;

@@ -24,7 +24,7 @@ ShadowView fit_shadow_view(const CameraView& camera, glm::vec2 viewport, glm::ve
             w = h * aspect;
         }
         const glm::vec3 local((i & 1 ? w : -w), (i & 2 ? h : -h), -d);
-        corners[i] = camera.transform.xform(local);
+        corners[i] = camera.transform.apply(local);
     }
     glm::vec3 centre(0);
     for (const auto& c : corners) centre += c / 8.0f;

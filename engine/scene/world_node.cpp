@@ -95,7 +95,7 @@ void WorldNode::set_global_position(const glm::vec3& p) {
 void WorldNode::look_at(const glm::vec3& target, const glm::vec3& up) {
     Transform3 g = global_transform();
     glm::vec3 s = scale();
-    Transform3 t = Transform3::looking_at(g.origin, target, up);
+    Transform3 t = Transform3::aimed_at(g.origin, target, up);
     t.basis[0] *= s.x;
     t.basis[1] *= s.y;
     t.basis[2] *= s.z;

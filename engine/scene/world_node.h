@@ -32,8 +32,8 @@ public:
     void look_at(const glm::vec3& target, const glm::vec3& up = {0, 1, 0});
     // Turns +z toward the target in the ground plane (yaw only).
     void face_toward(const glm::vec3& target);
-    glm::vec3 to_local(const glm::vec3& world_point) const { return global_transform().inverse().xform(world_point); }
-    glm::vec3 to_global(const glm::vec3& local_point) const { return global_transform().xform(local_point); }
+    glm::vec3 to_local(const glm::vec3& world_point) const { return global_transform().inverse().apply(world_point); }
+    glm::vec3 to_global(const glm::vec3& local_point) const { return global_transform().apply(local_point); }
 
     // A top-level node is placed in world space, ignoring its ancestors.
     void set_top_level(bool on);

@@ -39,7 +39,7 @@ TEST_F(SkeletonTest, FollowerTracksItsBoneAndCarriesChildren) {
     tree.step(1.0 / 60.0);
     Transform3 expected = skeleton->global_transform() * skeleton->pose_in_skeleton(arm);
     EXPECT_NEAR(glm::distance(pivot->global_transform().origin, expected.origin), 0.0f, 1e-5f);
-    glm::vec3 tip = expected.xform({0, -0.5f, 0});
+    glm::vec3 tip = expected.apply({0, -0.5f, 0});
     EXPECT_NEAR(glm::distance(sword->global_position(), tip), 0.0f, 1e-5f);
 
     // A pivot made elsewhere and moved onto the skeleton binds by name at once.

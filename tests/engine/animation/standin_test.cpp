@@ -61,7 +61,7 @@ TEST(StandinRigTest, HorseSaddleSitsAtItsRestPoint) {
     const int saddle = skin.rig.find("Saddle");
     ASSERT_GE(saddle, 0);
     const Transform3 skeleton_local = horse.nodes.at(horse.find_node("Skeleton")).local;
-    const glm::vec3 at = skeleton_local.xform(skin.rig.global_rests()[saddle].origin);
+    const glm::vec3 at = skeleton_local.apply(skin.rig.global_rests()[saddle].origin);
     EXPECT_NEAR(glm::distance(at, glm::vec3(0.06f, 0.94f, -0.12f)), 0.0f, 1e-5f);
     EXPECT_LT(make_quadruped_rig(bull_look().shape).rig.find("Saddle"), 0);  // only the horse has one
 }

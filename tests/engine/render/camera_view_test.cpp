@@ -7,7 +7,7 @@ namespace {
 
 CameraView camera_at(glm::vec3 eye, glm::vec3 target, Projection p = Projection::Perspective) {
     CameraView c;
-    c.transform = Transform3::looking_at(eye, target);
+    c.transform = Transform3::aimed_at(eye, target);
     c.projection = p;
     c.fov_degrees = 48;
     c.ortho_size = 10;

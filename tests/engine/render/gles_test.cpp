@@ -35,7 +35,7 @@ TEST(GlesRenderer, EveryShaderVariantBuildsAndDraws) {
     w.environment->fog_enabled = true;
     w.environment->filmic_tonemap = true;
     const RenderId cam = w.cameras.create();
-    w.cameras.get(cam)->view.transform = Transform3::looking_at({0, 6, 6}, {0, 0, 0});
+    w.cameras.get(cam)->view.transform = Transform3::aimed_at({0, 6, 6}, {0, 0, 0});
     w.set_current_camera(cam);
     const RenderId sun = w.suns.create();
     w.suns.get(sun)->direction = glm::normalize(glm::vec3(0.2f, -1, -0.3f));

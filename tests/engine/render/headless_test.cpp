@@ -15,7 +15,7 @@ TEST(HeadlessRenderer, DrawsNothingYetKeepsWorldAndScreenBoxes) {
     ASSERT_TRUE(renderer->is_headless());
     RenderWorld& w = renderer->world();
     RenderId cam = w.cameras.create();
-    w.cameras.get(cam)->view.transform = Transform3::looking_at({0, 0, 10}, {0, 0, 0});
+    w.cameras.get(cam)->view.transform = Transform3::aimed_at({0, 0, 10}, {0, 0, 0});
     w.set_current_camera(cam);
     auto material = std::make_shared<StandardMaterial>();
     material->albedo_texture = Texture::from_image(Image(4, 4, {1, 0, 0, 1}));

@@ -28,7 +28,7 @@ protected:
         w.environment->background_color = {0, 0, 0};
         w.environment->ambient_color = {0, 0, 0};
         camera = w.cameras.create();
-        w.cameras.get(camera)->view.transform = Transform3::looking_at({0, 0, 5}, {0, 0, 0});
+        w.cameras.get(camera)->view.transform = Transform3::aimed_at({0, 0, 5}, {0, 0, 0});
         w.cameras.get(camera)->view.fov_degrees = 60;
         w.set_current_camera(camera);
     }

@@ -10,7 +10,7 @@ namespace {
 
 CameraView follow_camera(glm::vec3 eye) {
     CameraView c;
-    c.transform = Transform3::looking_at(eye, eye + glm::vec3(0, -12, -9));
+    c.transform = Transform3::aimed_at(eye, eye + glm::vec3(0, -12, -9));
     c.fov_degrees = 48;
     c.near_plane = 0.05f;
     c.far_plane = 300;
@@ -64,7 +64,7 @@ protected:
     void SetUp() override {
         OffscreenScene::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        world().cameras.get(camera)->view.transform = Transform3::looking_at({0, 6, 4}, {0, 0, 0});
+        world().cameras.get(camera)->view.transform = Transform3::aimed_at({0, 6, 4}, {0, 0, 0});
         world().environment->ambient_color = {0.2f, 0.2f, 0.2f};
         ground_material = std::make_shared<StandardMaterial>();
         ground = add_mesh(make_plane_mesh({12, 12}, 0, 0, ground_material), {0, 0, 0});
