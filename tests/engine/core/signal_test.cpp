@@ -9,8 +9,8 @@ struct Target : eng::Object {};
 TEST(Signal, EmitsToConnectionsWithBoundArguments) {
     eng::Signal<int> s;
     std::vector<std::string> seen;
-    s.connect([&](int v) { seen.push_back("a" + std::to_string(v)); });
-    s.connect_bound(nullptr, [&](int v, std::string tag) { seen.push_back(tag + std::to_string(v)); }, std::string("b"));
+    s.connect([&](int v) { seen.push_back(std::string("a").append(std::to_string(v))); });
+    s.connect_bound(nullptr, [&](int v, std::string tag) { seen.push_back(tag.append(std::to_string(v))); }, std::string("b"));
     s.emit(3);
     EXPECT_EQ(seen, (std::vector<std::string>{"a3", "b3"}));
 }

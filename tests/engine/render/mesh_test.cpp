@@ -20,7 +20,7 @@ TEST(MeshSurfaces, UnusableArraysAreRejectedWithALogLine) {
     };
     const Case cases[] = {
         {"no vertices", [](SurfaceArrays& a) { a.positions.clear(); }},
-        {"normals of another length", [](SurfaceArrays& a) { a.normals = {{0, 0, 1}}; }},
+        {"normals of another length", [](SurfaceArrays& a) { a.normals.assign(1, glm::vec3(0, 0, 1)); }},
         {"uvs of another length", [](SurfaceArrays& a) { a.uvs = {{0, 0}, {1, 1}}; }},
         {"index out of range", [](SurfaceArrays& a) { a.indices = {0, 1, 3}; }},
         {"partial triangle", [](SurfaceArrays& a) { a.indices = {0, 1}; }},
