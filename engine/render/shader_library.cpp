@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/render/gl.h"
+#include "engine/render/gl_program.h"
 #include "engine/render/shader_material.h"
 #include "engine/render/shader_source.h"
 
@@ -22,29 +23,6 @@ std::string feature_defines(std::uint32_t f) {
     return out;
 }
 
-GLuint compile(GLenum stage, const std::string& text, std::string& error) {
-    GLuint shader = glCreateShader(stage);
-    const char* src = text.c_str();
-    glShaderSource(shader, 1, &src, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        GLint len = 0;
-        glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &len);
-        std::vector<char> log(static_cast<std::size_t>(std::max(len, 1)));
-        glGetShaderInfoLog(shader, len, nullptr, log.data());
-        error = log.data();
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
-std::string first_line_of(const std::string& s) {
-    auto end = s.find('\n');
-    return end == std::string::npos ? s : s.substr(0, end);
-}
 }  // namespace
 
 ShaderProgram::~ShaderProgram() {
@@ -84,30 +62,9 @@ ShaderProgram* ShaderLibrary::build(const std::string& defines, const std::strin
     vertex += kVertex;
     const std::string fragment = prefix_ + defines + "#define FRAGMENT_STAGE\n" + kCommon + kFragmentHead + user_code + "\n" + kFragmentMain;
     std::string error;
-    GLuint vs = compile(GL_VERTEX_SHADER, vertex, error);
-    if (!vs) {
-        log_error("render: vertex shader failed: " + first_line_of(error));
-        return nullptr;
-    }
-    GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, error);
-    if (!fs) {
-        glDeleteShader(vs);
-        log_error("render: fragment shader failed: " + first_line_of(error));
-        return nullptr;
-    }
-    GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[512] = {0};
-        glGetProgramInfoLog(program, sizeof(log) - 1, nullptr, log);
-        log_error(std::string("render: shader link failed: ") + first_line_of(log));
-        glDeleteProgram(program);
+    GLuint program = build_gl_program(vertex, fragment, error);
+    if (!program) {
+        log_error("render: shader failed: " + error);
         return nullptr;
     }
     auto* out = new ShaderProgram(program);

@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/render/gl.h"
+#include "engine/render/gl_program.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/interface.h"
 #include "engine/ui/ui_material.h"
@@ -52,43 +53,10 @@ std::string prefix(bool es) {
     return es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
 }
 
-GLuint compile(GLenum kind, const std::string& src) {
-    GLuint s = glCreateShader(kind);
-    const char* p = src.c_str();
-    glShaderSource(s, 1, &p, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char info[1024] = {0};
-        glGetShaderInfoLog(s, sizeof(info) - 1, nullptr, info);
-        log_error(std::string("interface shader does not compile: ") + info);
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
 GLuint link(const std::string& vs, const std::string& fs) {
-    GLuint v = compile(GL_VERTEX_SHADER, vs), f = compile(GL_FRAGMENT_SHADER, fs);
-    if (!v || !f) {
-        if (v) glDeleteShader(v);
-        if (f) glDeleteShader(f);
-        return 0;
-    }
-    GLuint p = glCreateProgram();
-    glAttachShader(p, v);
-    glAttachShader(p, f);
-    glLinkProgram(p);
-    glDeleteShader(v);
-    glDeleteShader(f);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        log_error("interface shader does not link");
-        glDeleteProgram(p);
-        return 0;
-    }
+    std::string error;
+    GLuint p = build_gl_program(vs, fs, error);
+    if (!p) log_error("interface shader failed: " + error);
     return p;
 }
 
