@@ -49,9 +49,12 @@ std::string VarnholdLocale::text(std::string_view source) { return eng::tr(sourc
 
 std::string VarnholdLocale::parse_language(const std::string& text) {
     auto doc = eng::files::parse_json(text);
-    if (!doc || !doc->is_object()) return AUTO;
-    auto it = doc->find("language");
-    if (it == doc->end() || !it->is_string()) return AUTO;
+    return doc && doc->is_object() ? language_in(*doc) : std::string(AUTO);
+}
+
+std::string VarnholdLocale::language_in(const nlohmann::json& doc) {
+    auto it = doc.find("language");
+    if (it == doc.end() || !it->is_string()) return AUTO;
     std::string v = it->get<std::string>();
     return is_language(v) ? v : AUTO;
 }
@@ -60,8 +63,9 @@ void VarnholdLocale::read_file() {
     auto text = eng::files::read_text(eng::files::user_path(FILE_NAME));
     if (!text) return;
     auto doc = eng::files::parse_json(*text);
-    if (!doc || !doc->is_object()) eng::log_warning("Language preference unreadable, following the system");
-    language_ = parse_language(*text);
+    const bool usable = doc && doc->is_object();
+    if (!usable) eng::log_warning("Language preference unreadable, following the system");
+    language_ = usable ? language_in(*doc) : std::string(AUTO);
 }
 
 void VarnholdLocale::write_file() {

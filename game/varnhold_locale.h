@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/locale/translation_service.h"
 #include "engine/scene/node.h"
 
@@ -38,6 +40,7 @@ protected:
     void on_ready() override;
 
 private:
+    static std::string language_in(const nlohmann::json& doc);
     void read_file();
     void write_file();
 

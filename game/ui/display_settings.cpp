@@ -21,18 +21,22 @@ DisplaySettings::DisplaySettings() : eng::Node(NODE_NAME) {}
 void DisplaySettings::on_ready() {
     if (auto text = eng::files::read_text(eng::files::user_path(FILE_NAME))) {
         auto doc = eng::files::parse_json(*text);
-        if (!doc || !doc->is_object()) eng::log_warning("Display preference unreadable, 60 frames a second kept");
-        frame_rate_ = parse_frame_rate(*text);
+        const bool usable = doc && doc->is_object();
+        if (!usable) eng::log_warning("Display preference unreadable, 60 frames a second kept");
+        frame_rate_ = usable ? frame_rate_in(*doc) : DEFAULT_FRAME_RATE;
     }
     apply();
 }
 
 int DisplaySettings::parse_frame_rate(const std::string& text) {
     auto doc = eng::files::parse_json(text);
-    if (!doc || !doc->is_object()) return DEFAULT_FRAME_RATE;
-    auto it = doc->find("frame_rate");
+    return doc && doc->is_object() ? frame_rate_in(*doc) : DEFAULT_FRAME_RATE;
+}
+
+int DisplaySettings::frame_rate_in(const nlohmann::json& doc) {
+    auto it = doc.find("frame_rate");
     // Only a number with no fraction counts: 30.0 is 30, 30.5 and "30" are not.
-    if (it == doc->end() || !it->is_number()) return DEFAULT_FRAME_RATE;
+    if (it == doc.end() || !it->is_number()) return DEFAULT_FRAME_RATE;
     double v = it->get<double>();
     for (int fps : FRAME_RATES)
         if (v == fps) return fps;

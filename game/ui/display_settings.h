@@ -4,6 +4,8 @@
 #include <array>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/scene/node.h"
 
 class DisplaySettings : public eng::Node {
@@ -26,6 +28,7 @@ protected:
     void on_ready() override;
 
 private:
+    static int frame_rate_in(const nlohmann::json& doc);
     void write_file();
     int frame_rate_ = DEFAULT_FRAME_RATE;
 };
