@@ -142,12 +142,17 @@ inline tinygltf::Model make_fixture() {
     return m;
 }
 
+// Writes a model as one binary .glb file with its buffers embedded.
+inline bool write_glb(tinygltf::Model& m, const std::string& path) {
+    tinygltf::TinyGLTF writer;
+    return writer.WriteGltfSceneToFile(&m, path, true, true, false, true);
+}
+
 // Writes the fixture as a .glb into `dir` (the test temp folder by default).
 inline std::string write_fixture(const std::string& name, std::string dir = {}) {
     tinygltf::Model m = make_fixture();
-    tinygltf::TinyGLTF writer;
     std::string path = (dir.empty() ? temp_dir() : dir) + "/" + name;
-    EXPECT_TRUE(writer.WriteGltfSceneToFile(&m, path, true, true, false, true));
+    EXPECT_TRUE(write_glb(m, path));
     return path;
 }
 

@@ -17,6 +17,7 @@ namespace {
 
 using test::make_fixture;
 using test::temp_dir;
+using test::write_glb;
 using test::write_fixture;
 
 TEST(GltfReaderTest, ImportsNodesSkinMeshAndClip) {
@@ -87,9 +88,8 @@ TEST(GltfReaderTest, NodeUnderAJointFollowsThatBone) {
     tip.translation = {0, 0.5, 0};
     m.nodes.push_back(tip);
     m.nodes[2].children = {static_cast<int>(m.nodes.size()) - 1};  // under the Arm joint
-    tinygltf::TinyGLTF writer;
     const std::string path = temp_dir() + "/socket.glb";
-    ASSERT_TRUE(writer.WriteGltfSceneToFile(&m, path, true, true, false, true));
+    ASSERT_TRUE(write_glb(m, path));
 
     auto data = read_glb_file(path);
     ASSERT_TRUE(data.has_value());
@@ -146,9 +146,8 @@ TEST(GltfReaderTest, HostileIndicesAreRefused) {
     m.accessors[m.meshes[0].primitives[0].attributes["POSITION"]].count = 100000;  // past the buffer
     m.animations[0].channels[0].target_node = 77;
     m.skins[0].joints.push_back(99);
-    tinygltf::TinyGLTF writer;
     std::string path = temp_dir() + "/hostile.glb";
-    ASSERT_TRUE(writer.WriteGltfSceneToFile(&m, path, true, true, false, true));
+    ASSERT_TRUE(write_glb(m, path));
     LogCapture log;
     auto data = read_glb_file(path);
     if (data) {
@@ -160,9 +159,8 @@ TEST(GltfReaderTest, HostileIndicesAreRefused) {
 
 TEST(GltfReaderTest, HostileCountsAndTreesCostNothing) {
     auto write = [](tinygltf::Model& m, const std::string& name) {
-        tinygltf::TinyGLTF writer;
         std::string path = temp_dir() + "/" + name;
-        EXPECT_TRUE(writer.WriteGltfSceneToFile(&m, path, true, true, false, true));
+        EXPECT_TRUE(write_glb(m, path));
         return path;
     };
     {
