@@ -72,8 +72,8 @@ void Node::move_child(Node* child, size_t index) {
     index = std::min(index, children_.size());
     children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), std::move(keep));
     if (tree_) {
-        tree_->mark_frame_list_dirty();
-        tree_->mark_tick_list_dirty();
+        tree_->frame_list_.invalidate();
+        tree_->tick_list_.invalidate();
     }
 }
 
@@ -194,13 +194,13 @@ void Node::remove_meta(const std::string& key) {
 void Node::set_frame_enabled(bool on) {
     if (on == frame_enabled_) return;
     frame_enabled_ = on;
-    if (tree_) tree_->mark_frame_list_dirty();
+    if (tree_) tree_->frame_list_.switched(this);
 }
 
 void Node::set_tick_enabled(bool on) {
     if (on == tick_enabled_) return;
     tick_enabled_ = on;
-    if (tree_) tree_->mark_tick_list_dirty();
+    if (tree_) tree_->tick_list_.switched(this);
 }
 
 void Node::set_input_enabled(bool on) { input_enabled_ = on; }
@@ -210,8 +210,8 @@ void Node::set_priority(int p) {
     if (p == priority_) return;
     priority_ = p;
     if (tree_) {
-        tree_->mark_frame_list_dirty();
-        tree_->mark_tick_list_dirty();
+        tree_->frame_list_.reprioritised(this);
+        tree_->tick_list_.reprioritised(this);
     }
 }
 
@@ -254,6 +254,7 @@ uint64_t Node::run(Task<void> task) {
     tasks_.push_back({tid, std::move(task)});
     // Start it through the handle: the list may grow while it runs.
     auto h = tasks_.back().task.handle();
+    h.promise().owner = id();
     h.resume();
     return tid;
 }
