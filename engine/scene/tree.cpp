@@ -211,6 +211,7 @@ void NodeTree::step(double dt) {
     if (!(dt >= 0)) dt = 0;
     frame_delta_ = dt;
     if (clock::is_simulated()) clock::advance_simulated(dt);
+    SceneRegistry::instance().deliver_loads();
     run_ticks(dt);
     ++frame_count_;
     resume_waiters(frame_waiters_);
@@ -278,7 +279,7 @@ void NodeTree::apply_scene_change() {
     current_scene_ = 0;
     std::unique_ptr<Node> next = std::move(pending_scene_);
     std::string path = pending_scene_path_;
-    if (!next && !path.empty()) next = SceneRegistry::instance().instantiate(path);
+    if (!next && !path.empty()) next = SceneRegistry::instance().build_scene(path);
     if (!next) return;
     current_scene_path_ = path;
     current_scene_ = next->id();  // ready hooks may ask for the current scene
