@@ -25,7 +25,7 @@ void Node::set_name(std::string name) {
 Node* Node::add_child(std::unique_ptr<Node> child) {
     if (!child) return nullptr;
     if (child->parent_) {
-        log_error("add_child: node already has a parent: " + child->name_);
+        log_error("scene: not added, the node already has a parent: " + child->name_);
         return nullptr;
     }
     Node* raw = child.get();
@@ -145,7 +145,7 @@ void Node::destroy_now() {
         return;
     }
     // A node with no parent belongs to whoever holds it (or is the tree's root).
-    log_warning("destroy_now on a node with no parent: " + name_);
+    log_warning("scene: destroy_now ignored, the node has no parent: " + name_);
 }
 
 void Node::join_group(const std::string& group) {
@@ -281,7 +281,7 @@ void Node::enter_tree(NodeTree* tree) {
     tree->node_entered(this);
     for (const auto& g : groups_) tree->group_add(this, g);
     on_enter_tree();
-    tree_entered.emit();
+    entered_tree.emit();
     // A hook may have removed this node again.
     if (tree_ != tree) return;
     for (size_t i = 0; i < children_.size(); ++i) {
@@ -303,7 +303,7 @@ void Node::run_ready() {
 void Node::exit_tree() {
     if (!tree_) return;
     NodeTree* tree = tree_;
-    tree_exiting.emit();
+    leaving_tree.emit();
     for (size_t i = children_.size(); i-- > 0;) {
         if (i < children_.size() && children_[i]->tree_) children_[i]->exit_tree();
     }

@@ -127,9 +127,9 @@ public:
     size_t running_task_count() const;
 
     // Signals.
-    Signal<> tree_entered;
+    Signal<> entered_tree;
     Signal<> ready;
-    Signal<> tree_exiting;
+    Signal<> leaving_tree;
     Signal<> renamed;
 
 protected:

@@ -42,13 +42,13 @@ std::unique_ptr<Node> SceneRegistry::build_scene(const std::string& path) const 
         std::lock_guard lock(mutex_);
         auto it = scenes_.find(path);
         if (it == scenes_.end()) {
-            log_error("scene not found: " + path);
+            log_error("scene: not registered: " + path);
             return nullptr;
         }
         f = it->second.factory;
     }
     auto node = f ? f() : nullptr;
-    if (!node) log_error("scene could not be made: " + path);
+    if (!node) log_error("scene: the factory made no node: " + path);
     return node;
 }
 

@@ -259,7 +259,7 @@ void NodeTree::set_current_scene(std::unique_ptr<Node> scene) {
 
 bool NodeTree::switch_scene(const std::string& path) {
     if (!SceneRegistry::instance().has(path)) {
-        log_error("unknown scene: " + path);
+        log_error("scene: cannot switch to an unregistered scene: " + path);
         return false;
     }
     pending_scene_.reset();

@@ -82,14 +82,14 @@ struct Base : eng::Object {};
 struct Derived : Base {};
 }  // namespace
 
-TEST(Object, IdsCountUpAndWeakRefsExpire) {
+TEST(Object, IdsCountUpAndWeakHandlesExpire) {
     auto a = std::make_unique<Derived>();
     auto b = std::make_unique<Base>();
     EXPECT_EQ(b->id(), a->id() + 1);
     EXPECT_TRUE(a->is_a<Base>());
     EXPECT_FALSE(b->is_a<Derived>());
-    eng::WeakRef<Derived> weak(a.get());
-    eng::WeakRef<Derived> wrong_type(static_cast<Derived*>(nullptr));
+    eng::WeakHandle<Derived> weak(a.get());
+    eng::WeakHandle<Derived> wrong_type(static_cast<Derived*>(nullptr));
     EXPECT_EQ(weak.get(), a.get());
     eng::ObjectId id = a->id();
     a.reset();
