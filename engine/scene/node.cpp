@@ -30,6 +30,7 @@ Node* Node::add_child(std::unique_ptr<Node> child) {
     }
     Node* raw = child.get();
     raw->parent_ = this;
+    raw->index_hint_ = children_.size();
     children_.push_back(std::move(child));
     raw->on_parent_changed();
     if (tree_) {
@@ -58,7 +59,9 @@ std::unique_ptr<Node> Node::take_child(Node* child) {
     it = std::find_if(children_.begin(), children_.end(), [child](const auto& c) { return c.get() == child; });
     if (it == children_.end()) return nullptr;
     std::unique_ptr<Node> out = std::move(*it);
+    size_t from = size_t(it - children_.begin());
     children_.erase(it);
+    renumber_children(from);
     out->parent_ = nullptr;
     out->on_parent_changed();
     return out;
@@ -71,6 +74,7 @@ void Node::move_child(Node* child, size_t index) {
     children_.erase(it);
     index = std::min(index, children_.size());
     children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), std::move(keep));
+    renumber_children(0);
     if (tree_) {
         tree_->frame_list_.invalidate();
         tree_->tick_list_.invalidate();
@@ -83,10 +87,20 @@ void Node::reparent(Node* new_parent) {
     new_parent->add_child(std::move(self));
 }
 
+void Node::renumber_children(size_t from) {
+    for (size_t i = from; i < children_.size(); ++i) children_[i]->index_hint_ = i;
+}
+
 int Node::index_in_parent() const {
     if (!parent_) return -1;
-    for (size_t i = 0; i < parent_->children_.size(); ++i)
-        if (parent_->children_[i].get() == this) return static_cast<int>(i);
+    const auto& siblings = parent_->children_;
+    // Kept up to date by add, take and move; the search is a safety net.
+    if (index_hint_ < siblings.size() && siblings[index_hint_].get() == this) return static_cast<int>(index_hint_);
+    for (size_t i = 0; i < siblings.size(); ++i)
+        if (siblings[i].get() == this) {
+            index_hint_ = i;
+            return static_cast<int>(i);
+        }
     return -1;
 }
 
@@ -208,10 +222,15 @@ void Node::set_unhandled_input_enabled(bool on) { unhandled_input_enabled_ = on;
 
 void Node::set_priority(int p) {
     if (p == priority_) return;
+    // Out of the lists under the old priority, back in under the new one.
+    if (tree_) {
+        tree_->frame_list_.left(this);
+        tree_->tick_list_.left(this);
+    }
     priority_ = p;
     if (tree_) {
-        tree_->frame_list_.reprioritised(this);
-        tree_->tick_list_.reprioritised(this);
+        tree_->frame_list_.entered(this);
+        tree_->tick_list_.entered(this);
     }
 }
 

@@ -31,15 +31,8 @@ bool precedes_in_tree(const Node* a, const Node* b) {
         x = x->parent();
         y = y->parent();
     }
-    const Node* p = x->parent();
-    if (!p) return false;
-    // From the back: new nodes are usually among the last children.
-    for (size_t i = p->child_count(); i-- > 0;) {
-        const Node* c = p->child(i);
-        if (c == x) return false;
-        if (c == y) return true;
-    }
-    return false;
+    if (!x->parent()) return false;
+    return x->index_in_parent() < y->index_in_parent();
 }
 
 }  // namespace
@@ -50,7 +43,7 @@ bool runs_before(const Node* a, const Node* b) {
 }
 
 void ProcessList::switched(Node* n) {
-    if (n->*slot_ >= 0) {
+    if (n->*listed_) {
         if (n->*enabled_) --stale_;
         else ++stale_;
     } else if (n->*enabled_) {
@@ -63,19 +56,23 @@ void ProcessList::entered(Node* n) {
 }
 
 void ProcessList::left(Node* n) {
-    int slot = n->*slot_;
-    if (slot < 0) return;
-    if (static_cast<size_t>(slot) < list_.size() && list_[size_t(slot)] == n) {
-        list_[size_t(slot)] = nullptr;
-        if (n->*enabled_) ++stale_;  // a switched-off entry was counted already
-    }
-    n->*slot_ = -1;
+    if (!(n->*listed_)) return;
+    n->*listed_ = false;
+    size_t at = find(n);
+    if (at == list_.size()) return;
+    list_[at] = nullptr;
+    if (n->*enabled_) ++stale_;  // a switched-off entry was counted already
 }
 
-void ProcessList::reprioritised(Node* n) {
-    if (n->*slot_ < 0) return;  // placed by its new priority when it is listed
-    left(n);
-    entered(n);
+size_t ProcessList::find(const Node* n) const {
+    // The list is in run order for the tree as it stands unless a rebuild is due.
+    if (!dirty_) {
+        size_t m = position_for(n);
+        while (m < list_.size() && !list_[m]) ++m;
+        if (m < list_.size() && list_[m] == n) return m;
+    }
+    auto it = std::find(list_.begin(), list_.end(), n);
+    return size_t(it - list_.begin());
 }
 
 void ProcessList::prepare(const NodeTree& tree, Node* root) {
@@ -84,24 +81,26 @@ void ProcessList::prepare(const NodeTree& tree, Node* root) {
         return;
     }
     if (!pending_.empty()) insert_pending(tree);
-    // Blank and switched-off entries cost a check a walk; drop them once they are half the list.
-    if (stale_ > 16 && stale_ * 2 > list_.size()) compact();
+    // Blank and switched-off entries cost a check a walk: drop them once they are a quarter.
+    if (stale_ > 16 && stale_ * 4 > list_.size()) compact();
 }
 
 void ProcessList::rebuild(Node* root) {
     for (Node* n : list_)
-        if (n) n->*slot_ = -1;
+        if (n) n->*listed_ = false;
     list_.clear();
     // Depth-first in tree order, then a stable sort keeps tree order within a priority.
     std::vector<Node*> stack{root};
     while (!stack.empty()) {
         Node* n = stack.back();
         stack.pop_back();
-        if (n->*enabled_) list_.push_back(n);
+        if (n->*enabled_) {
+            list_.push_back(n);
+            n->*listed_ = true;
+        }
         for (size_t i = n->child_count(); i-- > 0;) stack.push_back(n->child(i));
     }
     std::stable_sort(list_.begin(), list_.end(), [](Node* a, Node* b) { return a->priority() < b->priority(); });
-    renumber(0);
     pending_.clear();
     stale_ = 0;
     dirty_ = false;
@@ -130,7 +129,7 @@ void ProcessList::insert_pending(const NodeTree& tree) {
     add.reserve(pending_.size());
     for (ObjectId id : pending_) {
         auto* n = static_cast<Node*>(object_from_id(id));
-        if (n && n->tree() == &tree && n->*enabled_ && n->*slot_ < 0) add.push_back(n);
+        if (n && n->tree() == &tree && n->*enabled_ && !(n->*listed_)) add.push_back(n);
     }
     pending_.clear();
     if (add.empty()) return;
@@ -138,26 +137,26 @@ void ProcessList::insert_pending(const NodeTree& tree) {
     add.erase(std::unique(add.begin(), add.end()), add.end());
     std::vector<size_t> at;
     at.reserve(add.size());
-    for (Node* n : add) at.push_back(position_for(n));
+    for (Node* n : add) {
+        at.push_back(position_for(n));
+        n->*listed_ = true;
+    }
 
-    // Rewrite the list from the first new entry on, dropping stale entries on the way.
+    // Merge from the first new entry on (pointers only), dropping blanks on the way.
     const size_t first = at.front();
     scratch_.clear();
     size_t next = 0;
     for (size_t i = first; i <= list_.size(); ++i) {
         while (next < add.size() && at[next] == i) scratch_.push_back(add[next++]);
         if (i == list_.size()) break;
-        Node* n = list_[i];
-        if (!n || !(n->*enabled_)) {
-            if (n) n->*slot_ = -1;
+        if (!list_[i]) {
             --stale_;
             continue;
         }
-        scratch_.push_back(n);
+        scratch_.push_back(list_[i]);
     }
     list_.resize(first);
     list_.insert(list_.end(), scratch_.begin(), scratch_.end());
-    renumber(first);
 }
 
 void ProcessList::compact() {
@@ -165,18 +164,13 @@ void ProcessList::compact() {
     for (Node* n : list_) {
         if (!n) continue;
         if (!(n->*enabled_)) {
-            n->*slot_ = -1;
+            n->*listed_ = false;
             continue;
         }
         list_[out++] = n;
     }
     list_.resize(out);
-    renumber(0);
     stale_ = 0;
-}
-
-void ProcessList::renumber(size_t from) {
-    for (size_t i = from; i < list_.size(); ++i) list_[i]->*slot_ = static_cast<int>(i);
 }
 
 }  // namespace eng

@@ -1,8 +1,8 @@
 #pragma once
 // The nodes that get a per-frame (or per-tick) callback, in run order: lower priority first, tree
 // order within a priority. A change costs what it touches: switching a listed node off or on is a
-// flag, a new node is placed by binary search, and the list is only rebuilt from the tree after a
-// child is moved among its siblings.
+// flag, a node joins or leaves by binary search in run order, and the list is only rebuilt from
+// the tree after a child is moved among its siblings.
 #include <cstddef>
 #include <vector>
 
@@ -15,16 +15,15 @@ class NodeTree;
 
 class ProcessList {
 public:
-    // `slot` is the node's position field for this list, `enabled` its callback switch.
-    ProcessList(int Node::*slot, bool Node::*enabled) : slot_(slot), enabled_(enabled) {}
+    // `listed` is the node's mark for being in this list, `enabled` its callback switch.
+    ProcessList(bool Node::*listed, bool Node::*enabled) : listed_(listed), enabled_(enabled) {}
 
     // A node in the tree switched its callback; takes effect from the next prepare().
     void switched(Node* n);
     // A node entered the tree, or left it (its entry is blanked at once, safe mid-walk).
     void entered(Node* n);
     void left(Node* n);
-    // The node's priority changed.
-    void reprioritised(Node* n);
+    // A priority change: call left() before it and entered() after it.
     // Sibling order changed: rebuild from the tree on the next prepare().
     void invalidate() { dirty_ = true; }
 
@@ -39,9 +38,9 @@ private:
     void insert_pending(const NodeTree& tree);
     void compact();
     size_t position_for(const Node* n) const;
-    void renumber(size_t from);
+    size_t find(const Node* n) const;  // size() when absent
 
-    int Node::*slot_;
+    bool Node::*listed_;
     bool Node::*enabled_;
     std::vector<Node*> list_;
     std::vector<ObjectId> pending_;  // entered or switched on, not yet placed

@@ -131,8 +131,8 @@ private:
     size_t node_count_ = 0;
 
     std::unordered_map<std::string, std::vector<Node*>> groups_;
-    ProcessList frame_list_{&Node::frame_slot_, &Node::frame_enabled_};
-    ProcessList tick_list_{&Node::tick_slot_, &Node::tick_enabled_};
+    ProcessList frame_list_{&Node::frame_listed_, &Node::frame_enabled_};
+    ProcessList tick_list_{&Node::tick_listed_, &Node::tick_enabled_};
 
     struct Deferred {
         ObjectId owner;  // 0: none
