@@ -56,6 +56,25 @@ struct TaskPromise<void> : TaskPromiseBase {
     void return_void() noexcept {}
 };
 
+// What co_await on a task waits with; it also hands the task its parent's owner.
+template <class T>
+struct TaskAwaiter {
+    std::coroutine_handle<TaskPromise<T>> h;
+    bool await_ready() const noexcept { return !h || h.promise().finished; }
+    template <class P>
+    std::coroutine_handle<> await_suspend(std::coroutine_handle<P> parent) noexcept {
+        h.promise().continuation = parent;
+        if constexpr (std::is_base_of_v<TaskPromiseBase, P>) h.promise().owner = parent.promise().owner;
+        return h;
+    }
+    T await_resume() {
+        if constexpr (!std::is_void_v<T>) {
+            if (!h || !h.promise().value) return T{};
+            return std::move(*h.promise().value);
+        }
+    }
+};
+
 }  // namespace detail
 
 template <class T>
@@ -91,23 +110,7 @@ public:
     Handle handle() const { return h_; }
 
     // Awaiting a task starts it and resumes the awaiting coroutine with its result.
-    struct Awaiter {
-        Handle h;
-        bool await_ready() const noexcept { return !h || h.promise().finished; }
-        template <class P>
-        std::coroutine_handle<> await_suspend(std::coroutine_handle<P> parent) noexcept {
-            h.promise().continuation = parent;
-            if constexpr (std::is_base_of_v<detail::TaskPromiseBase, P>) h.promise().owner = parent.promise().owner;
-            return h;
-        }
-        T await_resume() {
-            if constexpr (!std::is_void_v<T>) {
-                if (!h || !h.promise().value) return T{};
-                return std::move(*h.promise().value);
-            }
-        }
-    };
-    Awaiter operator co_await() && noexcept { return Awaiter{h_}; }
+    auto operator co_await() && noexcept { return detail::TaskAwaiter<T>{h_}; }
 
 private:
     Handle h_;
