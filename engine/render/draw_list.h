@@ -1,10 +1,12 @@
 #pragma once
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
 
 #include "engine/render/render_world.h"
+#include "engine/render/shader_library.h"
 
 namespace eng {
 
@@ -12,10 +14,11 @@ class Material;
 struct MeshSurface;
 
 // One draw call: a surface with a material, at `instance_count` rows of the instance data.
+// Skinned batches hold many poses: each row names its palette in the list's palette table.
 struct DrawBatch {
     MeshSurface* surface = nullptr;
     Material* material = nullptr;
-    const RenderInstance* skinned_instance = nullptr;  // set when the batch carries a bone palette
+    bool skinned = false;
     std::uint32_t layers = 1;
     bool transparent = false;
     std::uint32_t first_row = 0;
@@ -23,8 +26,15 @@ struct DrawBatch {
     std::uint64_t triangles = 0;  // per instance
 };
 
-// Per-instance row: model matrix columns then colour.
-constexpr int kInstanceRowFloats = 20;
+// Per-instance row: model matrix columns, colour, then the bone palette index (-1: none).
+constexpr int INSTANCE_ROW_FLOATS = 21;
+// One palette: MAX_BONES model-space matrices, bones past the instance's own at rest.
+constexpr int PALETTE_FLOATS = MAX_BONES * 16;
+// The palette texture: RGBA float texels, one matrix column each, 8 palettes to a 2048-texel row
+// (GLES 3.0's smallest texture limit). Palettes past MAX_PALETTES in a frame draw unposed.
+constexpr int PALETTES_PER_ROW = 8;
+constexpr int PALETTE_TEXTURE_WIDTH = PALETTES_PER_ROW * MAX_BONES * 4;
+constexpr int MAX_PALETTES = PALETTES_PER_ROW * 2048;
 
 // What one camera draws this frame, sorted and merged into instanced batches. Pure CPU work.
 class DrawList {
@@ -37,12 +47,17 @@ public:
 
     std::vector<DrawBatch> batches;
     std::vector<float> rows;
+    // Bone palettes of this frame's skinned instances, PALETTE_FLOATS each, in row order.
+    std::vector<float> palettes;
+    int palette_count() const { return static_cast<int>(palettes.size() / PALETTE_FLOATS); }
     std::uint64_t primitives = 0;
     int objects = 0;
 
 private:
     void clear();
     void merge_items();
+    // The instance's palette index, added on first use this frame; -1 when the table is full.
+    float palette_index(const RenderInstance& inst);
     struct Item {
         MeshSurface* surface;
         Material* material;
@@ -55,6 +70,7 @@ private:
         std::uint32_t order;
     };
     std::vector<Item> items_;
+    std::unordered_map<const RenderInstance*, int> palette_of_;
 };
 
 }  // namespace eng
