@@ -13,8 +13,8 @@ public:
     BonePaletteTexture(const BonePaletteTexture&) = delete;
     BonePaletteTexture& operator=(const BonePaletteTexture&) = delete;
 
-    // Uploads DrawList::palettes (PALETTE_FLOATS per palette) into rows of PALETTES_PER_ROW;
-    // the texture grows as needed and is kept. The GL context must be current. Works on
+    // Uploads DrawList::palettes into rows of PALETTE_TEXTURE_WIDTH texels; the texture grows as
+    // needed and is kept. The GL context must be current. Works on
     // BONE_TEXTURE_UNIT only, so no other unit's binding changes.
     void upload(const std::vector<float>& palettes);
     // Binds it to BONE_TEXTURE_UNIT (made empty first when nothing was uploaded yet).

@@ -61,6 +61,7 @@ void DrawList::clear() {
     batches.clear();
     rows.clear();
     palettes.clear();
+    palette_bones = 0;
     palette_of_.clear();
     items_.clear();
     primitives = 0;
@@ -146,25 +147,37 @@ void DrawList::build_casters(RenderWorld& world, const glm::mat4& light_view_pro
     merge_items();
 }
 
+namespace {
+bool is_skinned(const RenderInstance& inst, const MeshSurface& surface) {
+    return !inst.bone_palette.empty() && !surface.arrays.bone_weights.empty();
+}
+}  // namespace
+
 float DrawList::palette_index(const RenderInstance& inst) {
     if (auto it = palette_of_.find(&inst); it != palette_of_.end()) return static_cast<float>(it->second);
-    if (palette_count() >= MAX_PALETTES) return -1.0f;
+    const std::size_t stride = static_cast<std::size_t>(palette_bones) * 16;
+    const std::size_t capacity = static_cast<std::size_t>(PALETTE_TEXTURE_WIDTH) * PALETTE_TEXTURE_MAX_ROWS * 4;
+    if (palettes.size() + stride > capacity) return -1.0f;
     const int index = palette_count();
     palette_of_[&inst] = index;
     static const glm::mat4 rest(1.0f);
-    const std::size_t bones = std::min<std::size_t>(inst.bone_palette.size(), MAX_BONES);
-    palettes.resize(palettes.size() + PALETTE_FLOATS);
-    float* out = &palettes[static_cast<std::size_t>(index) * PALETTE_FLOATS];
-    for (std::size_t b = 0; b < MAX_BONES; ++b)
+    const std::size_t bones = std::min<std::size_t>(inst.bone_palette.size(), palette_bones);
+    palettes.resize(palettes.size() + stride);
+    float* out = &palettes[static_cast<std::size_t>(index) * stride];
+    for (std::size_t b = 0; b < static_cast<std::size_t>(palette_bones); ++b)
         std::memcpy(out + b * 16, b < bones ? &inst.bone_palette[b][0][0] : &rest[0][0], 16 * sizeof(float));
     return static_cast<float>(index);
 }
 
 void DrawList::merge_items() {
+    // Every palette of the frame is as long as the longest, so the shader finds any by index.
+    for (const Item& item : items_)
+        if (is_skinned(*item.instance, *item.surface))
+            palette_bones = std::max(palette_bones, static_cast<int>(std::min<std::size_t>(item.instance->bone_palette.size(), MAX_BONES)));
     for (const Item& item : items_) {
         const RenderInstance& inst = *item.instance;
         // Poses differ per row, so skinned instances of one surface and material share a batch.
-        const bool skinned = !inst.bone_palette.empty() && !item.surface->arrays.bone_weights.empty();
+        const bool skinned = is_skinned(inst, *item.surface);
         DrawBatch* batch = batches.empty() ? nullptr : &batches.back();
         const bool merge = batch && batch->skinned == skinned && batch->surface == item.surface &&
                            batch->material == item.material && batch->layers == item.layers &&

@@ -28,13 +28,11 @@ struct DrawBatch {
 
 // Per-instance row: model matrix columns, colour, then the bone palette index (-1: none).
 constexpr int INSTANCE_ROW_FLOATS = 21;
-// One palette: MAX_BONES model-space matrices, bones past the instance's own at rest.
-constexpr int PALETTE_FLOATS = MAX_BONES * 16;
-// The palette texture: RGBA float texels, one matrix column each, 8 palettes to a 2048-texel row
-// (GLES 3.0's smallest texture limit). Palettes past MAX_PALETTES in a frame draw unposed.
-constexpr int PALETTES_PER_ROW = 8;
-constexpr int PALETTE_TEXTURE_WIDTH = PALETTES_PER_ROW * MAX_BONES * 4;
-constexpr int MAX_PALETTES = PALETTES_PER_ROW * 2048;
+// The palette texture: RGBA float texels, one matrix column each, rows of 2048 texels (GLES
+// 3.0's smallest texture limit) and at most 2048 rows. Palettes that do not fit in a frame draw
+// unposed.
+constexpr int PALETTE_TEXTURE_WIDTH = 2048;
+constexpr int PALETTE_TEXTURE_MAX_ROWS = 2048;
 
 // What one camera draws this frame, sorted and merged into instanced batches. Pure CPU work.
 class DrawList {
@@ -47,9 +45,11 @@ public:
 
     std::vector<DrawBatch> batches;
     std::vector<float> rows;
-    // Bone palettes of this frame's skinned instances, PALETTE_FLOATS each, in row order.
+    // Bone palettes of this frame's skinned instances, `palette_bones` model-space matrices each
+    // (the longest palette drawn, at most MAX_BONES; shorter ones padded with rest matrices).
     std::vector<float> palettes;
-    int palette_count() const { return static_cast<int>(palettes.size() / PALETTE_FLOATS); }
+    int palette_bones = 0;
+    int palette_count() const { return palette_bones ? static_cast<int>(palettes.size() / (palette_bones * 16)) : 0; }
     std::uint64_t primitives = 0;
     int objects = 0;
 

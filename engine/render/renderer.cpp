@@ -445,6 +445,7 @@ void Renderer::draw_shadow_pass(const CameraData& camera) {
         glUniform3fv(program->location("u_uv_scale"), 1, &one[0]);
         glUniform3fv(program->location("u_uv_offset"), 1, &zero[0]);
         glUniform1i(program->location("u_bone_palettes"), BONE_TEXTURE_UNIT);
+        glUniform1i(program->location("u_palette_bones"), shadow_list_.palette_bones);
         if (custom) set_custom_params(*program, *custom, white);
         draw_instanced(batch, shadow_instance_buffer_);
         ++stats_.shadow_draw_calls;
@@ -562,6 +563,7 @@ void Renderer::set_frame_uniforms(ShaderProgram& program, const PassFrame& f) {
     glUniform1f(loc("u_shadow_step"), 1.0f / static_cast<float>(std::max(shadow_map_->size(), 1)));
     glUniform1f(loc("u_shadow_distance"), shadow_light_ ? shadow_light_->shadow_max_distance : 1.0f);
     glUniform1i(loc("u_bone_palettes"), BONE_TEXTURE_UNIT);
+    glUniform1i(loc("u_palette_bones"), list_.palette_bones);
 }
 
 // Lights follow the batch's render layers.

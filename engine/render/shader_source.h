@@ -31,11 +31,16 @@ layout(location = 10) in vec4 a_model2;
 layout(location = 11) in vec4 a_model3;
 layout(location = 12) in vec4 a_inst_color;
 #ifdef SKINNED
-layout(location = 13) in float a_palette;  // row of this instance's palette, -1: unposed
-// Every skinned instance's palette: 64 matrices of 4 texels (columns), 8 palettes a row.
+layout(location = 13) in float a_palette;  // index of this instance's palette, -1: unposed
+// Every skinned instance's palette, u_palette_bones matrices each, one texel per column, in rows
+// of 2048 texels (a matrix never straddles two rows).
 uniform highp sampler2D u_bone_palettes;
+uniform int u_palette_bones;
 mat4 bone_matrix(int palette, int bone) {
-    ivec2 at = ivec2((palette % 8) * 256 + bone * 4, palette / 8);
+    // Bones past the palette stay at rest.
+    if (bone >= u_palette_bones) return mat4(1.0);
+    int texel = (palette * u_palette_bones + bone) * 4;
+    ivec2 at = ivec2(texel % 2048, texel / 2048);
     return mat4(texelFetch(u_bone_palettes, at, 0), texelFetch(u_bone_palettes, at + ivec2(1, 0), 0),
                 texelFetch(u_bone_palettes, at + ivec2(2, 0), 0), texelFetch(u_bone_palettes, at + ivec2(3, 0), 0));
 }

@@ -41,20 +41,22 @@ TEST(SkinnedBatching, InstancesOfOneSurfaceShareABatchWithAPaletteEach) {
     ASSERT_EQ(list.batches.size(), 2u);
     EXPECT_TRUE(list.batches[0].skinned);
     EXPECT_EQ(list.batches[0].instance_count, static_cast<std::uint32_t>(COUNT));
+    ASSERT_EQ(list.palette_bones, 2);
     ASSERT_EQ(list.palette_count(), COUNT);
-    // Each row names the palette holding its own pose; bones past the palette are at rest.
+    const std::size_t stride = 2 * 16;
+    // Each row names the palette holding its own pose.
     for (int row = 0; row < COUNT; ++row) {
         const int palette = static_cast<int>(list.rows[row * INSTANCE_ROW_FLOATS + 20]);
         ASSERT_GE(palette, 0);
-        const float* bones = &list.palettes[static_cast<std::size_t>(palette) * PALETTE_FLOATS];
+        const float* bones = &list.palettes[static_cast<std::size_t>(palette) * stride];
         const float x = list.rows[row * INSTANCE_ROW_FLOATS + 12];
         const int instance = static_cast<int>(std::lround((x + 10) / 0.4f));
         EXPECT_NEAR(bones[16 + 13], 0.01f * instance, 1e-6f) << row;  // bone 1's y translation
-        EXPECT_EQ(bones[2 * 16 + 13], 0.0f);
-        EXPECT_EQ(bones[2 * 16 + 0], 1.0f);
+        EXPECT_EQ(bones[13], 0.0f);  // bone 0 at rest
+        EXPECT_EQ(bones[0], 1.0f);
     }
     const int overlay_palette = static_cast<int>(list.rows[COUNT * INSTANCE_ROW_FLOATS + 20]);
-    EXPECT_NEAR(list.palettes[static_cast<std::size_t>(overlay_palette) * PALETTE_FLOATS + 16 + 13], 0.03f, 1e-6f);
+    EXPECT_NEAR(list.palettes[static_cast<std::size_t>(overlay_palette) * stride + 16 + 13], 0.03f, 1e-6f);
 }
 
 TEST_F(OffscreenScene, SkinnedCrowdIsOneDrawPerSurfaceAndMaterialWithShadows) {
