@@ -152,12 +152,13 @@ void App::run_frame() {
     ++frames_run_;
     if (options_.quit_after >= 0 && static_cast<long long>(frames_run_) >= options_.quit_after) quit(0);
     int cap = os::max_fps();
-    if (options_.fixed_fps == 0 && cap > 0 && !options_.headless) {
+    const bool windowless = options_.headless || options_.offscreen;
+    if (options_.fixed_fps == 0 && cap > 0 && !windowless) {
         uint64_t budget = 1000000ULL / static_cast<uint64_t>(cap);
         uint64_t spent = clock::ticks_usec() - start;
         if (spent < budget) std::this_thread::sleep_for(std::chrono::microseconds(budget - spent));
-    } else if (options_.fixed_fps == 0 && options_.headless) {
-        // Real-time headless runs pace themselves at 60 frames a second.
+    } else if (options_.fixed_fps == 0 && windowless) {
+        // Real-time runs without a window pace themselves at 60 frames a second.
         uint64_t spent = clock::ticks_usec() - start;
         if (spent < 16666) std::this_thread::sleep_for(std::chrono::microseconds(16666 - spent));
     }
