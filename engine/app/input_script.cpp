@@ -24,6 +24,14 @@ std::string_view next_word(std::string_view& rest) {
     return word;
 }
 
+// 'word' for messages (built by appending: GCC 12 at -O3 warns falsely on "'" + std::string).
+std::string quoted(std::string_view word) {
+    std::string out = "'";
+    out.append(word);
+    out += '\'';
+    return out;
+}
+
 bool only_space(std::string_view s) { return s.find_first_not_of(" \t\r") == std::string_view::npos; }
 
 bool parse_whole(std::string_view s, uint64_t max, uint64_t& out) {
@@ -81,7 +89,7 @@ bool parse_script_line(std::string_view line, ScriptEvent& out, bool& is_event, 
     if (first.empty() || first[0] == '#') return true;
     ScriptEvent e;
     if (!parse_whole(first, MAX_SCRIPT_FRAME, e.frame)) {
-        reason = "'" + std::string(first) + "' is not a frame number (0 to 1000000000)";
+        reason = quoted(first) + " is not a frame number (0 to 1000000000)";
         return false;
     }
     const std::string_view device = next_word(rest);
@@ -119,11 +127,11 @@ bool parse_script_line(std::string_view line, ScriptEvent& out, bool& is_event, 
         ok = (what == "PRESS" || what == "RELEASE") && !e.name.empty();
         if (!ok) reason = "action wants PRESS|RELEASE and an action name";
     } else {
-        reason = "unknown event '" + std::string(device) + "' (key, mouse, touch, action or text)";
+        reason = "unknown event " + quoted(device) + " (key, mouse, touch, action or text)";
         return false;
     }
     if (ok && !only_space(rest)) {
-        reason = "unexpected '" + std::string(next_word(rest)) + "' at the end";
+        reason = "unexpected " + quoted(next_word(rest)) + " at the end";
         ok = false;
     }
     if (!ok) return false;
