@@ -222,6 +222,27 @@ TEST_F(UiTest, HoverSignalsAndTooltips) {
     EXPECT_EQ(exited, 1);
 }
 
+// A map strip whose tooltip names the half under the pointer.
+class HalvesStrip : public Widget {
+public:
+    std::string tooltip_at(glm::vec2 local) const override {
+        if (!Rect2({0, 0}, size()).has_point(local)) return {};
+        return local.x < size().x * 0.5f ? "西 West" : "东 East";
+    }
+};
+
+TEST_F(UiTest, TooltipIsAskedAtThePointerInTheWidgetsOwnCoordinates) {
+    auto* strip = add<HalvesStrip>();
+    strip->place(AnchorPreset::TopLeft, {300, 200}, {100, 40});
+    ui->set_tooltip_delay(0);
+    move({310, 210});
+    ui->update(0.1);
+    EXPECT_EQ(ui->shown_tooltip(), "西 West");
+    move({390, 230});
+    ui->update(0.1);
+    EXPECT_EQ(ui->shown_tooltip(), "东 East");
+}
+
 TEST_F(UiTest, FocusFollowsClicksAndReceivesKeys) {
     auto* never = add<Button>("n");
     never->place(AnchorPreset::TopLeft, {0, 0}, {100, 50});
