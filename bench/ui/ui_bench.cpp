@@ -25,10 +25,10 @@ struct Screen {
     int controls = 0;
 
     explicit Screen(Node* parent) {
-        auto* layer = parent->make_child<CanvasLayer>(10);
+        auto* layer = parent->make_child<ScreenLayer>(10);
         for (int p = 0; p < 20; ++p) {
             auto* panel = layer->make_child<PanelBox>();
-            panel->place(AnchorPreset::TopLeft, {float(p % 5) * 256.0f, float(p / 5) * 180.0f}, {248, 0});
+            panel->place(Anchors::at(0, 0), {float(p % 5) * 256.0f, float(p / 5) * 180.0f}, {248, 0});
             auto* col = panel->make_child<ColumnBox>();
             col->set_constant_override("separation", 1);
             auto* title = col->make_child<TextLabel>("仓库 Store " + std::to_string(p + 1));
@@ -166,15 +166,15 @@ struct MenuScreen {
     int controls = 0;
 
     explicit MenuScreen(Node* parent) {
-        auto* layer = parent->make_child<CanvasLayer>(1);
+        auto* layer = parent->make_child<ScreenLayer>(1);
         auto* back = layer->make_child<ColorFill>(Color(0.1f, 0.12f, 0.15f, 1));
-        back->place(AnchorPreset::FullRect, {0, 0}, {0, 0});
+        back->place(Anchors::fill(), {0, 0}, {0, 0});
         auto* title = layer->make_child<PanelBox>();
-        title->place(AnchorPreset::TopLeft, {40, 30}, {400, 0});
+        title->place(Anchors::at(0, 0), {40, 30}, {400, 0});
         title->make_child<TextLabel>("瓦恩霍尔德 Varnhold");
         controls += 3;
         auto* menu = layer->make_child<PanelBox>();
-        menu->place(AnchorPreset::TopLeft, {40, 120}, {300, 0});
+        menu->place(Anchors::at(0, 0), {40, 120}, {300, 0});
         auto* menu_col = menu->make_child<ColumnBox>();
         controls += 2;
         for (const char* text : {"开始 Start", "继续 Continue", "关卡 Stages", "英雄 Heroes", "商店 Shop", "设置 Settings",
@@ -183,7 +183,7 @@ struct MenuScreen {
             ++controls;
         }
         auto* news = layer->make_child<PanelBox>();
-        news->place(AnchorPreset::TopRight, {-460, 30}, {420, 0});
+        news->place(Anchors::at(1, 0), {-460, 30}, {420, 0});
         auto* news_col = news->make_child<ColumnBox>();
         controls += 2;
         for (int i = 0; i < 16; ++i) {
@@ -193,7 +193,7 @@ struct MenuScreen {
             controls += 3;
         }
         auto* settings = layer->make_child<PanelBox>();
-        settings->place(AnchorPreset::TopLeft, {380, 120}, {420, 0});
+        settings->place(Anchors::at(0, 0), {380, 120}, {420, 0});
         auto* set_col = settings->make_child<ColumnBox>();
         controls += 2;
         for (int i = 0; i < 20; ++i) {
@@ -209,7 +209,7 @@ struct MenuScreen {
             controls += 4;
         }
         auto* bar = layer->make_child<PanelBox>();
-        bar->place(AnchorPreset::BottomWide, {40, -60}, {-80, 0});
+        bar->place(Anchors::full_width(1), {40, -60}, {-80, 0});
         auto* bar_row = bar->make_child<RowBox>();
         bar_row->make_child<TextLabel>("载入 Loading");
         meter = bar_row->make_child<ProgressMeter>();

@@ -19,7 +19,7 @@ public:
     // One window event (the app's event handler).
     void handle(const SDL_Event& e);
     // An event made elsewhere: fed to the polled state, then dispatched.
-    void dispatch(InputEvent& e);
+    void dispatch(UserInput& e);
 
     SdlInputConverter& converter() { return converter_; }
     InputState& state() { return state_; }

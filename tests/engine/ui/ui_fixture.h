@@ -10,7 +10,7 @@ namespace eng::test {
 
 class UiTest : public ::testing::Test {
 protected:
-    UiTest() : ui(Interface::install(tree)), layer(tree.root()->make_child<CanvasLayer>(1)) {}
+    UiTest() : ui(Interface::install(tree)), layer(tree.root()->make_child<ScreenLayer>(1)) {}
 
     template <class T, class... A>
     T* add(A&&... args) {
@@ -36,7 +36,7 @@ protected:
 
     NodeTree tree;
     Interface* ui;
-    CanvasLayer* layer;
+    ScreenLayer* layer;
 };
 
 }  // namespace eng::test
