@@ -187,7 +187,7 @@ void build(sample::Context& ctx) {
     label(text_col, "建造阶段：放置防御塔，然后开始战斗。", 17, 0.3f);
     label(text_col, "Build phase: place towers, then start the battle.", 17);
     label(text_col, "第 12 关　剩余敌人：37　Wave 3 / 5", 14);
-    label(text_col, "符号 Symbols：▲ ▼ ▾ ◆ ★ ♥ ✕ • 「提示」（×3）", 16);
+    label(text_col, "符号 Symbols：▲ ▼ ▾ ▴ ◆ ★ ♥ ✕ • 「提示」（×3）", 16);
     auto* wrapped = label(text_col, "提示：长按建筑可以查看升级选项，拖动屏幕移动视角。Long-press a building to see its upgrades.", 15);
     wrapped->set_wrap(true);
     wrapped->set_line_spacing(2);

@@ -241,7 +241,9 @@ struct OffscreenMenu {
     void report(benchmark::State& state) {
         state.counters["controls"] = screen->controls;
         state.counters["vertices"] = double(ui->paint_list().vertices().size());
+        state.counters["indices"] = double(ui->paint_list().indices().size());
         state.counters["gl_draw_calls"] = painter->last_draw_calls();
+        state.counters["upload_bytes"] = double(painter->last_upload_bytes());
     }
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 // Carries the window's events into the game: converts them, keeps the polled
 // state up to date and sends each through the tree's three input passes.
-// "Just pressed" refers to the events pumped before the frame that polls it.
+// "Pressed this frame" refers to the events pumped before the frame that polls it.
 #include "engine/input/input_state.h"
 #include "engine/input/sdl_input.h"
 

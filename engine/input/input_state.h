@@ -1,6 +1,6 @@
 #pragma once
-// Polled input: held keys, action state with "just pressed" per frame,
-// action strength, the movement vector and the pointer.
+// Polled input: held keys, action state with "pressed this frame" flags,
+// action values (0..1), the movement vector and the pointer.
 #include "engine/input/action_bindings.h"
 
 #include <array>
@@ -14,7 +14,7 @@ class InputState {
 public:
     explicit InputState(const ActionBindings* map = nullptr) : map_(map) {}
 
-    // Call once per frame before the frame's events are fed; "just" flags
+    // Call once per frame before the frame's events are fed; "this frame" flags
     // refer to events fed since then.
     void begin_frame() { ++frame_; }
     // Updates held keys and actions from an event (echoes change nothing).

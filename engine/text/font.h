@@ -37,7 +37,7 @@ struct FontData;
 // One font at one pixel size.
 class FontFace {
 public:
-    static constexpr float MARK_ADVANCE = 0.6f;
+    static constexpr float MARK_ADVANCE = 0.5f;
 
     ~FontFace();
     FontFace(const FontFace&) = delete;

@@ -61,9 +61,9 @@ void Canvas::draw_text(const std::shared_ptr<Font>& font, glm::vec2 baseline_sta
 }
 
 void Canvas::draw_mark(TextMark mark, glm::vec2 pen, float advance, float size, float outline, Color c) {
-    // A caret half an em wide and a third as tall, centred in its advance
-    // around the middle of the lower-case letters.
-    const float half_w = size * 0.25f + outline, half_h = size * 0.15f + outline;
+    // A caret a third of an em wide and two thirds as tall, centred in its
+    // advance around the middle of the lower-case letters.
+    const float half_w = size * 0.18f + outline, half_h = size * 0.11f + outline;
     const glm::vec2 mid(pen.x + advance * 0.5f, pen.y - size * 0.33f);
     const float tip = mark == TextMark::CaretDown ? 1.0f : -1.0f;
     list_.add_polygon({{mid.x - half_w, mid.y - tip * half_h}, {mid.x + half_w, mid.y - tip * half_h}, {mid.x, mid.y + tip * half_h}},

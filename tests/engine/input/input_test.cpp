@@ -50,13 +50,13 @@ public:
         set_unhandled_input_enabled(true);
     }
     std::vector<std::string> seen;
-    bool attack_just_pressed_then = false;
+    bool attack_pressed_this_frame = false;
 
 protected:
     void on_unhandled_input(UserInput& e) override {
         if (auto* k = dynamic_cast<KeyEvent*>(&e)) {
             seen.push_back(std::string(key_name(k->key)) + (k->pressed ? " down" : " up"));
-            attack_just_pressed_then = attack_just_pressed_then || input_of->was_pressed_this_frame("attack");
+            attack_pressed_this_frame = attack_pressed_this_frame || input_of->was_pressed_this_frame("attack");
         }
         if (auto* t = dynamic_cast<TouchEvent*>(&e))
             seen.push_back("finger " + std::to_string(t->finger) + (t->canceled ? " cancel" : t->pressed ? " down" : " up"));
@@ -91,7 +91,7 @@ TEST(ActionBindings, DefaultKeysMapToTheGameActions) {
     EXPECT_FALSE(map.event_is_action(f, "weapon_1"));
 }
 
-TEST(InputState, JustPressedLastsOneFrameAndEchoesChangeNothing) {
+TEST(InputState, PressedThisFrameLastsOneFrameAndEchoesChangeNothing) {
     ActionBindings map;
     map.add_default_bindings();
     InputState in(&map);
@@ -254,7 +254,7 @@ TEST(SdlInput, FingersAreNumberedFromZeroAndCancelledWhenFocusIsLost) {
     EXPECT_EQ(index_of(finger(SDL_FINGERDOWN, 8)), 0);
 }
 
-TEST(InputPump, EventsFeedTheStateBeforeThePassesAndJustPressedEndsWithTheFrame) {
+TEST(InputPump, EventsFeedTheStateBeforeThePassesAndPressedThisFrameEndsWithTheFrame) {
     NodeTree tree;
     ActionBindings map;
     map.add_default_bindings();
@@ -265,7 +265,7 @@ TEST(InputPump, EventsFeedTheStateBeforeThePassesAndJustPressedEndsWithTheFrame)
     listener->input_of = &state;
 
     pump.handle(key_event(SDL_SCANCODE_SPACE, true));
-    EXPECT_TRUE(listener->attack_just_pressed_then);
+    EXPECT_TRUE(listener->attack_pressed_this_frame);
     EXPECT_TRUE(state.was_pressed_this_frame("attack"));
     tree.step(1.0 / 60);
     EXPECT_FALSE(state.was_pressed_this_frame("attack"));
