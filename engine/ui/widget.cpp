@@ -205,7 +205,7 @@ void Widget::set_hovered(bool on) {
     hovered_ = on;
     on_hover_changed();
     request_repaint();
-    (on ? mouse_entered : mouse_exited).emit();
+    (on ? pointer_entered : pointer_left).emit();
 }
 
 void Widget::set_focused(bool on) {
@@ -213,7 +213,7 @@ void Widget::set_focused(bool on) {
     focused_ = on;
     on_focus_changed();
     request_repaint();
-    (on ? focus_entered : focus_exited).emit();
+    (on ? focus_gained : focus_lost).emit();
 }
 
 void Widget::theme_changed_here() {

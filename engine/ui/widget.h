@@ -126,7 +126,7 @@ public:
     virtual std::string tooltip_at(glm::vec2) const { return tooltip_; }
 
     // Themes: the widget's own overrides, then the themes of its ancestors
-    // inside the same canvas layer, then the engine's fallback theme.
+    // inside the same screen layer, then the engine's fallback theme.
     void set_theme(std::shared_ptr<Theme> theme);
     const std::shared_ptr<Theme>& theme() const { return theme_; }
     void set_color_override(const std::string& name, Color c);
@@ -153,10 +153,10 @@ public:
     Signal<UserInput&> event_received;
     Signal<> visibility_changed;
     Signal<> resized;
-    Signal<> mouse_entered;
-    Signal<> mouse_exited;
-    Signal<> focus_entered;
-    Signal<> focus_exited;
+    Signal<> pointer_entered;
+    Signal<> pointer_left;
+    Signal<> focus_gained;
+    Signal<> focus_lost;
 
 protected:
     virtual void draw(Canvas&) {}
@@ -201,7 +201,7 @@ private:
     void run_draw(PaintList& list, const Transform2& parent, Color parent_tint, const Rect2* clip);
     void run_layout();
     // Own rectangle and every shown descendant's, in own coordinates: a point
-    // outside it can hit nothing in this subtree. Kept by run_layout.
+    // outside it can hit nothing in this subtree. Refreshed after rectangles change.
     const Rect2& hit_extent() const { return hit_extent_; }
     void update_hit_extent();
     void deliver_input(UserInput& event, glm::vec2 local);

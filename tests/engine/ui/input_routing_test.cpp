@@ -207,8 +207,8 @@ TEST_F(UiTest, HoverSignalsAndTooltips) {
     auto* quiet = add<Button>("静");
     quiet->place(Anchors::at(0, 0), {200, 0}, {100, 50});
     int entered = 0, exited = 0;
-    b->mouse_entered.connect([&] { ++entered; });
-    b->mouse_exited.connect([&] { ++exited; });
+    b->pointer_entered.connect([&] { ++entered; });
+    b->pointer_left.connect([&] { ++exited; });
     move({10, 10});
     EXPECT_TRUE(b->is_hovered());
     ui->update(0.3);

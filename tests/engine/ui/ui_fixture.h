@@ -1,5 +1,5 @@
 #pragma once
-// A tree with an interface and one canvas layer, for the interface tests.
+// A tree with an interface and one screen layer, for the interface tests.
 #include "engine/input/input_events.h"
 #include "engine/scene/tree.h"
 #include "engine/ui/ui.h"

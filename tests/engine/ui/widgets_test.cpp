@@ -141,7 +141,7 @@ TEST_F(UiTest, LabelMeasuredWidthMatchesItsDrawnGlyphs) {
 }
 
 TEST_F(UiTest, TextOnALargerScreenIsRasterisedForItsPixels) {
-    auto* label = add<TextLabel>("木材 Wood ×12 ▾");  // the caret may come from a fallback font
+    auto* label = add<TextLabel>("木材 Wood ×12 ▾");  // the caret is drawn, the rest are glyphs
     label->place(Anchors::at(0, 0), {13, 7}, {0, 0});
     ui->layout_now();
     const float width = label->text_width();
