@@ -1,0 +1,31 @@
+#pragma once
+// The hero's growth record as stored: its ten counts, their caps and the migration of older
+// records that still hold the retired bow skills.
+#include <array>
+#include <optional>
+#include <string_view>
+
+#include "engine/core/value.h"
+#include "game/launch_request.h"
+
+namespace varnhold {
+
+inline constexpr int BOW_SKILLS_VERSION = 2;
+inline constexpr int GROWTH_KEY_COUNT = 10;
+// In the order the record is written.
+inline constexpr std::array<std::string_view, GROWTH_KEY_COUNT> GROWTH_KEYS = {
+    "power",       "haste",           "speed",       "vitality",    "pierce_arrow",
+    "multi_arrow", "explosive_arrow", "sword_sweep", "sword_heavy", "sword_guard"};
+// `power` and `vitality` have no cap in play; a stored count stops here so sums stay small.
+inline constexpr int MAX_STORED_GROWTH = 100000;
+
+// Cap of a count (haste 5, speed 4, each skill 3, the rest MAX_STORED_GROWTH); none for other ids.
+std::optional<int> growth_cap(std::string_view id);
+
+// A record with `bow_skills_version` 2 and all ten counts, read defensively: an older record is
+// migrated (any `split_arrow` rank makes `multi_arrow` 3, any `arrow_rain` rank makes
+// `explosive_arrow` 3, ranks beyond those go to `power`), negative, non-finite or non-numeric
+// counts give 0, fractions are dropped, each count is capped. Anything but a dict gives all zeros.
+HeroGrowth normalize_growth(const eng::Value& raw);
+
+}  // namespace varnhold
