@@ -36,7 +36,7 @@ inline constexpr size_t MAX_STORED_STAGE_LIST = 1024;     // `completed_stages` 
 struct SavedBuilding {
     BuildingId id;                 // always a catalogue key after reading
     glm::vec3 position{0.0f};      // global position, metres, finite
-    float rotation_y = 0.0f;       // yaw, radians, finite
+    float rotation_y = 0.0f;       // yaw, radians, within -pi..pi after reading
     std::optional<double> health;  // 0 marks a ruin; none: full health. Finite, 0..MAX_STORED_HEALTH
     int reinforcement_level = 1;   // 1..20 on the current scale (older scales converted on reading)
     std::optional<ResourceBundle> paid_cost;  // stock kinds only, whole counts >= 0; none: no metadata
@@ -51,6 +51,8 @@ struct SavedBuilding {
 struct WorldRecord {
     MapId active_map_id;
     int terrain_version = 1;
+
+    bool operator==(const WorldRecord&) const = default;
 };
 
 // The whole progress file. After `read_progress` every field is in range and the stage numbers are
@@ -81,6 +83,8 @@ struct ProgressSave {
     // Core health to restore once the tier's maximum is set: clamped to 0..max_health (max when
     // absent); 0 gives 20 % of the maximum.
     double core_health_for(double max_health) const;
+
+    bool operator==(const ProgressSave&) const = default;
 };
 
 // Why a file cannot be used; its text goes into the kept-aside file name.

@@ -85,6 +85,11 @@ public:
 
 private:
     std::string path_of(std::string_view name) const;
+    // Moves an unusable progress file to a name that says why; false (logged) when it cannot.
+    bool keep_aside(ProgressRejection why);
+    // Writes the pending copy of the old file once; false (logged) when it fails.
+    bool make_backup();
+    bool write_in_place(const std::string& text, const std::string& rename_error);
 
     std::string folder_;
     CampaignState state_;
