@@ -1,5 +1,6 @@
 // Writes a relief picture of each chapter map: heights shaded by a light from the north-west,
-// water and lava tinted, roads in sand, tower pads in blue, hero paths in white, wards in grey.
+// water and lava tinted, roads in sand, tower pads in blue, hero paths in white, raised wards in
+// grey, the base in red and props as dark dots.
 // Usage: terrain_relief OUT_DIR [SIZE]   (SIZE pixels a side, default 256)
 #include <algorithm>
 #include <cmath>
@@ -47,7 +48,9 @@ void write_map(const VarnholdTerrainGenerator& gen, const std::string& path, int
                 c = mix(c, {gen.water_deep_color.x, gen.water_deep_color.y, gen.water_deep_color.z}, 0.7f);
             const glm::vec2 p(static_cast<float>(x), static_cast<float>(z));
             c = mix(c, {0.86f, 0.72f, 0.45f}, static_cast<float>(gen.road_surface(x, z)) * 0.8f);
-            c = mix(c, {0.3f, 0.45f, 0.95f}, static_cast<float>(gen.pad_surface(x, z)) * 0.85f);
+            for (const auto& ward : gen.wards)
+                if (VarnholdTerrainGenerator::ward_distance(ward, p) <= 0.0)
+                    c = mix(c, ward.enemy_ok ? Rgb{0.86f, 0.72f, 0.45f} : Rgb{0.55f, 0.55f, 0.6f}, 0.35f);
             for (const auto& path_line : gen.hero_paths)
                 if (VarnholdTerrainGenerator::closest_on_polyline(path_line.line, p).first < path_line.half_width)
                     c = mix(c, {1.0f, 1.0f, 1.0f}, 0.7f);
