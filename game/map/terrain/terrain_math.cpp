@@ -107,7 +107,7 @@ double atan2(double y, double x) {
     }
     double a = atan(y / x);
     if (x > 0) return a;
-    return y >= 0 ? a + PI : a - PI;
+    return std::signbit(y) ? a - PI : a + PI;
 }
 
 double acos(double x) {

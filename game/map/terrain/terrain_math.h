@@ -19,7 +19,8 @@ double sin_deg(double degrees);
 double cos_deg(double degrees);
 // Arc tangent in radians, (-pi/2, pi/2).
 double atan(double x);
-// Angle of (x, y) in radians, [-pi, pi]; 0 for (0, 0).
+// Angle of (x, y) in radians, [-pi, pi] (the sign of a zero y decides on the negative x axis);
+// 0 for (0, 0).
 double atan2(double y, double x);
 // Arc cosine in radians of a value in [-1, 1] (clamped), [0, pi].
 double acos(double x);
@@ -63,6 +64,20 @@ inline double exp(double x) {
     const double r = (x - n * EXP_STEP_HI) - n * EXP_STEP_LO;
     const int64_t j = ni & (EXP_TABLE_SIZE - 1);
     const int64_t k = (ni - j) / EXP_TABLE_SIZE;  // within -1011..1010: a normal power of two
+    const uint64_t bits = static_cast<uint64_t>(k + 1023) << 52;
+    double scale;
+    std::memcpy(&scale, &bits, sizeof scale);
+    return EXP_TABLE[static_cast<size_t>(j)] * exp_small(r) * scale;
+}
+
+// e^x for x in [-700, 0], without the range checks (the road blend's weights).
+inline double exp_of_nonpositive(double x) {
+    const double y = x * (1.0 / EXP_STEP) - 0.5;
+    int64_t ni = static_cast<int64_t>(y);  // truncation toward zero: floor(y) + 1 for negative y
+    const double n = static_cast<double>(ni);
+    const double r = (x - n * EXP_STEP_HI) - n * EXP_STEP_LO;
+    const int64_t j = ni & (EXP_TABLE_SIZE - 1);
+    const int64_t k = (ni - j) / EXP_TABLE_SIZE;
     const uint64_t bits = static_cast<uint64_t>(k + 1023) << 52;
     double scale;
     std::memcpy(&scale, &bits, sizeof scale);

@@ -20,8 +20,9 @@ using terrain_geometry::to_d2;
 namespace {
 constexpr double INF = std::numeric_limits<double>::infinity();
 
-// Segments farther than this beyond the nearest one weigh less than 4e-18 in the road blend,
-// below what a double sum can hold next to the nearest segment's weight of 1.
+// Segments farther than this beyond the nearest one weigh at most 4e-18 in the road blend,
+// below what a double sum can hold next to the nearest segment's weight of 1; the cap keeps the
+// weights' exponent in the fast range.
 constexpr double BLEND_CUTOFF = 60.0;
 }  // namespace
 
@@ -46,6 +47,7 @@ void VarnholdTerrainGenerator::setup() {
     road_lengths_.assign(roads.size(), 0.0);
     segments_.assign(roads.size(), {});
     road_index_.assign(roads.size(), {});
+    size_t most_listed = 0;
     for (size_t r = 0; r < roads.size(); ++r) {
         const Polyline& road = roads[r];
         if (road_widths[r].size() != road.size()) road_widths[r].assign(road.size(), road_half_width);
@@ -78,6 +80,7 @@ void VarnholdTerrainGenerator::setup() {
             hi = glm::max(hi, glm::ivec2(s.z, s.w));
         }
         RoadIndex& index = road_index_[r];
+
         index.cell_x0 = lo.x;
         index.cell_z0 = lo.y;
         index.columns = hi.x - lo.x + 1;
@@ -88,7 +91,9 @@ void VarnholdTerrainGenerator::setup() {
                 for (int cx = spans[i].x; cx <= spans[i].z; ++cx)
                     index.cells[static_cast<size_t>((cz - lo.y) * index.columns + (cx - lo.x))].push_back(
                         static_cast<int>(i));
+        for (const std::vector<int>& cell : index.cells) most_listed = std::max(most_listed, cell.size());
     }
+    scratch_.assign(3 * most_listed, 0.0);
 }
 
 RoadHit VarnholdTerrainGenerator::closest_on_road(int road_number, glm::vec2 p) const {
@@ -104,20 +109,20 @@ RoadHit VarnholdTerrainGenerator::road_hit(size_t r, D2 q) const {
     if (!listed) return hit;
 
     // One projection per listed segment, kept for the blend below.
-    struct Near {
-        double distance, t;
-        const RoadSegment* segment;
-    };
-    thread_local std::vector<Near> near;
-    near.clear();
+    const size_t count = listed->size();
+    double* distance = scratch_.data();
+    double* width = distance + count;
+    double* level = width + count;
     const RoadSegment* segments = segments_[r].data();
-    for (int i : *listed) {
-        const RoadSegment& s = segments[i];
+    for (size_t k = 0; k < count; ++k) {
+        const RoadSegment& s = segments[(*listed)[k]];
         const double px = q.x - s.ax, pz = q.y - s.az;
         const double t = std::clamp((px * s.dx + pz * s.dz) * s.inv_len2, 0.0, 1.0);
         const double ex = px - s.dx * t, ez = pz - s.dz * t;
         const double d = std::sqrt(ex * ex + ez * ez);
-        near.push_back({d, t, &s});
+        distance[k] = d;
+        width[k] = s.w0 + s.dw * t;
+        level[k] = s.l0 + s.dl * t;
         if (d < hit.distance) {
             hit.distance = d;
             hit.along = s.start + t * s.length;
@@ -126,13 +131,12 @@ RoadHit VarnholdTerrainGenerator::road_hit(size_t r, D2 q) const {
     // Nearby segments blend their widths and levels, so both change smoothly where two segments
     // meet or pass close to each other.
     double weight_sum = 0.0, width_sum = 0.0, level_sum = 0.0;
-    for (const Near& n : near) {
-        const double excess = n.distance - hit.distance;
-        if (excess > BLEND_CUTOFF) continue;
-        const double w = terrain_math::exp(excess * (-1.0 / ROAD_SEGMENT_BLEND));
+    for (size_t k = 0; k < count; ++k) {
+        const double excess = std::min(distance[k] - hit.distance, BLEND_CUTOFF);
+        const double w = terrain_math::exp_of_nonpositive(excess * (-1.0 / ROAD_SEGMENT_BLEND));
         weight_sum += w;
-        width_sum += w * (n.segment->w0 + n.segment->dw * n.t);
-        level_sum += w * (n.segment->l0 + n.segment->dl * n.t);
+        width_sum += w * width[k];
+        level_sum += w * level[k];
     }
     hit.half_width = width_sum / weight_sum;
     hit.level = level_sum / weight_sum;

@@ -213,6 +213,9 @@ private:
     std::vector<std::vector<RoadSegment>> segments_;
     std::vector<RoadIndex> road_index_;
     mutable std::shared_ptr<const BakedTerrainGrids> grids_;
+    // Distances, widths and levels of the segments listed in one cell while a road hit is worked
+    // out; sized by setup() so queries allocate nothing (main thread only).
+    mutable std::vector<double> scratch_;
 };
 
 }  // namespace varnhold
