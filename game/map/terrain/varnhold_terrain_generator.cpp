@@ -40,6 +40,8 @@ const std::vector<int>* VarnholdTerrainGenerator::RoadIndex::at(D2 p) const {
 }
 
 void VarnholdTerrainGenerator::setup() {
+    // The engine's simplex noise hashes integers and uses only exactly rounded operations, so the
+    // same seed gives the same ground on every device.
     noise_ = eng::SimplexNoise2D(static_cast<uint64_t>(static_cast<int64_t>(terrain_seed)), NOISE_FREQUENCY);
     road_widths.resize(roads.size());
     road_heights.resize(roads.size());

@@ -126,6 +126,10 @@ TEST(SpawnPoints, BranchesShareTheRoadTheyStartOn) {
     g->setup();
     EXPECT_LT(glm::length(g->spawn_point(0, 30.0) - glm::vec2(40, 55)), 1e-4f);
     EXPECT_LT(glm::length(g->spawn_point(0, 500.0) - glm::vec2(40, 97)), 1e-4f);
+    // A road shorter than 3 m spawns at its start, not before it.
+    g->add_road("短", {{-40, 40}, {-40, 42}}, {3.0f}, {0, 0});
+    g->setup();
+    EXPECT_EQ(g->spawn_point(1, 30.0), glm::vec2(-40, 40));
 }
 
 }  // namespace
