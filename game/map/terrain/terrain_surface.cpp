@@ -16,6 +16,14 @@ using terrain_geometry::to_d2;
 namespace {
 constexpr double INF = std::numeric_limits<double>::infinity();
 
+// 1 - smoothstep(e0, e1, s), with the two flat ends answered without the division; the values are
+// the same bits either way.
+inline double fade(double e0, double e1, double s) {
+    if (s <= e0) return 1.0;
+    if (s >= e1) return 0.0;
+    return 1.0 - smoothstep(e0, e1, s);
+}
+
 // Running blend of the features at one point.
 struct FeatureBlend {
     double slope;       // flank slope k
@@ -30,7 +38,7 @@ struct FeatureBlend {
         double x = std::max(0.0, e - b * band_share);
         flank_low = std::max(flank_low, f - x * slope);
         flank_high = std::min(flank_high, f + x * slope);
-        double rho = 1.0 - smoothstep(0.0, VarnholdTerrainGenerator::RIDGE_REFERENCE_RANGE, e);
+        double rho = fade(0.0, VarnholdTerrainGenerator::RIDGE_REFERENCE_RANGE, e);
         if (rho > 0.0) {
             reference_weight += rho;
             reference_sum += rho * f;
@@ -61,30 +69,30 @@ SurfaceSample VarnholdTerrainGenerator::surface_with_noise(double x, double z, d
     const bool chasm_like = chasm_depth > 0.0f || rift > -RIFT_EDGE_BLEND;
     FeatureBlend blend{(rift > 0.0 ? RIFT_WALL_SLOPE : FLANK_SLOPE) * (0.8 + 0.4 * n), chasm_like ? 0.8 : 0.5};
 
-    blend.add(1.0 - smoothstep(r, r + b, d_base), center.y, 1.0, std::max(0.0, d_base - r), true, b);
+    blend.add(fade(r, r + b, d_base), center.y, 1.0, std::max(0.0, d_base - r), true, b);
 
     // Roads carry no weight inside the base, while their masks still count.
     const double road_priority = 2.0 * smoothstep(flat_radius - 0.5, flat_radius + 0.5, d_base);
     for (size_t i = 0; i < roads.size(); ++i) {
         RoadHit hit = road_hit(i, p);
-        blend.add(1.0 - smoothstep(hit.half_width, hit.half_width + b, hit.distance), hit.level, road_priority,
+        blend.add(fade(hit.half_width, hit.half_width + b, hit.distance), hit.level, road_priority,
                   std::max(0.0, hit.distance - hit.half_width), true, b);
     }
     for (const TerrainPad& pad : pads) {
         double band = pad.band > 0.0f ? pad.band : (pad.enemy_ok ? 1.5 * b : (chasm_depth > 0.0f ? b : 0.5 * b));
         double q = glm::length(p - to_d2(pad.point));
-        blend.add(1.0 - smoothstep(pad.radius, pad.radius + band, q), pad.level, pad.priority,
+        blend.add(fade(pad.radius, pad.radius + band, q), pad.level, pad.priority,
                   std::max(0.0, q - pad.radius), pad.enemy_ok, band);
     }
     for (const TerrainWard& ward : wards) {
         double w = ward_distance(ward, p);
-        blend.add(1.0 - smoothstep(0.0, WARD_BAND, w), ward.height, WARD_PRIORITY, w, ward.enemy_ok, WARD_BAND);
+        blend.add(fade(0.0, WARD_BAND, w), ward.height, WARD_PRIORITY, w, ward.enemy_ok, WARD_BAND);
     }
     const double hb = hero_path_band;
     for (const HeroPath& path : hero_paths) {
         auto [d, u] = closest_on_polyline(path.line, glm::vec2(static_cast<float>(x), static_cast<float>(z)));
         double f = lerp(path.from_height, path.to_height, std::clamp(u / HERO_PATH_RISE_PORTION, 0.0, 1.0));
-        blend.add(1.0 - smoothstep(path.half_width, path.half_width + hb, d), f, TOWER_PAD_PRIORITY,
+        blend.add(fade(path.half_width, path.half_width + hb, d), f, TOWER_PAD_PRIORITY,
                   std::max(0.0, d - path.half_width), false, hb);
     }
 
