@@ -49,11 +49,7 @@ bool header_packets(const uint8_t* data, size_t size, std::vector<std::vector<ui
         }
         at = body;
     }
-    if (packets.size() < 3 || packets[2].empty()) {
-        error = "Ogg file ends before the Vorbis headers";
-        return false;
-    }
-    return true;  // the setup header runs to the end of the file
+    return true;  // the file ends inside the headers: the caller finds which one is missing
 }
 
 // Vorbis packs fields from the low bit of each byte up.
@@ -192,10 +188,18 @@ VorbisHeaderInfo check_vorbis_headers(const uint8_t* data, size_t size) {
     VorbisHeaderInfo info;
     std::vector<std::vector<uint8_t>> packets;
     if (!data || !header_packets(data, size, packets, info.error)) return info;
-    if (!read_identification(packets[0], info)) {
+    auto missing = [&](size_t i) {
+        if (i < packets.size() && !packets[i].empty()) return false;
+        info.error = "Ogg file ends before the Vorbis headers";
+        return true;
+    };
+    if (missing(0)) {
+    } else if (!read_identification(packets[0], info)) {
         info.error = "bad Vorbis identification header";
+    } else if (missing(1)) {
     } else if (!read_comments(packets[1])) {
         info.error = "bad Vorbis comment header";
+    } else if (missing(2)) {
     } else if (!read_codebooks(packets[2], info)) {
         info.error = info.setup_work > VORBIS_MAX_SETUP_WORK ? "Vorbis codebooks too large" : "bad Vorbis codebooks";
     } else {

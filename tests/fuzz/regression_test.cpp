@@ -11,6 +11,8 @@
 
 #include "engine/animation/gltf_reader.h"
 #include "engine/audio/audio_stream.h"
+#include "engine/render/image.h"
+#include "engine/text/image_guard.h"
 
 namespace {
 
@@ -62,6 +64,16 @@ TEST(FuzzRegressions, OutOfRangeJointIndicesNeverReachTheMesh) {
             }
         }
     }
+}
+
+// A JPEG table claiming more than 256 codes overran the decoder's fixed table.
+TEST(FuzzRegressions, JpegTableOverflowIsRefusedBeforeDecoding) {
+    const std::string path = regression("image/jpeg-huffman-table-overflow.jpg");
+    auto bytes = read_bytes(path);
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_FALSE(eng::image_bytes_safe(bytes.data(), bytes.size()));
+    EXPECT_FALSE(eng::Image::decode(bytes.data(), bytes.size()));
+    EXPECT_FALSE(eng::Image::load(path));
 }
 
 }  // namespace

@@ -1,0 +1,22 @@
+#pragma once
+// Our own checks of PNG/JPEG bytes before the image decoder sees them: input classes that the
+// system's stb_image handles unsafely are refused here.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+// Image files larger than this are not read.
+constexpr size_t MAX_IMAGE_FILE_BYTES = size_t{64} << 20;
+
+// False when the bytes hold a JPEG Huffman table whose code counts add up to more than the 256
+// symbols a table has (the decoder would write past its fixed-size table).
+bool image_bytes_safe(const uint8_t* data, size_t size);
+
+// A whole image file, or nullopt when it cannot be read or is over MAX_IMAGE_FILE_BYTES.
+std::optional<std::vector<uint8_t>> read_image_file(const std::string& path);
+
+}  // namespace eng
