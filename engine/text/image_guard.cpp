@@ -1,28 +1,55 @@
 #include "engine/text/image_guard.h"
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
 namespace eng {
 
-bool image_bytes_safe(const uint8_t* data, size_t size) {
-    if (!data || size < 2 || data[0] != 0xFF || data[1] != 0xD8) return true;  // not a JPEG
+namespace {
+
+uint32_t be32(const uint8_t* p) { return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3]; }
+
+// Chunks are walked as the decoder walks them: length, type, data, check value.
+bool png_safe(const uint8_t* data, size_t size) {
+    for (size_t at = 8; size - at >= 8;) {
+        const uint32_t len = be32(data + at);
+        if (len == 0 && std::memcmp(data + at + 4, "IDAT", 4) == 0) return false;
+        if (len > size - at - 8) break;  // cut short: the decoder refuses it itself
+        at += 12 + size_t{len};
+        if (at > size) break;
+    }
+    return true;
+}
+
+bool jpeg_safe(const uint8_t* data, size_t size) {
     // Every FF C4 is taken as a table segment, wherever it stands: no marker walk of ours can
     // then fall out of step with the decoder's. Entropy-coded data never holds FF C4 (FF is
     // always followed by 00 there), so a real file is not refused for a stray match.
-    for (size_t at = 2; at + 4 <= size; ++at) {
+    for (size_t at = 0; at + 4 <= size; ++at) {
         if (data[at] != 0xFF || data[at + 1] != 0xC4) continue;
         const size_t len = (size_t{data[at + 2]} << 8) | data[at + 3];
         const size_t end = std::min(size, at + 2 + len);
-        for (size_t t = at + 4; t + 17 <= end;) {
+        // A table cut off by the end of the file still counts: the decoder reads on past it.
+        for (size_t t = at + 4; t < end;) {
             size_t symbols = 0;
-            for (size_t i = 1; i <= 16; ++i) symbols += data[t + i];
+            for (size_t i = t + 1; i <= t + 16 && i < size; ++i) symbols += data[i];
             if (symbols > 256) return false;
             t += 17 + symbols;
         }
     }
     return true;
+}
+
+}  // namespace
+
+bool image_bytes_safe(const uint8_t* data, size_t size) {
+    static const uint8_t PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (!data) return true;
+    if (size >= 8 && std::memcmp(data, PNG_SIGNATURE, 8) == 0) return png_safe(data, size);
+    // Not only files that start with the JPEG start marker: the decoder skips fill bytes first.
+    return jpeg_safe(data, size);
 }
 
 std::optional<std::vector<uint8_t>> read_image_file(const std::string& path) {

@@ -12,8 +12,10 @@ namespace eng {
 // Image files larger than this are not read.
 constexpr size_t MAX_IMAGE_FILE_BYTES = size_t{64} << 20;
 
-// False when the bytes hold a JPEG Huffman table whose code counts add up to more than the 256
-// symbols a table has (the decoder would write past its fixed-size table).
+// False for input the decoder mishandles: a JPEG Huffman table whose code counts add up to
+// more than the 256 symbols a table has (it would write past its fixed-size table), and a PNG
+// with an empty image-data chunk (it would copy from a null buffer). Anything else, including
+// bytes that are no image at all, is left for the decoder to judge.
 bool image_bytes_safe(const uint8_t* data, size_t size);
 
 // A whole image file, or nullopt when it cannot be read or is over MAX_IMAGE_FILE_BYTES.

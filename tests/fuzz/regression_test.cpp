@@ -66,14 +66,18 @@ TEST(FuzzRegressions, OutOfRangeJointIndicesNeverReachTheMesh) {
     }
 }
 
-// A JPEG table claiming more than 256 codes overran the decoder's fixed table.
-TEST(FuzzRegressions, JpegTableOverflowIsRefusedBeforeDecoding) {
-    const std::string path = regression("image/jpeg-huffman-table-overflow.jpg");
-    auto bytes = read_bytes(path);
-    ASSERT_FALSE(bytes.empty());
-    EXPECT_FALSE(eng::image_bytes_safe(bytes.data(), bytes.size()));
-    EXPECT_FALSE(eng::Image::decode(bytes.data(), bytes.size()));
-    EXPECT_FALSE(eng::Image::load(path));
+// JPEG tables claiming more than 256 codes (whole, or cut off by the file's end) overran the
+// decoder's fixed table; an empty PNG data chunk made it copy from a null buffer.
+TEST(FuzzRegressions, ImagesTheDecoderMishandlesAreRefusedBeforeDecoding) {
+    for (const char* file : {"image/jpeg-huffman-table-overflow.jpg", "image/jpeg-huffman-table-cut-short.jpg",
+                             "image/jpeg-after-fill-bytes.jpg", "image/png-empty-image-data.png"}) {
+        SCOPED_TRACE(file);
+        auto bytes = read_bytes(regression(file));
+        ASSERT_FALSE(bytes.empty());
+        EXPECT_FALSE(eng::image_bytes_safe(bytes.data(), bytes.size()));
+        EXPECT_FALSE(eng::Image::decode(bytes.data(), bytes.size()));
+        EXPECT_FALSE(eng::Image::load(regression(file)));
+    }
 }
 
 }  // namespace
