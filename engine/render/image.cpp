@@ -84,7 +84,7 @@ std::optional<Image> Image::load(const std::string& path) {
 std::optional<Image> Image::decode(const std::uint8_t* bytes, std::size_t size) {
     if (!bytes || size == 0 || size > static_cast<std::size_t>(INT32_MAX)) return std::nullopt;
     if (!image_bytes_safe(bytes, size)) {
-        log_warning("render: image bytes hold a broken JPEG table");
+        log_warning("render: image bytes refused: a form the decoder cannot read safely");
         return std::nullopt;
     }
     int w = 0, h = 0, n = 0;

@@ -16,7 +16,9 @@ bool png_safe(const uint8_t* data, size_t size) {
     for (size_t at = 8; size - at >= 8;) {
         const uint32_t len = be32(data + at);
         if (len == 0 && std::memcmp(data + at + 4, "IDAT", 4) == 0) return false;
-        if (len > size - at - 8) break;  // cut short: the decoder refuses it itself
+        // The decoder sizes its buffer from the claimed length before reading: a chunk that
+        // claims more than the file holds could make it ask for gigabytes.
+        if (len > size - at - 8) return false;
         at += 12 + size_t{len};
         if (at > size) break;
     }

@@ -13,8 +13,9 @@ namespace eng {
 constexpr size_t MAX_IMAGE_FILE_BYTES = size_t{64} << 20;
 
 // False for input the decoder mishandles: a JPEG Huffman table whose code counts add up to
-// more than the 256 symbols a table has (it would write past its fixed-size table), and a PNG
-// with an empty image-data chunk (it would copy from a null buffer). Anything else, including
+// more than the 256 symbols a table has (it would write past its fixed-size table); a PNG with
+// an empty image-data chunk (it would copy from a null buffer) or with a chunk claiming more
+// bytes than the file holds (it would allocate that much first). Anything else, including
 // bytes that are no image at all, is left for the decoder to judge.
 bool image_bytes_safe(const uint8_t* data, size_t size);
 
