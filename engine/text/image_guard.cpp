@@ -1,9 +1,12 @@
 #include "engine/text/image_guard.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+
+#include <stb/stb_image.h>
 
 namespace eng {
 
@@ -49,9 +52,14 @@ bool jpeg_safe(const uint8_t* data, size_t size) {
 bool image_bytes_safe(const uint8_t* data, size_t size) {
     static const uint8_t PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (!data) return true;
-    if (size >= 8 && std::memcmp(data, PNG_SIGNATURE, 8) == 0) return png_safe(data, size);
-    // Not only files that start with the JPEG start marker: the decoder skips fill bytes first.
-    return jpeg_safe(data, size);
+    const bool png = size >= 8 && std::memcmp(data, PNG_SIGNATURE, 8) == 0;
+    // Not only files that start with the JPEG start marker are scanned: the decoder skips fill
+    // bytes first.
+    if (png ? !png_safe(data, size) : !jpeg_safe(data, size)) return false;
+    // Only now may the decoder read the header: reading it parses the tables checked above.
+    int w = 0, h = 0, n = 0;
+    return !(size <= INT_MAX && stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &n) &&
+             static_cast<int64_t>(w) * h > MAX_IMAGE_PIXELS);
 }
 
 std::optional<std::vector<uint8_t>> read_image_file(const std::string& path) {

@@ -11,8 +11,11 @@ namespace eng {
 
 // Image files larger than this are not read.
 constexpr size_t MAX_IMAGE_FILE_BYTES = size_t{64} << 20;
+// Pictures of more pixels than this (4096 x 4096) are refused: a file of a few hundred bytes can
+// claim one of 16384 x 16384 and keep the decoder busy for seconds.
+constexpr int64_t MAX_IMAGE_PIXELS = int64_t{1} << 24;
 
-// False for input the decoder mishandles: a JPEG Huffman table whose code counts add up to
+// False for a picture over MAX_IMAGE_PIXELS and for input the decoder mishandles: a JPEG Huffman table whose code counts add up to
 // more than the 256 symbols a table has (it would write past its fixed-size table); a PNG with
 // an empty image-data chunk (it would copy from a null buffer) or with a chunk claiming more
 // bytes than the file holds (it would allocate that much first). Anything else, including

@@ -68,11 +68,12 @@ TEST(FuzzRegressions, OutOfRangeJointIndicesNeverReachTheMesh) {
 
 // JPEG tables claiming more than 256 codes (whole, or cut off by the file's end) overran the
 // decoder's fixed table; an empty PNG data chunk made it copy from a null buffer, and a chunk
-// claiming a gigabyte made it allocate two.
+// claiming a gigabyte made it allocate two; 660 bytes claiming a huge picture kept it busy for seconds.
 TEST(FuzzRegressions, ImagesTheDecoderMishandlesAreRefusedBeforeDecoding) {
     for (const char* file : {"image/jpeg-huffman-table-overflow.jpg", "image/jpeg-huffman-table-cut-short.jpg",
                              "image/jpeg-after-fill-bytes.jpg", "image/png-empty-image-data.png",
-                             "image/png-chunk-claims-gigabytes.png"}) {
+                             "image/png-chunk-claims-gigabytes.png", "image/jpeg-tiny-file-huge-picture.jpg",
+                             "image/jpeg-table-overflow-in-header-read.jpg"}) {
         SCOPED_TRACE(file);
         auto bytes = read_bytes(regression(file));
         ASSERT_FALSE(bytes.empty());
