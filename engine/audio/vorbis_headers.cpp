@@ -1,6 +1,7 @@
 #include "engine/audio/vorbis_headers.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -101,6 +102,16 @@ uint64_t lookup1_values(uint64_t entries, uint64_t dimensions) {
     return r;
 }
 
+// Whether base^exponent stays within a signed 32-bit int.
+bool power_fits_int(uint64_t base, uint64_t exponent) {
+    uint64_t p = 1;
+    for (uint64_t i = 0; i < exponent; ++i) {
+        p *= base;
+        if (p > static_cast<uint64_t>(INT32_MAX)) return false;
+    }
+    return true;
+}
+
 bool packet_start(BitReader& in, uint32_t type) {
     uint32_t v = 0;
     if (!in.read(8, v) || v != type) return false;
@@ -148,7 +159,7 @@ bool read_codebook(BitReader& in, VorbisHeaderInfo& info) {
         for (uint32_t e = 0; e < entries; ++e) {
             uint32_t used = 1;
             if (sparse && !in.read(1, used)) return false;
-            if (used && !in.read(5, v)) return false;
+            if (used && (!in.read(5, v) || v + 1 > VORBIS_MAX_CODEWORD_BITS)) return false;
         }
     } else {
         uint32_t length;
@@ -156,7 +167,7 @@ bool read_codebook(BitReader& in, VorbisHeaderInfo& info) {
         ++length;
         for (uint32_t done = 0; done < entries; ++length) {
             if (length >= 32 || !in.read(ilog(entries - done), v)) return false;
-            if (v > entries - done) return false;
+            if (v > entries - done || (v > 0 && length > VORBIS_MAX_CODEWORD_BITS)) return false;
             done += v;
         }
     }
@@ -166,6 +177,9 @@ bool read_codebook(BitReader& in, VorbisHeaderInfo& info) {
     uint32_t value_bits, sequence;
     if (dimensions == 0 || !in.skip(64) || !in.read(4, value_bits) || !in.read(1, sequence)) return false;
     const uint64_t values = lookup == 1 ? lookup1_values(entries, dimensions) : uint64_t{entries} * dimensions;
+    // The decoder finds the type-1 table size in floating point and casts powers of the next
+    // sizes up to int; refused where those would not fit (only far-fetched shapes reach it).
+    if (lookup == 1 && !power_fits_int(values + 2, dimensions)) return false;
     info.setup_work += values;
     if (info.setup_work > VORBIS_MAX_SETUP_WORK) return false;
     return in.skip(values * (value_bits + 1));

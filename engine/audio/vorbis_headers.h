@@ -16,6 +16,10 @@ constexpr size_t VORBIS_MAX_HEADER_BYTES = 1u << 20;
 // codebooks. Encoder-made files stay far below it (tens of thousands).
 constexpr uint64_t VORBIS_MAX_SETUP_WORK = 1u << 21;
 
+// Longer codewords are refused: the decoder builds their masks as a signed 1 << length, which
+// overflows from 31 bits on. Encoders stay far shorter.
+constexpr int VORBIS_MAX_CODEWORD_BITS = 30;
+
 struct VorbisHeaderInfo {
     bool ok = false;
     std::string error;       // why it was refused, when not ok

@@ -34,6 +34,8 @@ TEST(FuzzRegressions, HostileSoundFilesAreRefused) {
         {"ogg/ogg-leak-on-failure.ogg", "Vorbis"},
         {"ogg/ogg-negative-shift.ogg", "Vorbis"},
         {"ogg/ogg-slow-codebooks.ogg", "comment"},               // a comment count of 1.4 billion
+        {"ogg/ogg-31-bit-codeword.ogg", "codebooks"},            // its mask overflowed a signed shift
+        {"ogg/ogg-lookup-size-overflow.ogg", "codebooks"},       // 2^40 cast to int while sizing a table
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
