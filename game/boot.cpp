@@ -5,6 +5,8 @@
 #include "engine/core/project_settings.h"
 #include "engine/io/files.h"
 #include "engine/scene/scene_registry.h"
+#include "engine/ui/theme.h"
+#include "game/assets/standin_assets.h"
 #include "game/audio_director.h"
 #include "game/game_session.h"
 #include "game/remote_config.h"
@@ -35,6 +37,9 @@ void install_global_services(eng::NodeTree& tree) {
 }
 
 bool boot(eng::App& app) {
+    // Before any scene loads a model by path, so missing files fall back to their stand-ins.
+    register_standin_assets();
+    eng::Theme::set_fallback_font_path("assets/fonts/NotoSansSC-VF.ttf");
     // No sound device (headless, or none opens) leaves the mixer on its silent frame-driven output.
     eng::AudioMixer& mixer = eng::AudioMixer::global();
     mixer.open_device(app.headless());
