@@ -40,7 +40,7 @@ run_target() {
     for a in "$work/$name"-*; do [ -f "$a" ] && { echo "input: $a"; xxd "$a" | head -20; }; done
   fi
 }
-targets=(wav ogg image glb font preferences remote_config sound_manifest input_script)
+targets=(wav ogg image glb font preferences remote_config sound_manifest input_script progress)
 for t in "${targets[@]}"; do
   while [ "$(jobs -rp | wc -l)" -ge "$parallel" ]; do sleep 1; done
   run_target "$t" &
