@@ -5,11 +5,11 @@
 #include "engine/core/project_settings.h"
 #include "engine/io/files.h"
 #include "engine/scene/scene_registry.h"
-#include "game/audio_director.h"
-#include "game/game_session.h"
-#include "game/remote_config.h"
-#include "game/ui/display_settings.h"
-#include "game/varnhold_locale.h"
+#include "game/services/audio_director.h"
+#include "game/campaign/game_session.h"
+#include "game/services/remote_config.h"
+#include "game/services/display_settings.h"
+#include "game/services/varnhold_locale.h"
 
 namespace varnhold {
 
