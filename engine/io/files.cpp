@@ -126,46 +126,55 @@ bool make_dirs(const std::string& dir, std::string* error) {
     return true;
 }
 
-bool atomic_write_text(const std::string& path, const std::string& text, std::string* error) {
-    std::string tmp = path + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+ReplaceStep atomic_replace(const std::string& path, const std::string& text, const std::string& tmp_path,
+                           const std::function<bool(const std::string& read_back)>& verify, std::string* error) {
+    int fd = ::open(tmp_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         set_error(error, errno_text());
-        return false;
+        return ReplaceStep::Open;
     }
-    auto fail = [&](const std::string& why) {
-        ::close(fd);
-        ::unlink(tmp.c_str());
+    auto fail = [&](ReplaceStep step, const std::string& why) {
+        if (fd >= 0) ::close(fd);
+        ::unlink(tmp_path.c_str());
         set_error(error, why);
-        return false;
+        return step;
     };
     size_t done = 0;
     while (done < text.size()) {
-        if (g_fault == "write") return fail("simulated write failure");
+        if (g_fault == "write") return fail(ReplaceStep::Write, "simulated write failure");
         ssize_t w = ::write(fd, text.data() + done, text.size() - done);
         if (w < 0) {
             if (errno == EINTR) continue;
-            return fail(errno_text());
+            return fail(ReplaceStep::Write, errno_text());
         }
         done += static_cast<size_t>(w);
     }
-    if (g_fault == "sync" || ::fsync(fd) != 0) return fail(g_fault == "sync" ? "simulated sync failure" : errno_text());
-    if (::close(fd) != 0) {
-        ::unlink(tmp.c_str());
-        set_error(error, errno_text());
-        return false;
+    if (g_fault == "sync") return fail(ReplaceStep::Sync, "simulated sync failure");
+    if (::fsync(fd) != 0) return fail(ReplaceStep::Sync, errno_text());
+    const int closing = fd;
+    fd = -1;
+    if (::close(closing) != 0) return fail(ReplaceStep::Sync, errno_text());
+    if (verify) {
+        auto back = read_text(tmp_path);
+        if (g_fault == "verify" || !back || !verify(*back)) return fail(ReplaceStep::Verify, "read-back check failed");
     }
-    if (g_fault == "rename" || std::rename(tmp.c_str(), path.c_str()) != 0) {
+    if (g_fault == "rename" || std::rename(tmp_path.c_str(), path.c_str()) != 0) {
         set_error(error, g_fault == "rename" ? "simulated rename failure" : errno_text());
-        ::unlink(tmp.c_str());
-        return false;
+        return ReplaceStep::Rename;
     }
     int dfd = ::open(parent_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         ::fsync(dfd);
         ::close(dfd);
     }
-    return true;
+    return ReplaceStep::Done;
+}
+
+bool atomic_write_text(const std::string& path, const std::string& text, std::string* error) {
+    const std::string tmp = path + ".tmp";
+    ReplaceStep step = atomic_replace(path, text, tmp, nullptr, error);
+    if (step == ReplaceStep::Rename) ::unlink(tmp.c_str());
+    return step == ReplaceStep::Done;
 }
 
 std::optional<nlohmann::json> parse_json(const std::string& text) {

@@ -1,5 +1,6 @@
 #pragma once
 // Files in the per-user data folder and the packaged data folder.
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -30,13 +31,23 @@ bool make_dirs(const std::string& dir, std::string* error = nullptr);
 // syncs the folder: a crash leaves the old file or the new one, never a torn one.
 bool atomic_write_text(const std::string& path, const std::string& text, std::string* error = nullptr);
 
+// Where an atomic replace stopped; Done when the target holds the new text.
+enum class ReplaceStep { Done, Open, Write, Sync, Verify, Rename };
+
+// The same protocol with a named temporary file and a check of the text read back from it before
+// the rename. When only the rename fails, the verified temporary file is kept (the caller may fall
+// back on it); at every other failure it is removed. `error` gets the platform's text.
+ReplaceStep atomic_replace(const std::string& path, const std::string& text, const std::string& tmp_path,
+                           const std::function<bool(const std::string& read_back)>& verify,
+                           std::string* error = nullptr);
+
 // JSON object or array from a file; nullopt (and no exception) on a missing or malformed file.
 std::optional<nlohmann::json> read_json(const std::string& path, std::string* error = nullptr);
 std::optional<nlohmann::json> parse_json(const std::string& text);
 // Compact UTF-8 text; invalid UTF-8 in strings is replaced rather than thrown on.
 std::string to_json_text(const nlohmann::json& j);
 
-// Test hook: make the next atomic writes fail at a step ("write", "sync", "rename").
+// Test hook: make the next atomic writes fail at a step ("write", "sync", "verify", "rename").
 void set_atomic_write_fault(const std::string& step);
 
 }  // namespace eng::files

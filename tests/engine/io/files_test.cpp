@@ -58,6 +58,30 @@ TEST_F(FilesTest, AtomicReplaceKeepsTheOldFileOnFailure) {
     EXPECT_EQ(*eng::files::read_text(p), "version 2");
 }
 
+TEST_F(FilesTest, AtomicReplaceChecksTheReadBackAndKeepsItWhenOnlyTheRenameFails) {
+    using eng::files::ReplaceStep;
+    std::string p = eng::files::user_path("save.json");
+    std::string tmp = eng::files::user_path("save.tmp.json");
+    ASSERT_TRUE(eng::files::atomic_write_text(p, "old"));
+    auto refuse = [](const std::string&) { return false; };
+    EXPECT_EQ(eng::files::atomic_replace(p, "new", tmp, refuse), ReplaceStep::Verify);
+    EXPECT_FALSE(eng::files::exists(tmp));
+    EXPECT_EQ(*eng::files::read_text(p), "old");
+
+    eng::files::set_atomic_write_fault("rename");
+    EXPECT_EQ(eng::files::atomic_replace(p, "new", tmp, nullptr), ReplaceStep::Rename);
+    EXPECT_EQ(*eng::files::read_text(tmp), "new");
+    EXPECT_EQ(*eng::files::read_text(p), "old");
+    eng::files::set_atomic_write_fault("");
+
+    std::string seen;
+    auto keep = [&](const std::string& back) { seen = back; return true; };
+    EXPECT_EQ(eng::files::atomic_replace(p, "new", tmp, keep), ReplaceStep::Done);
+    EXPECT_EQ(seen, "new");
+    EXPECT_EQ(*eng::files::read_text(p), "new");
+    EXPECT_FALSE(eng::files::exists(tmp));
+}
+
 TEST_F(FilesTest, JsonReadingNeverThrows) {
     struct Case { const char* text; bool ok; };
     const Case cases[] = {{"{\"a\": 1.0}", true}, {"", false}, {"{\"a\": ", false}, {"\xff\xfe", false}, {"[1, 2]", true}};
