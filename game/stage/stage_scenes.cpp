@@ -24,7 +24,7 @@ std::unique_ptr<eng::Node> make_core() {
     if (auto model = eng::ModelLoader::instance(first.model_path)) {
         model->set_name("Model");
         model->set_scale(glm::vec3(first.model_scale));
-        visual->add_child(std::move(model));
+        visual->add_child(std::move(model))->join_group(StageWorld::CAMERA_FADE_GROUP);
     }
     auto* collision = core->make_child<eng::CollisionShapeNode>(std::make_shared<eng::BoxShape>(CORE_COLLISION_SIZE),
                                                                 "Collision");
