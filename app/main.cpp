@@ -20,16 +20,24 @@ int main(int argc, char** argv) {
         std::fputs(eng::launch_usage("varnhold").c_str(), stdout);
         return 0;
     }
+    parsed.options->app_name = "Varnhold";
+    parsed.options->user_folder_name = "varnhold";
     varnhold::load_project_settings();
     eng::App app(*parsed.options);
     std::string error;
     if (!app.init(&error)) {
         std::fprintf(stderr, "varnhold: %s\n", error.c_str());
-        return 1;
+        return app.failure_status();
     }
     // Headless runs get the null renderer: same scene code, no GL.
-    eng::attach_renderer(app);
+    eng::Renderer* renderer = eng::attach_renderer(app);
+    if (app.offscreen() && renderer->is_headless()) {
+        std::fprintf(stderr, "varnhold: --offscreen found no GL context to draw with; run with --headless\n");
+        return 1;
+    }
     eng::attach_input(app);
     if (!varnhold::boot(app)) return 1;
-    return app.run();
+    const int status = app.run();
+    if (!eng::write_final_capture(app, *renderer)) return 1;
+    return status;
 }

@@ -81,6 +81,7 @@ void print_stats(const eng::Renderer& r) {
 // In a window through the app shell, until closed (or for --frames when capturing).
 int run_window(const Options& o, const sample::Entry& entry) {
     eng::LaunchOptions launch;
+    launch.app_name = "Engine sample";
     launch.width = o.width;
     launch.height = o.height;
     if (!o.capture.empty()) launch.quit_after = o.frames;

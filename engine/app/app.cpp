@@ -10,7 +10,9 @@
 #include "engine/core/log.h"
 #include "engine/core/os.h"
 #include "engine/core/project_settings.h"
+#include "engine/core/random.h"
 #include "engine/io/files.h"
+#include "engine/io/random_bytes.h"
 
 namespace eng {
 namespace {
@@ -30,16 +32,50 @@ App::~App() {
     if (g_current == this) g_current = nullptr;
 }
 
+uint64_t App::run_seed(const LaunchOptions& o) {
+    if (o.seed) return *o.seed;
+    if (o.fixed_fps > 0) return DEFAULT_FIXED_SEED;
+    uint64_t seed = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    if (auto bytes = secure_random_bytes(sizeof seed))
+        for (uint8_t b : *bytes) seed = (seed << 8) ^ b;
+    return seed;
+}
+
 void App::apply_options(const LaunchOptions& o) {
+    files::set_user_folder_name(o.user_folder_name);
     if (!o.user_dir.empty()) files::set_user_dir(o.user_dir);
+    global_rng().seed(run_seed(o));
     for (const auto& [name, value] : o.settings) settings().set_override(name, ProjectSettings::parse_override_value(value));
     os::set_user_args(o.user_args);
     clock::use_simulated(o.fixed_fps > 0);
 }
 
+bool App::load_input_files(std::string* error) {
+    if (!options_.input_script.empty()) {
+        std::string why;
+        auto text = files::read_text(options_.input_script, &why);
+        if (!text) {
+            if (error) *error = "cannot read the input script '" + options_.input_script + "' (" + why + ")";
+            return false;
+        }
+        InputScript script = parse_input_script(*text);
+        if (!script.error.empty()) {
+            if (error) *error = "input script " + options_.input_script + " " + script.error;
+            return false;
+        }
+        script_ = std::make_unique<InputScriptPlayer>(std::move(script.events));
+    }
+    return options_.record_input.empty() || record_.open(options_.record_input, error);
+}
+
 bool App::init(std::string* error) {
     apply_options(options_);
-    if (!options_.headless) {
+    // The script is checked whole before anything starts.
+    if (!load_input_files(error)) {
+        failure_status_ = 2;
+        return false;
+    }
+    if (!options_.headless && !options_.offscreen) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             if (error) *error = std::string("no display available (") + SDL_GetError() + "); run with --headless";
             return false;
@@ -55,7 +91,7 @@ bool App::init(std::string* error) {
         }
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        window_ = SDL_CreateWindow("Varnhold", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
+        window_ = SDL_CreateWindow(options_.app_name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
                                    options_.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window_) {
             if (error) *error = std::string("could not open a window (") + SDL_GetError() + ")";
@@ -78,12 +114,24 @@ void App::quit(int status) {
     exit_status_ = status;
 }
 
+void App::send_event(const SDL_Event& e) {
+    for (auto& h : event_handlers_) h(e);
+}
+
 void App::pump_events() {
+    const PointerMapping mapping = PointerMapping::of_window(window_);
+    if (script_) {
+        script_->play_frame(frames_run_, mapping, [this](const SDL_Event& e) { send_event(e); },
+                            [this](const std::string& action, bool pressed) {
+                                for (auto& h : action_handlers_) h(action, pressed);
+                            });
+    }
     if (!sdl_video_) return;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) quit(0);
-        for (auto& h : event_handlers_) h(e);
+        record_.record(e, frames_run_, mapping);
+        send_event(e);
     }
 }
 
@@ -104,12 +152,13 @@ void App::run_frame() {
     ++frames_run_;
     if (options_.quit_after >= 0 && static_cast<long long>(frames_run_) >= options_.quit_after) quit(0);
     int cap = os::max_fps();
-    if (options_.fixed_fps == 0 && cap > 0 && !options_.headless) {
+    const bool windowless = options_.headless || options_.offscreen;
+    if (options_.fixed_fps == 0 && cap > 0 && !windowless) {
         uint64_t budget = 1000000ULL / static_cast<uint64_t>(cap);
         uint64_t spent = clock::ticks_usec() - start;
         if (spent < budget) std::this_thread::sleep_for(std::chrono::microseconds(budget - spent));
-    } else if (options_.fixed_fps == 0 && options_.headless) {
-        // Real-time headless runs pace themselves at 60 frames a second.
+    } else if (options_.fixed_fps == 0 && windowless) {
+        // Real-time runs without a window pace themselves at 60 frames a second.
         uint64_t spent = clock::ticks_usec() - start;
         if (spent < 16666) std::this_thread::sleep_for(std::chrono::microseconds(16666 - spent));
     }

@@ -29,6 +29,8 @@ LaunchParse parse_launch_options(const std::vector<std::string>& args) {
             break;
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--offscreen") {
+            o.offscreen = true;
         } else if (a == "--help" || a == "-h") {
             o.show_help = true;
         } else if (a == "--fixed-fps") {
@@ -39,6 +41,24 @@ LaunchParse parse_launch_options(const std::vector<std::string>& args) {
             if (!(err = need_value(i, a, value)).empty()) return {std::nullopt, err};
             if (!parse_int(value, 0, 1000000000LL, n)) return {std::nullopt, "--quit-after wants a whole number of frames, not '" + value + "'"};
             o.quit_after = n;
+        } else if (a == "--seed") {
+            if (!(err = need_value(i, a, value)).empty()) return {std::nullopt, err};
+            uint64_t seed = 0;
+            auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), seed);
+            if (value.empty() || ec != std::errc() || p != value.data() + value.size())
+                return {std::nullopt, "--seed wants a whole number from 0 to 18446744073709551615, not '" + value + "'"};
+            o.seed = seed;
+        } else if (a == "--capture" || a == "--input-script" || a == "--record-input") {
+            if (!(err = need_value(i, a, value)).empty()) return {std::nullopt, err};
+            if (value.empty()) return {std::nullopt, a + " wants a file"};
+            (a == "--capture" ? o.capture : a == "--input-script" ? o.input_script : o.record_input) = value;
+        } else if (a == "--capture-every") {
+            if (i + 2 >= args.size()) return {std::nullopt, "--capture-every needs a frame count and a folder"};
+            value = args[++i];
+            if (!parse_int(value, 1, 1000000000LL, n)) return {std::nullopt, "--capture-every wants a whole number of frames, not '" + value + "'"};
+            o.capture_every = static_cast<int>(n);
+            o.capture_dir = args[++i];
+            if (o.capture_dir.empty()) return {std::nullopt, "--capture-every wants a folder"};
         } else if (a == "--user-dir") {
             if (!(err = need_value(i, a, value)).empty()) return {std::nullopt, err};
             if (value.empty()) return {std::nullopt, "--user-dir wants a folder"};
@@ -60,13 +80,18 @@ LaunchParse parse_launch_options(const std::vector<std::string>& args) {
             return {std::nullopt, "unknown option '" + a + "'"};
         }
     }
+    if (o.headless && o.offscreen) return {std::nullopt, "--headless and --offscreen exclude each other"};
+    // The null renderer draws nothing there would be to save.
+    if ((!o.capture.empty() || o.capture_every > 0) && o.headless)
+        return {std::nullopt, "--capture and --capture-every draw frames: use --offscreen, not --headless"};
     return {o, {}};
 }
 
 std::string launch_usage(const std::string& program) {
     return "usage: " + program +
-           " [--headless] [--fixed-fps N] [--quit-after N] [--user-dir DIR] [--setting name=value]"
-           " [--size WxH] [-- user arguments]\n";
+           " [--headless | --offscreen] [--size WxH] [--fixed-fps N] [--quit-after N] [--seed N]\n"
+           "       [--capture FILE.png] [--capture-every N DIR] [--input-script FILE] [--record-input FILE]\n"
+           "       [--user-dir DIR] [--setting name=value] [-- user arguments]\n";
 }
 
 }  // namespace eng

@@ -20,7 +20,8 @@ uint64_t ticks_msec() { return ticks_usec() / 1000; }
 
 void use_simulated(bool on) {
     if (on == g_simulated) return;
-    if (on) g_sim_usec = real_usec();
+    // Simulated runs start at 0 so that two runs with the same arguments see the same times.
+    if (on) set_simulated_usec(0);
     g_simulated = on;
 }
 

@@ -8,7 +8,7 @@ namespace eng::clock {
 uint64_t ticks_msec();
 uint64_t ticks_usec();
 
-// Switch to simulated time starting at the current reading; `advance` moves it.
+// Switch to simulated time starting at 0; `advance_simulated` moves it.
 void use_simulated(bool on);
 bool is_simulated();
 void advance_simulated(double seconds);

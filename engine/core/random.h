@@ -73,7 +73,8 @@ private:
     uint64_t seed_ = 0;
 };
 
-// The process-wide generator (the stage seeds it from the time at start-up).
+// The process-wide generator; the app seeds it from the run seed at start-up, and the game's
+// own generators are seeded from it.
 RandomGenerator& global_rng();
 
 }  // namespace eng

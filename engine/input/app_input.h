@@ -1,5 +1,6 @@
 #pragma once
-// Glue for programs built on engine/app: window events carried into the tree's input passes.
+// Glue for programs built on engine/app: window events (and scripted actions) carried into the
+// tree's input passes.
 // Header-only so engine_input does not depend on engine_app.
 #include <memory>
 
@@ -18,6 +19,13 @@ inline InputPump* attach_input(App& app) {
     }
     InputPump* raw = pump.get();
     app.add_event_handler([pump](const SDL_Event& e) { pump->handle(e); });
+    app.add_action_handler([pump](const std::string& action, bool pressed) {
+        ActionEvent e;
+        e.action = action;
+        e.pressed = pressed;
+        e.strength = pressed ? 1.0f : 0.0f;
+        pump->dispatch(e);
+    });
     return raw;
 }
 

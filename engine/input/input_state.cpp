@@ -14,6 +14,15 @@ InputState& input() {
 std::vector<ActionEvent> InputState::feed(const InputEvent& event) {
     std::vector<ActionEvent> out;
     if (auto* p = dynamic_cast<const PointerEvent*>(&event)) pointer_ = p->position;
+    if (auto* ae = dynamic_cast<const ActionEvent*>(&event)) {
+        // An action pressed without a key (scripted input) sets the action itself.
+        ActionState& s = actions_[ae->action];
+        if (s.pressed == ae->pressed) return out;
+        s.pressed = ae->pressed;
+        s.strength = ae->pressed ? ae->strength : 0.0f;
+        (ae->pressed ? s.press_frame : s.release_frame) = frame_;
+        return out;
+    }
     auto* ke = dynamic_cast<const KeyEvent*>(&event);
     if (!ke || ke->echo || ke->key == Key::Unknown) return out;
     bool& held = keys_[size_t(ke->key)];

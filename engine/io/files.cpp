@@ -15,6 +15,7 @@
 namespace eng::files {
 namespace {
 std::string g_user_dir;
+std::string g_user_folder_name = "engine-app";
 std::string g_data_dir;
 std::string g_fault;
 
@@ -40,11 +41,16 @@ std::string user_dir() {
         const char* home = std::getenv("HOME");
         base = std::string(home && *home ? home : "/tmp") + "/.local/share";
     }
-    g_user_dir = base + "/varnhold";
-    return g_user_dir;
+    return base + "/" + g_user_folder_name;
 }
 
 void set_user_dir(const std::string& dir) { g_user_dir = dir; }
+
+void set_user_folder_name(const std::string& name) {
+    // A name that would leave the data home (or be no folder at all) keeps the one before.
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) return;
+    g_user_folder_name = name;
+}
 
 std::string user_path(const std::string& name) {
     std::string dir = user_dir();

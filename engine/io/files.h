@@ -8,9 +8,13 @@
 
 namespace eng::files {
 
-// $XDG_DATA_HOME/varnhold, else ~/.local/share/varnhold; `set_user_dir` overrides it.
+// $XDG_DATA_HOME/NAME, else ~/.local/share/NAME, NAME being the program's folder name (see
+// set_user_folder_name); `set_user_dir` overrides it.
 std::string user_dir();
 void set_user_dir(const std::string& dir);
+// The folder name under the data home ("engine-app" until the program names it); a name with
+// a slash, "." or ".." is ignored.
+void set_user_folder_name(const std::string& name);
 std::string user_path(const std::string& name);
 
 // The packaged data folder (the repository's data/); `set_data_dir` overrides it.

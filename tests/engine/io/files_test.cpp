@@ -105,3 +105,20 @@ TEST(SecureRandom, GivesDistinctBytes) {
     EXPECT_EQ(a->size(), 12u);
     EXPECT_NE(*a, *b);
 }
+
+TEST(UserFolder, NamedByTheProgramUnderTheDataHome) {
+    ::setenv("XDG_DATA_HOME", "/data-home", 1);
+    eng::files::set_user_dir("");
+    EXPECT_EQ(eng::files::user_dir(), "/data-home/engine-app") << "the engine names no game";
+    eng::files::set_user_folder_name("somegame");
+    EXPECT_EQ(eng::files::user_dir(), "/data-home/somegame");
+    for (const char* bad : {"", ".", "..", "../elsewhere", "a/b"}) {
+        eng::files::set_user_folder_name(bad);
+        EXPECT_EQ(eng::files::user_dir(), "/data-home/somegame") << bad;
+    }
+    eng::files::set_user_dir("/chosen");
+    EXPECT_EQ(eng::files::user_dir(), "/chosen") << "--user-dir wins over the name";
+    eng::files::set_user_folder_name("engine-app");
+    eng::files::set_user_dir("");
+    ::unsetenv("XDG_DATA_HOME");
+}
