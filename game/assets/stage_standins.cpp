@@ -9,8 +9,9 @@
 #include "engine/animation/standin_models.h"
 #include "engine/animation/standin_props.h"
 #include "engine/render/image.h"
-#include "engine/render/shader_material.h"
+#include "engine/render/glsl_material.h"
 #include "engine/render/texture.h"
+#include "game/assets/standin_assets.h"
 #include "game/campaign/core_tiers.h"
 
 namespace varnhold {
@@ -123,7 +124,7 @@ void material(inout Surface s) {
 }  // namespace
 
 void register_stage_standins() {
-    eng::register_kit_standins();
+    register_standin_assets();
     auto& models = eng::ModelRegistry::instance();
     for (const CoreTierEntry& row : CORE_TIERS) {
         if (models.has(row.model_path)) continue;
