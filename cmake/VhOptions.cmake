@@ -2,6 +2,9 @@
 add_library(vh_options INTERFACE)
 target_compile_options(vh_options INTERFACE
   -Wall -Wextra
+  # Table rows name only the fields that differ from the struct's defaults; GCC 12 would warn
+  # about every field a designated initializer leaves to its default.
+  -Wno-missing-field-initializers
   # Bit-identical floating point on every machine (terrain, noise).
   -ffp-contract=off)
 target_include_directories(vh_options INTERFACE ${CMAKE_SOURCE_DIR})

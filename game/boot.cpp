@@ -4,14 +4,18 @@
 #include "engine/core/log.h"
 #include "engine/core/project_config.h"
 #include "engine/io/files.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/scene_registry.h"
+#include "engine/ui/gl_painter.h"
+#include "engine/ui/interface.h"
 #include "engine/ui/theme.h"
 #include "game/assets/standin_assets.h"
-#include "game/audio_director.h"
-#include "game/game_session.h"
-#include "game/remote_config.h"
-#include "game/ui/display_settings.h"
-#include "game/varnhold_locale.h"
+#include "game/campaign/game_session.h"
+#include "game/services/audio_director.h"
+#include "game/services/display_settings.h"
+#include "game/services/remote_config.h"
+#include "game/services/varnhold_locale.h"
+#include "game/stage/varnhold_stage.h"
 
 namespace varnhold {
 
@@ -47,11 +51,13 @@ bool boot(eng::App& app) {
 
     eng::NodeTree& tree = app.tree();
     install_global_services(tree);
-    // Until the menu exists the game opens on an empty scene.
-    auto& scenes = eng::system<eng::SceneRegistry>();
-    if (!scenes.has("scenes/empty")) scenes.register_scene("scenes/empty", [] { return std::make_unique<eng::Node>("Empty"); });
-    tree.switch_scene("scenes/empty");
-    return true;
+    // The interface draws over the world wherever there is a renderer.
+    eng::Interface* ui = eng::Interface::install(tree);
+    if (auto* renderer = tree.get_service<eng::Renderer>()) eng::attach_interface(*renderer, *ui);
+    // Until the main menu exists the game opens straight on the stage, which plays the stage the
+    // launch request names, else the one the progress file holds.
+    register_stage_scenes();
+    return tree.switch_scene(VarnholdStage::SCENE_PATH);
 }
 
 }  // namespace varnhold

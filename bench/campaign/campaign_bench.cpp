@@ -1,8 +1,10 @@
 // What the battle run asks of the campaign rules per wave: every enemy's type, one call each.
 #include <benchmark/benchmark.h>
 
-#include "game/gameplay/resource_costs.h"
-#include "game/varnhold_stage_rules.h"
+#include "game/campaign/resource_costs.h"
+#include "game/campaign/varnhold_stage_rules.h"
+
+using namespace varnhold;
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "engine/core/value.h"
-#include "game/launch_request.h"
+#include "game/campaign/launch_request.h"
 
 namespace varnhold {
 

@@ -1,5 +1,7 @@
 #include "game/map/map_theme.h"
 
+namespace varnhold {
+
 bool MapTheme::empty() const { return *this == MapTheme{}; }
 
 glm::vec3 theme_color_rgb(uint32_t hex) {
@@ -7,3 +9,5 @@ glm::vec3 theme_color_rgb(uint32_t hex) {
                      static_cast<float>(hex & 0xff)) /
            255.0f;
 }
+
+}  // namespace varnhold

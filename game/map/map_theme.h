@@ -7,6 +7,8 @@
 
 #include <glm/vec3.hpp>
 
+namespace varnhold {
+
 // Weight of one scenery kind ("pine", "dead", "rock", "boulder"); the order of a list matters.
 struct SceneryWeight {
     std::string_view kind;
@@ -56,3 +58,5 @@ struct MapTheme {
 
 // 0xRRGGBB as RGB in 0..1.
 glm::vec3 theme_color_rgb(uint32_t hex);
+
+}  // namespace varnhold

@@ -9,15 +9,15 @@
 
 #include <glm/vec3.hpp>
 
-#include "game/gameplay/enemy_type_id.h"
+#include "game/campaign/enemy_type_id.h"
 #include "game/map/map_theme.h"
+
+namespace varnhold {
 
 // Short name of a map: "grassland_legacy", "gorge", ... "lava".
 using MapId = std::string;
 
-namespace varnhold {
 class VarnholdTerrainGenerator;  // the terrain of a map, built by its chapter recipe
-}
 
 class VarnholdMapData {
 public:
@@ -76,19 +76,21 @@ struct TerrainTypeRoute {
     int road;
 };
 inline constexpr std::array<TerrainTypeRoute, 12> TERRAIN_TYPE_ROUTES = {{
-    {EnemyTypeId::niulai, 0},
-    {EnemyTypeId::stone_demon, 0},
-    {EnemyTypeId::golden_horn_bull, 0},
-    {EnemyTypeId::shankui, 0},
-    {EnemyTypeId::fire_demon, 0},
-    {EnemyTypeId::frost_wraith, 0},
-    {EnemyTypeId::bamboo_sentinel, 0},
-    {EnemyTypeId::flying_crow, 0},
-    {EnemyTypeId::wolf, 1},
-    {EnemyTypeId::armored_corpse, 2},
-    {EnemyTypeId::powder_sapper, 2},
-    {EnemyTypeId::dixingshou, 2},
+    {.type = EnemyTypeId::niulai, .road = 0},
+    {.type = EnemyTypeId::stone_demon, .road = 0},
+    {.type = EnemyTypeId::golden_horn_bull, .road = 0},
+    {.type = EnemyTypeId::shankui, .road = 0},
+    {.type = EnemyTypeId::fire_demon, .road = 0},
+    {.type = EnemyTypeId::frost_wraith, .road = 0},
+    {.type = EnemyTypeId::bamboo_sentinel, .road = 0},
+    {.type = EnemyTypeId::flying_crow, .road = 0},
+    {.type = EnemyTypeId::wolf, .road = 1},
+    {.type = EnemyTypeId::armored_corpse, .road = 2},
+    {.type = EnemyTypeId::powder_sapper, .road = 2},
+    {.type = EnemyTypeId::dixingshou, .road = 2},
 }};
 
 // The theme row of a map id; empty for an id without one.
 const MapTheme& map_theme_for(std::string_view id);
+
+}  // namespace varnhold

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "game/gameplay/varnhold_equipment_tier.h"
+#include "game/campaign/varnhold_equipment_tier.h"
 #include "game/hero/hero_growth.h"
 
 namespace varnhold {

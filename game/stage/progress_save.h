@@ -11,9 +11,9 @@
 #include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
 
-#include "game/gameplay/building_catalog.h"
-#include "game/gameplay/resource_bundle.h"
-#include "game/launch_request.h"
+#include "game/campaign/building_catalog.h"
+#include "game/campaign/resource_bundle.h"
+#include "game/campaign/launch_request.h"
 #include "game/map/varnhold_map_data.h"
 
 namespace varnhold {

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "game/gameplay/resource_bundle.h"
-#include "game/launch_request.h"
+#include "game/campaign/resource_bundle.h"
+#include "game/campaign/launch_request.h"
 #include "game/stage/progress_save.h"
 
 namespace varnhold {

@@ -12,14 +12,16 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/translate.h"
-#include "game/gameplay/battlefields.h"
-#include "game/gameplay/building_catalog.h"
-#include "game/gameplay/core_tiers.h"
-#include "game/gameplay/enemy_types.h"
-#include "game/gameplay/resource_costs.h"
-#include "game/gameplay/varnhold_equipment_tier.h"
+#include "game/campaign/battlefields.h"
+#include "game/campaign/building_catalog.h"
+#include "game/campaign/core_tiers.h"
+#include "game/campaign/enemy_types.h"
+#include "game/campaign/resource_costs.h"
+#include "game/campaign/varnhold_equipment_tier.h"
 #include "game/map/varnhold_map_data.h"
-#include "game/varnhold_stage_rules.h"
+#include "game/campaign/varnhold_stage_rules.h"
+
+using namespace varnhold;
 
 namespace {
 
@@ -59,7 +61,7 @@ TEST_F(CampaignEnglishTest, EveryTableTextHasAnEntry) {
         texts.emplace_back(row.display_name);
         if (!row.effect_short.empty()) texts.emplace_back(row.effect_short);
     }
-    for (std::string_view name : CORE_NAMES) texts.emplace_back(name);
+    for (const CoreTierEntry& row : CORE_TIERS) texts.emplace_back(row.name);
     for (const BattlefieldEntry& b : BATTLEFIELDS) {
         texts.emplace_back(b.display_name);
         texts.push_back(VarnholdMapData::map_name(b.map_id));

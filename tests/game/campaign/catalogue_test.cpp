@@ -5,16 +5,18 @@
 #include <set>
 #include <string>
 
-#include "game/gameplay/battlefields.h"
+#include "game/campaign/battlefields.h"
 #include "engine/core/translate.h"
-#include "game/gameplay/building_catalog.h"
-#include "game/gameplay/building_slot_kind.h"
-#include "game/gameplay/core_tiers.h"
-#include "game/gameplay/enemy_loot.h"
-#include "game/gameplay/enemy_types.h"
-#include "game/gameplay/resource_costs.h"
+#include "game/campaign/building_catalog.h"
+#include "game/campaign/building_slot_kind.h"
+#include "game/campaign/core_tiers.h"
+#include "game/campaign/enemy_loot.h"
+#include "game/campaign/enemy_types.h"
+#include "game/campaign/resource_costs.h"
 #include "game/map/varnhold_map_data.h"
-#include "game/varnhold_stage_rules.h"
+#include "game/campaign/varnhold_stage_rules.h"
+
+using namespace varnhold;
 
 namespace {
 
@@ -125,15 +127,16 @@ TEST(BuildingCatalog, SlotKindsAndUnlocks) {
 }
 
 TEST(CoreTiers, TablesClampTheTier) {
-    EXPECT_EQ(CORE_NAMES[core_tier_index(1)], "草屋");
-    EXPECT_EQ(CORE_NAMES[core_tier_index(8)], "镇魔关");
-    EXPECT_FLOAT_EQ(CORE_MAX_HEALTH[core_tier_index(6)], 1950.0f);
-    EXPECT_FLOAT_EQ(CORE_YAW_DEG[core_tier_index(4)], -45.0f);
-    EXPECT_FLOAT_EQ(CORE_MODEL_SCALES[core_tier_index(8)], 0.533f);
-    EXPECT_EQ(core_tier_index(0), core_tier_index(1));
-    EXPECT_EQ(core_tier_index(-3), core_tier_index(1));
-    EXPECT_EQ(core_tier_index(9), core_tier_index(8));
-    EXPECT_EQ(core_tier_index(1000), core_tier_index(8));
+    EXPECT_EQ(core_tier_entry(1).name, "草屋");
+    EXPECT_EQ(core_tier_entry(8).name, "镇魔关");
+    EXPECT_FLOAT_EQ(core_tier_entry(6).max_health, 1950.0f);
+    EXPECT_FLOAT_EQ(core_tier_entry(4).yaw_deg, -45.0f);
+    EXPECT_FLOAT_EQ(core_tier_entry(8).model_scale, 0.533f);
+    for (int tier = 1; tier <= CORE_TIER_COUNT; ++tier) EXPECT_EQ(core_tier_entry(tier).tier, tier);
+    EXPECT_EQ(core_tier_entry(0).tier, 1);
+    EXPECT_EQ(core_tier_entry(-3).tier, 1);
+    EXPECT_EQ(core_tier_entry(9).tier, 8);
+    EXPECT_EQ(core_tier_entry(1000).tier, 8);
     EXPECT_EQ(BATTLEFIELDS.front().map_id, "grassland_legacy");
     EXPECT_EQ(BATTLEFIELDS.back().display_name, "熔岩炼狱");
     // Every battlefield is a catalogue map, named as the catalogue names it.

@@ -2,7 +2,9 @@
 // the arithmetic of a tower hit.
 #include <gtest/gtest.h>
 
-#include "game/gameplay/varnhold_equipment_tier.h"
+#include "game/campaign/varnhold_equipment_tier.h"
+
+using namespace varnhold;
 
 namespace {
 

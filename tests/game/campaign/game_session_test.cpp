@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/tree.h"
-#include "game/game_session.h"
+#include "game/campaign/game_session.h"
+
+using namespace varnhold;
 
 namespace {
 

@@ -5,6 +5,8 @@
 
 #include "game/map/varnhold_map_data.h"
 
+using namespace varnhold;
+
 namespace {
 
 using M = VarnholdMapData;

@@ -6,7 +6,9 @@
 #include <limits>
 
 #include "engine/core/translate.h"
-#include "game/gameplay/resource_costs.h"
+#include "game/campaign/resource_costs.h"
+
+using namespace varnhold;
 
 namespace {
 

@@ -8,7 +8,9 @@
 
 #include "engine/core/log.h"
 #include "engine/core/project_config.h"
-#include "game/varnhold_stage_rules.h"
+#include "game/campaign/varnhold_stage_rules.h"
+
+using namespace varnhold;
 
 namespace {
 

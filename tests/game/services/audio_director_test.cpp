@@ -7,9 +7,11 @@
 
 #include "engine/core/log.h"
 #include "engine/io/files.h"
-#include "game/audio_director.h"
+#include "game/services/audio_director.h"
 #include "tests/engine/audio/sound_fixtures.h"
 #include "tests/game/services/service_fixture.h"
+
+using namespace varnhold;
 
 namespace {
 

@@ -8,9 +8,11 @@
 #include "engine/core/log.h"
 #include "engine/core/os.h"
 #include "engine/core/translate.h"
-#include "game/ui/display_settings.h"
-#include "game/varnhold_locale.h"
+#include "game/services/display_settings.h"
+#include "game/services/varnhold_locale.h"
 #include "tests/game/services/service_fixture.h"
+
+using namespace varnhold;
 
 namespace {
 

@@ -5,9 +5,11 @@
 
 #include "engine/core/log.h"
 #include "engine/core/project_config.h"
-#include "game/remote_config.h"
+#include "game/services/remote_config.h"
 #include "tests/engine/net/local_http_server.h"
 #include "tests/game/services/service_fixture.h"
+
+using namespace varnhold;
 
 namespace {
 

@@ -2,13 +2,15 @@
 
 #include "engine/core/log.h"
 #include "engine/core/project_config.h"
-#include "game/audio_director.h"
+#include "game/services/audio_director.h"
 #include "game/boot.h"
-#include "game/game_session.h"
-#include "game/remote_config.h"
-#include "game/ui/display_settings.h"
-#include "game/varnhold_locale.h"
+#include "game/campaign/game_session.h"
+#include "game/services/remote_config.h"
+#include "game/services/display_settings.h"
+#include "game/services/varnhold_locale.h"
 #include "tests/game/services/service_fixture.h"
+
+using namespace varnhold;
 
 namespace {
 

@@ -11,6 +11,8 @@
 
 namespace vh_test {
 
+using namespace varnhold;
+
 inline std::filesystem::path fresh_progress_dir() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(info->test_suite_name()) + "_" + info->name();

@@ -1,0 +1,60 @@
+// The stage's packaged scenes, built in code: the stage itself, the core and the hero.
+#include "engine/core/system.h"
+#include "engine//animation/model_loader.h"
+#include "engine/physics/collision_shape_node.h"
+#include "engine/scene/scene_registry.h"
+#include "game/assets/stage_standins.h"
+#include "game/campaign/core_tiers.h"
+#include "game/hero/player.h"
+#include "game/stage/varnhold_stage.h"
+#include "game/structures/varnhold_structure.h"
+
+namespace varnhold {
+
+namespace {
+
+constexpr glm::vec3 CORE_COLLISION_SIZE{6.0f, 5.0f, 5.3f};  // the footprint, 5 m high
+constexpr float HERO_HEIGHT = 1.8f;
+
+std::unique_ptr<eng::Node> make_core() {
+    auto core = std::make_unique<VarnholdStructure>(VarnholdStructure::CORE_NODE_NAME);
+    const CoreTierEntry& first = core_tier_entry(1);
+    core->structure_name = std::string(first.name);
+    core->max_health = first.max_health;
+    auto* visual = core->make_child<eng::WorldNode>("Visual");
+    if (auto model = eng::ModelLoader::instance(first.model_path)) {
+        model->set_name("Model");
+        model->set_scale(glm::vec3(first.model_scale));
+        visual->add_child(std::move(model))->join_group(StageWorld::CAMERA_FADE_GROUP);
+    }
+    auto* collision =
+        core->make_child<eng::CollisionShapeNode>(std::make_shared<eng::BoxShape>(CORE_COLLISION_SIZE), "Collision");
+    collision->set_position({0.0f, CORE_COLLISION_SIZE.y / 2, 0.0f});
+    return core;
+}
+
+std::unique_ptr<eng::Node> make_player() {
+    auto hero = std::make_unique<Player>();
+    auto* visual = hero->make_child<eng::WorldNode>("Visual");
+    if (auto model = eng::ModelLoader::instance(HERO_MODEL)) {
+        model->set_name("Model");
+        visual->add_child(std::move(model));
+    }
+    auto* collision = hero->make_child<eng::CollisionShapeNode>(
+        std::make_shared<eng::CapsuleShape>(Player::TARGET_RADIUS, HERO_HEIGHT), "Collision");
+    collision->set_position({0.0f, HERO_HEIGHT / 2, 0.0f});
+    return hero;
+}
+
+}  // namespace
+
+void register_stage_scenes() {
+    register_stage_standins();
+    auto& scenes = eng::system<eng::SceneRegistry>();
+    if (!scenes.has(VarnholdStage::CORE_SCENE)) scenes.register_scene(VarnholdStage::CORE_SCENE, make_core);
+    if (!scenes.has(VarnholdStage::PLAYER_SCENE)) scenes.register_scene(VarnholdStage::PLAYER_SCENE, make_player);
+    if (!scenes.has(VarnholdStage::SCENE_PATH))
+        scenes.register_scene(VarnholdStage::SCENE_PATH, [] { return std::make_unique<VarnholdStage>(); });
+}
+
+}  // namespace varnhold

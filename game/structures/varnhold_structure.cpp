@@ -1,0 +1,131 @@
+#include "game/structures/varnhold_structure.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/collision_shape_node.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_node.h"
+#include "engine/render/primitives.h"
+#include "engine/scene/tree.h"
+#include "game/services/audio_director.h"
+
+namespace varnhold {
+
+namespace {
+
+std::shared_ptr<eng::SurfaceMaterial> foundation_material() {
+    static const auto material = [] {
+        auto m = std::make_shared<eng::SurfaceMaterial>();
+        // Stone grey under the rock texture's tint (0.86, 0.84, 0.8).
+        m->albedo_color = {0.86f * 0.62f, 0.84f * 0.6f, 0.8f * 0.58f, 1.0f};
+        m->roughness = 0.92f;
+        return m;
+    }();
+    return material;
+}
+
+// Without terrain the ground is flat at height 0.
+float ground_height_at(const glm::vec3&) { return 0.0f; }
+
+}  // namespace
+
+VarnholdStructure::VarnholdStructure(std::string name) : eng::StaticBody(std::move(name)) {}
+
+void VarnholdStructure::on_ready() {
+    join_group(GROUP);
+    visual_ = dynamic_cast<eng::WorldNode*>(find_child("Visual"));
+    collision_ = find_child_of<eng::CollisionShapeNode>("Collision");
+    defer([this] { update_foundation(); });
+    set_active(starts_active, true);
+}
+
+void VarnholdStructure::set_active(bool value, bool refill) {
+    active = value;
+    if (active && (refill || health <= 0.0)) health = max_health;
+    if (visual_) visual_->set_visible(active);
+    if (collision_) collision_->set_disabled_deferred(!active);
+    state_changed.emit(active);
+    health_changed.emit(health, max_health);
+}
+
+void VarnholdStructure::take_damage(double amount) {
+    if (!active || !(amount > 0.0)) return;
+    if (max_hit_ratio > 0.0) amount = std::min(amount, max_health * max_hit_ratio);
+    health = std::max(0.0, health - amount);
+    health_changed.emit(health, max_health);
+    if (health > 0.0) return;
+    set_active(false);
+    if (name() != CORE_NODE_NAME && tree()) {
+        if (auto* audio = tree()->root()->find_child_of<AudioDirector>(AudioDirector::NODE_NAME))
+            audio->play_sfx("building_destroy", this);
+    }
+    destroyed.emit(this);
+}
+
+double VarnholdStructure::repair(double amount) {
+    if (!active || health >= max_health || !(amount > 0.0)) return 0.0;
+    const double before = health;
+    health = std::min(max_health, health + amount);
+    health_changed.emit(health, max_health);
+    return health - before;
+}
+
+void VarnholdStructure::restore_full_health() {
+    health = max_health;
+    set_active(true);
+}
+
+void VarnholdStructure::restore_health_ratio(double ratio) {
+    health = max_health * std::clamp(std::isfinite(ratio) ? ratio : 0.0, 0.0, 1.0);
+    set_active(health > 0.0);
+}
+
+void VarnholdStructure::restore_health_value(double value) {
+    health = std::clamp(std::isfinite(value) ? value : 0.0, 0.0, std::max(0.0, max_health));
+    set_active(health > 0.0);
+}
+
+glm::vec2 VarnholdStructure::footprint_half_extents() const {
+    if (has_meta(META_RADIUS)) {
+        const float r = static_cast<float>(get_meta(META_RADIUS).as_float());
+        return {r, r};
+    }
+    if (has_meta(META_HALF_EXTENTS)) return get_meta(META_HALF_EXTENTS).as_vec2();
+    return {1.0f, 1.0f};
+}
+
+void VarnholdStructure::hide_foundation() {
+    if (foundation_) foundation_->hide();
+}
+
+void VarnholdStructure::update_foundation() {
+    if (!is_inside_tree() || !(has_meta(META_HALF_EXTENTS) || has_meta(META_RADIUS))) return;
+    if (has_meta(META_NO_FOUNDATION)) {
+        hide_foundation();
+        return;
+    }
+    const glm::vec2 half = footprint_half_extents();
+    const eng::Transform3& t = global_transform();
+    const glm::vec3 ax = glm::normalize(t.basis[0]);
+    const glm::vec3 az = glm::normalize(t.basis[2]);
+    const glm::vec3 origin = t.origin;
+    float lowest = ground_height_at(origin);
+    constexpr float CORNERS[8][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}, {0, -1}, {0, 1}, {-1, 0}, {1, 0}};
+    for (const auto& c : CORNERS)
+        lowest = std::min(lowest, ground_height_at(origin + ax * (c[0] * half.x) + az * (c[1] * half.y)));
+    const float gap = std::round((origin.y - lowest) / FOUNDATION_STEP) * FOUNDATION_STEP;
+    if (gap == foundation_gap) return;
+    foundation_gap = gap;
+    if (gap < FOUNDATION_MIN_GAP) {
+        hide_foundation();
+        return;
+    }
+    if (!foundation_) foundation_ = make_child<eng::MeshNode>("Foundation");
+    const float height = gap + FOUNDATION_SINK + FOUNDATION_LIFT;
+    foundation_->set_mesh(eng::make_box_mesh({2 * half.x * 0.94f, height, 2 * half.y * 0.94f}, foundation_material()));
+    foundation_->set_position({0, FOUNDATION_LIFT - height / 2, 0});
+    foundation_->show();
+}
+
+}  // namespace varnhold
