@@ -89,13 +89,6 @@ struct SurfaceSample {
     double rift_inside = 0.0; // metres inside the rift (negative outside)
 };
 
-// One feature's share of the height blend at a point: mask 0..1, floor level, priority, metres
-// beyond its edge, fade band in m and whether it is enemy ground.
-struct BlendFeature {
-    double mask, floor, priority, excess, band;
-    bool enemy_ground;
-};
-
 // The nearest point of one road: distance, distance along the road, and the blended half width
 // and level there.
 struct RoadHit {

@@ -24,8 +24,6 @@ inline double fade(double e0, double e1, double s) {
     return 1.0 - smoothstep(e0, e1, s);
 }
 
-using Feature = BlendFeature;
-
 // Running blend of the features at one point.
 struct FeatureBlend {
     double slope;       // flank slope k
@@ -35,25 +33,22 @@ struct FeatureBlend {
     double reference_weight = 0.0, reference_sum = 0.0;
     double mask = 0.0, enemy = 0.0, forbidden = 0.0;
 
-    // How far past its band share a feature's flank limits start (times the slope).
-    double flank_rise(const Feature& f) const { return std::max(0.0, f.excess - f.band * band_share) * slope; }
-
-    void add(const Feature& f) {
-        const double x = flank_rise(f);
-        flank_low = std::max(flank_low, f.floor - x);
-        flank_high = std::min(flank_high, f.floor + x);
-        double rho = fade(0.0, VarnholdTerrainGenerator::RIDGE_REFERENCE_RANGE, f.excess);
+    // Mask m, floor f, priority, excess beyond the edge e, enemy flag, fade band b.
+    void add(double m, double f, double priority, double e, bool enemy_ground, double b) {
+        double x = std::max(0.0, e - b * band_share);
+        flank_low = std::max(flank_low, f - x * slope);
+        flank_high = std::min(flank_high, f + x * slope);
+        double rho = fade(0.0, VarnholdTerrainGenerator::RIDGE_REFERENCE_RANGE, e);
         if (rho > 0.0) {
             reference_weight += rho;
-            reference_sum += rho * f.floor;
+            reference_sum += rho * f;
         }
-        const double m = f.mask;
         if (!(m > 0.0)) return;
-        double w = m * f.priority;  // the mask's blend power is 1
+        double w = m * priority;  // the mask's blend power is 1
         weight_sum += w;
-        floor_sum += w * f.floor;
+        floor_sum += w * f;
         mask = std::max(mask, m);
-        if (f.enemy_ground)
+        if (enemy_ground)
             enemy = std::max(enemy, m);
         else
             forbidden = std::max(forbidden, m);
@@ -74,46 +69,32 @@ SurfaceSample VarnholdTerrainGenerator::surface_with_noise(double x, double z, d
     const bool chasm_like = chasm_depth > 0.0f || rift > -RIFT_EDGE_BLEND;
     FeatureBlend blend{(rift > 0.0 ? RIFT_WALL_SLOPE : FLANK_SLOPE) * (0.8 + 0.4 * n), chasm_like ? 0.8 : 0.5};
 
-    const Feature base{fade(r, r + b, d_base), center.y, 1.0, std::max(0.0, d_base - r), b, true};
+    blend.add(fade(r, r + b, d_base), center.y, 1.0, std::max(0.0, d_base - r), true, b);
 
-    // The features after the roads come first, so that a road whose share provably changes
-    // nothing can be passed over; all of them are then blended in their fixed order.
-    std::vector<Feature>& rest = features_;
-    rest.clear();
+    // Roads carry no weight inside the base, while their masks still count.
+    const double road_priority = 2.0 * smoothstep(flat_radius - 0.5, flat_radius + 0.5, d_base);
+    for (size_t i = 0; i < roads.size(); ++i) {
+        RoadHit hit = road_hit(i, p);
+        blend.add(fade(hit.half_width, hit.half_width + b, hit.distance), hit.level, road_priority,
+                  std::max(0.0, hit.distance - hit.half_width), true, b);
+    }
     for (const TerrainPad& pad : pads) {
         double band = pad.band > 0.0f ? pad.band : (pad.enemy_ok ? 1.5 * b : (chasm_depth > 0.0f ? b : 0.5 * b));
         double q = glm::length(p - to_d2(pad.point));
-        rest.push_back({fade(pad.radius, pad.radius + band, q), pad.level, pad.priority, std::max(0.0, q - pad.radius),
-                        band, pad.enemy_ok});
+        blend.add(fade(pad.radius, pad.radius + band, q), pad.level, pad.priority,
+                  std::max(0.0, q - pad.radius), pad.enemy_ok, band);
     }
     for (const TerrainWard& ward : wards) {
         double w = ward_distance(ward, p);
-        rest.push_back({fade(0.0, WARD_BAND, w), ward.height, WARD_PRIORITY, w, WARD_BAND, ward.enemy_ok});
+        blend.add(fade(0.0, WARD_BAND, w), ward.height, WARD_PRIORITY, w, ward.enemy_ok, WARD_BAND);
     }
     const double hb = hero_path_band;
     for (const HeroPath& path : hero_paths) {
         auto [d, u] = closest_on_polyline(path.line, glm::vec2(static_cast<float>(x), static_cast<float>(z)));
         double f = lerp(path.from_height, path.to_height, std::clamp(u / HERO_PATH_RISE_PORTION, 0.0, 1.0));
-        rest.push_back({fade(path.half_width, path.half_width + hb, d), f, TOWER_PAD_PRIORITY,
-                        std::max(0.0, d - path.half_width), hb, false});
+        blend.add(fade(path.half_width, path.half_width + hb, d), f, TOWER_PAD_PRIORITY,
+                  std::max(0.0, d - path.half_width), false, hb);
     }
-    double others_low = base.floor - blend.flank_rise(base), others_high = base.floor + blend.flank_rise(base);
-    for (const Feature& f : rest) {
-        const double rise = blend.flank_rise(f);
-        others_low = std::max(others_low, f.floor - rise);
-        others_high = std::min(others_high, f.floor + rise);
-    }
-
-    blend.add(base);
-    // Roads carry no weight inside the base, while their masks still count.
-    const double road_priority = 2.0 * smoothstep(flat_radius - 0.5, flat_radius + 0.5, d_base);
-    for (size_t i = 0; i < roads.size(); ++i) {
-        if (road_out_of_reach(i, p, blend.slope, blend.band_share, b, others_low, others_high)) continue;
-        RoadHit hit = road_hit(i, p);
-        blend.add({fade(hit.half_width, hit.half_width + b, hit.distance), hit.level, road_priority,
-                   std::max(0.0, hit.distance - hit.half_width), b, true});
-    }
-    for (const Feature& f : rest) blend.add(f);
 
     const double fallback = base_height(p);
     SurfaceSample s;

@@ -24,26 +24,18 @@ constexpr double INF = std::numeric_limits<double>::infinity();
 // below what a double sum can hold next to the nearest segment's weight of 1; the cap keeps the
 // weights' exponent in the fast range.
 constexpr double BLEND_CUTOFF = 60.0;
-// Above half the diagonal of a road cell, 4 * sqrt(2).
-constexpr double CELL_HALF_DIAGONAL = 5.66;
 }  // namespace
 
 std::string_view bridge_kind_name(BridgeKind kind) {
     return kind == BridgeKind::StoneArch ? "stone_arch" : "stone_bridge";
 }
 
-int VarnholdTerrainGenerator::RoadIndex::cell_at(D2 p) const {
-    if (!(std::abs(p.x) < 1e9 && std::abs(p.y) < 1e9)) return -1;
+const std::vector<int>* VarnholdTerrainGenerator::RoadIndex::at(D2 p) const {
+    if (!(std::abs(p.x) < 1e9 && std::abs(p.y) < 1e9)) return nullptr;
     int cx = static_cast<int>(std::floor(p.x / ROAD_CELL)) - cell_x0;
     int cz = static_cast<int>(std::floor(p.y / ROAD_CELL)) - cell_z0;
-    if (cx < 0 || cz < 0 || cx >= columns || cz >= rows) return -1;
-    return cz * columns + cx;
-}
-
-const std::vector<int>* VarnholdTerrainGenerator::RoadIndex::at(D2 p) const {
-    const int i = cell_at(p);
-    if (i < 0) return nullptr;
-    const std::vector<int>& cell = cells[static_cast<size_t>(i)];
+    if (cx < 0 || cz < 0 || cx >= columns || cz >= rows) return nullptr;
+    const std::vector<int>& cell = cells[static_cast<size_t>(cz * columns + cx)];
     return cell.empty() ? nullptr : &cell;
 }
 
@@ -102,55 +94,8 @@ void VarnholdTerrainGenerator::setup() {
                     index.cells[static_cast<size_t>((cz - lo.y) * index.columns + (cx - lo.x))].push_back(
                         static_cast<int>(i));
         for (const std::vector<int>& cell : index.cells) most_listed = std::max(most_listed, cell.size());
-        bound_cells(r);
     }
     scratch_.assign(3 * most_listed, 0.0);
-}
-
-void VarnholdTerrainGenerator::bound_cells(size_t r) {
-    RoadIndex& index = road_index_[r];
-    const Polyline& road = roads[r];
-    index.bounds.assign(index.cells.size(), {});
-    for (int cz = 0; cz < index.rows; ++cz)
-        for (int cx = 0; cx < index.columns; ++cx) {
-            const size_t c = static_cast<size_t>(cz * index.columns + cx);
-            if (index.cells[c].empty()) continue;
-            // Every point of the cell lies within half its diagonal of the centre.
-            const D2 centre((cx + index.cell_x0 + 0.5) * ROAD_CELL, (cz + index.cell_z0 + 0.5) * ROAD_CELL);
-            RoadCellBound& bound = index.bounds[c];
-            double least = INF;
-            bound.widest = -INF;
-            bound.level_low = INF;
-            bound.level_high = -INF;
-            for (int i : index.cells[c]) {
-                const size_t a = static_cast<size_t>(i), b = a + 1;
-                least = std::min(least, project(to_d2(road[a]), to_d2(road[b]), centre).distance);
-                bound.widest = std::max({bound.widest, static_cast<double>(road_widths[r][a]),
-                                         static_cast<double>(road_widths[r][b])});
-                bound.level_low = std::min({bound.level_low, static_cast<double>(road_heights[r][a]),
-                                            static_cast<double>(road_heights[r][b])});
-                bound.level_high = std::max({bound.level_high, static_cast<double>(road_heights[r][a]),
-                                             static_cast<double>(road_heights[r][b])});
-            }
-            bound.least_distance = std::max(0.0, least - CELL_HALF_DIAGONAL);
-        }
-}
-
-bool VarnholdTerrainGenerator::road_out_of_reach(size_t r, D2 p, double slope, double band_share, double band,
-                                                 double others_low, double others_high) const {
-    if (r >= road_index_.size()) return false;
-    const RoadIndex& index = road_index_[r];
-    const int c = index.cell_at(p);
-    if (c < 0 || index.cells[static_cast<size_t>(c)].empty()) return false;
-    const RoadCellBound& bound = index.bounds[static_cast<size_t>(c)];
-    // The blended width and level are weighted means of the listed ones, and the hit distance is
-    // at least the cell's least distance; the margin is far above the rounding of any of them.
-    const double margin = 1e-6 + 1e-9 * (bound.least_distance + std::abs(bound.widest) + std::abs(bound.level_low) +
-                                         std::abs(bound.level_high) + std::abs(others_low) + std::abs(others_high));
-    const double excess = bound.least_distance - bound.widest - margin;  // at most the road's own
-    if (!(excess >= RIDGE_REFERENCE_RANGE && excess >= band + margin)) return false;
-    const double x = std::max(0.0, excess - band * band_share - margin) * slope;
-    return bound.level_high - x + margin < others_low - margin && bound.level_low + x - margin > others_high + margin;
 }
 
 RoadHit VarnholdTerrainGenerator::closest_on_road(int road_number, glm::vec2 p) const {

@@ -186,25 +186,12 @@ public:
     static std::shared_ptr<VarnholdTerrainGenerator> mountain_valley();
 
 private:
-    // What any point of one 8 m cell can get from one road: its least distance to a listed
-    // segment (a lower bound), the widest listed half width and the range of the listed levels.
-    struct RoadCellBound {
-        double least_distance = 0.0, widest = 0.0, level_low = 0.0, level_high = 0.0;
-    };
     struct RoadIndex {
         int cell_x0 = 0, cell_z0 = 0, columns = 0, rows = 0;
         std::vector<std::vector<int>> cells;  // ascending segment indices per 8 m cell
-        std::vector<RoadCellBound> bounds;    // one per cell
-        // Cell number of a point, or -1 off the index.
-        int cell_at(glm::dvec2 p) const;
         const std::vector<int>* at(glm::dvec2 p) const;
     };
     RoadHit road_hit(size_t road, glm::dvec2 p) const;
-    void bound_cells(size_t road);
-    // True when a road provably leaves every sum and both flank limits at a point untouched: too far
-    // for the reference range and its mask, and its flank limits beyond those of the other features.
-    bool road_out_of_reach(size_t road, glm::dvec2 p, double slope, double band_share, double band,
-                           double others_low, double others_high) const;
     double base_distance(glm::dvec2 p) const;
     double base_height(glm::dvec2 p) const;
     static double ward_distance(const TerrainWard& ward, glm::dvec2 p);
@@ -229,7 +216,6 @@ private:
     // Distances, widths and levels of the segments listed in one cell while a road hit is worked
     // out; sized by setup() so queries allocate nothing (main thread only).
     mutable std::vector<double> scratch_;
-    mutable std::vector<BlendFeature> features_;  // the point's features other than the roads
 };
 
 }  // namespace varnhold
