@@ -30,12 +30,18 @@ std::string_view bridge_kind_name(BridgeKind kind) {
     return kind == BridgeKind::StoneArch ? "stone_arch" : "stone_bridge";
 }
 
-const std::vector<int>* VarnholdTerrainGenerator::RoadIndex::at(D2 p) const {
-    if (!(std::abs(p.x) < 1e9 && std::abs(p.y) < 1e9)) return nullptr;
+int VarnholdTerrainGenerator::RoadIndex::cell_at(D2 p) const {
+    if (!(std::abs(p.x) < 1e9 && std::abs(p.y) < 1e9)) return -1;
     int cx = static_cast<int>(std::floor(p.x / ROAD_CELL)) - cell_x0;
     int cz = static_cast<int>(std::floor(p.y / ROAD_CELL)) - cell_z0;
-    if (cx < 0 || cz < 0 || cx >= columns || cz >= rows) return nullptr;
-    const std::vector<int>& cell = cells[static_cast<size_t>(cz * columns + cx)];
+    if (cx < 0 || cz < 0 || cx >= columns || cz >= rows) return -1;
+    return cz * columns + cx;
+}
+
+const std::vector<int>* VarnholdTerrainGenerator::RoadIndex::at(D2 p) const {
+    const int i = cell_at(p);
+    if (i < 0) return nullptr;
+    const std::vector<int>& cell = cells[static_cast<size_t>(i)];
     return cell.empty() ? nullptr : &cell;
 }
 
@@ -95,7 +101,7 @@ void VarnholdTerrainGenerator::setup() {
                         static_cast<int>(i));
         for (const std::vector<int>& cell : index.cells) most_listed = std::max(most_listed, cell.size());
     }
-    scratch_.assign(3 * most_listed, 0.0);
+    scratch_.assign(3 * ROAD_BATCH * most_listed, 0.0);
 }
 
 RoadHit VarnholdTerrainGenerator::closest_on_road(int road_number, glm::vec2 p) const {
@@ -143,6 +149,86 @@ RoadHit VarnholdTerrainGenerator::road_hit(size_t r, D2 q) const {
     hit.half_width = width_sum / weight_sum;
     hit.level = level_sum / weight_sum;
     return hit;
+}
+
+void VarnholdTerrainGenerator::road_hits_batch(size_t r, const double* xs, int count, double z, RoadHit* out) const {
+    const std::vector<int>* listed =
+        r < segments_.size() && !roads[r].empty() ? road_index_[r].at(D2(xs[0], z)) : nullptr;
+    if (!listed) {
+        for (int i = 0; i < count; ++i) out[i] = road_hit(r, D2(xs[i], z));
+        return;
+    }
+    // The same operations as road_hit, point by point, so every lane gets road_hit's bits; the
+    // lanes past count repeat the last point and are dropped.
+    constexpr int B = ROAD_BATCH;
+    double x[B], best[B], along[B], weight_sum[B], width_sum[B], level_sum[B];
+    for (int i = 0; i < B; ++i) {
+        x[i] = xs[std::min(i, count - 1)];
+        best[i] = INF;
+        along[i] = 0.0;
+        weight_sum[i] = width_sum[i] = level_sum[i] = 0.0;
+    }
+    const size_t n = listed->size();
+    double* distance = scratch_.data();
+    double* width = distance + n * B;
+    double* level = width + n * B;
+    const RoadSegment* segments = segments_[r].data();
+    for (size_t k = 0; k < n; ++k) {
+        const RoadSegment& s = segments[(*listed)[k]];
+        const double pz = z - s.az;
+        double* dk = distance + k * B;
+        double* wk = width + k * B;
+        double* lk = level + k * B;
+        for (int i = 0; i < B; ++i) {
+            const double px = x[i] - s.ax;
+            const double u = (px * s.dx + pz * s.dz) * s.inv_len2;
+            const double t = u < 0.0 ? 0.0 : (1.0 < u ? 1.0 : u);  // std::clamp(u, 0, 1)
+            const double ex = px - s.dx * t, ez = pz - s.dz * t;
+            const double d = std::sqrt(ex * ex + ez * ez);
+            dk[i] = d;
+            wk[i] = s.w0 + s.dw * t;
+            lk[i] = s.l0 + s.dl * t;
+            const bool nearer = d < best[i];
+            along[i] = nearer ? s.start + t * s.length : along[i];
+            best[i] = nearer ? d : best[i];
+        }
+    }
+    for (size_t k = 0; k < n; ++k) {
+        const double* dk = distance + k * B;
+        const double* wk = width + k * B;
+        const double* lk = level + k * B;
+        for (int i = 0; i < B; ++i) {
+            const double gap = dk[i] - best[i];
+            const double excess = BLEND_CUTOFF < gap ? BLEND_CUTOFF : gap;  // std::min(gap, cutoff)
+            const double w = terrain_math::exp_of_nonpositive(excess * (-1.0 / ROAD_SEGMENT_BLEND));
+            weight_sum[i] += w;
+            width_sum[i] += w * wk[i];
+            level_sum[i] += w * lk[i];
+        }
+    }
+    for (int i = 0; i < count; ++i)
+        out[i] = {best[i], along[i], width_sum[i] / weight_sum[i], level_sum[i] / weight_sum[i]};
+}
+
+void VarnholdTerrainGenerator::road_hits_row(double x0, int columns, double z, std::vector<RoadHit>& out) const {
+    out.resize(roads.size() * static_cast<size_t>(columns));
+    double xs[ROAD_BATCH];
+    for (size_t r = 0; r < roads.size(); ++r) {
+        RoadHit* row = out.data() + r * static_cast<size_t>(columns);
+        int c = 0;
+        while (c < columns) {
+            // A run of points in one road cell, at most ROAD_BATCH long.
+            const int cell = r < road_index_.size() ? road_index_[r].cell_at(D2(x0 + c * HEIGHT_GRID_SPACING, z)) : -1;
+            int count = 0;
+            while (c + count < columns && count < ROAD_BATCH) {
+                const double x = x0 + (c + count) * HEIGHT_GRID_SPACING;
+                if (count > 0 && road_index_[r].cell_at(D2(x, z)) != cell) break;
+                xs[count++] = x;
+            }
+            road_hits_batch(r, xs, count, z, row + c);
+            c += count;
+        }
+    }
 }
 
 std::pair<double, double> VarnholdTerrainGenerator::closest_on_polyline(const Polyline& line, glm::vec2 p) {
