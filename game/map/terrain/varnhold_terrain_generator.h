@@ -186,11 +186,15 @@ public:
     static std::shared_ptr<VarnholdTerrainGenerator> mountain_valley();
 
 private:
+    // Road cell column (or row) of a coordinate; OFF_CELLS for one too far out to index.
+    static constexpr int OFF_CELLS = INT32_MIN;
+    static int cell_column(double v);
     struct RoadIndex {
         int cell_x0 = 0, cell_z0 = 0, columns = 0, rows = 0;
         std::vector<std::vector<int>> cells;  // ascending segment indices per 8 m cell
-        // Cell number of a point, or -1 off the index.
+        // Cell number of a point, or of a cell column and row from cell_column, or -1 off the index.
         int cell_at(glm::dvec2 p) const;
+        int cell_of(int column, int row) const;
         const std::vector<int>* at(glm::dvec2 p) const;
     };
     RoadHit road_hit(size_t road, glm::dvec2 p) const;
@@ -227,6 +231,7 @@ private:
     // Distances, widths and levels of the segments listed in one cell while road hits are worked
     // out (for up to ROAD_BATCH points); sized by setup() so queries allocate nothing (main thread only).
     mutable std::vector<double> scratch_;
+    mutable std::vector<int> row_cells_;  // road cell columns of one bake row
 };
 
 }  // namespace varnhold
