@@ -25,8 +25,9 @@ constexpr double INF = std::numeric_limits<double>::infinity();
 // weights' exponent in the fast range.
 constexpr double BLEND_CUTOFF = 60.0;
 
-// Two doubles for the vector unit; each lane rounds as the scalar operation does.
-typedef double V2 __attribute__((vector_size(16)));
+// Two doubles for the vector unit; each lane rounds as the scalar operation does. May alias, as
+// the batch keeps its lanes in the double scratch.
+typedef double V2 __attribute__((vector_size(16), may_alias));
 typedef int64_t V2i __attribute__((vector_size(16)));
 inline V2 splat(double v) { return V2{v, v}; }
 inline V2 sqrt2(V2 a) { return V2{std::sqrt(a[0]), std::sqrt(a[1])}; }
