@@ -2,7 +2,7 @@
 
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/log.h"
-#include "engine/core/project_settings.h"
+#include "engine/core/project_config.h"
 #include "engine/io/files.h"
 #include "engine/scene/scene_registry.h"
 #include "engine/ui/theme.h"
@@ -24,7 +24,7 @@ void install(eng::Node* root) {
 
 }  // namespace
 
-void load_project_settings() { eng::settings().load_file(eng::files::data_path("project.json")); }
+void load_project_settings() { eng::system<eng::ProjectConfig>().load_file(eng::files::data_path("project.json")); }
 
 void install_global_services(eng::NodeTree& tree) {
     eng::Node* root = tree.root();
@@ -41,14 +41,14 @@ bool boot(eng::App& app) {
     register_standin_assets();
     eng::Theme::set_fallback_font_path("assets/fonts/NotoSansSC-VF.ttf");
     // No sound device (headless, or none opens) leaves the mixer on its silent frame-driven output.
-    eng::AudioMixer& mixer = eng::AudioMixer::global();
+    eng::AudioMixer& mixer = eng::system<eng::AudioMixer>();
     mixer.open_device(app.headless());
     app.add_shutdown_hook([&mixer] { mixer.close_device(); });
 
     eng::NodeTree& tree = app.tree();
     install_global_services(tree);
     // Until the menu exists the game opens on an empty scene.
-    auto& scenes = eng::SceneRegistry::instance();
+    auto& scenes = eng::system<eng::SceneRegistry>();
     if (!scenes.has("scenes/empty")) scenes.register_scene("scenes/empty", [] { return std::make_unique<eng::Node>("Empty"); });
     tree.switch_scene("scenes/empty");
     return true;

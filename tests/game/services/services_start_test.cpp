@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
-#include "engine/core/project_settings.h"
+#include "engine/core/project_config.h"
 #include "game/audio_director.h"
 #include "game/boot.h"
 #include "game/game_session.h"
@@ -50,7 +50,7 @@ TEST_F(ServicesStartTest, PackagedManifestNamesEverySound) {
 // No sound device, no network, no user files: all four start, run and leave quietly.
 TEST_F(ServicesStartTest, AllFourStartOnAnEmptyUserFolder) {
     eng::files::set_data_dir(VH_DATA_DIR);
-    eng::settings().set_override(RemoteConfig::BASE_URL_SETTING, eng::Value(""));
+    eng::system<eng::ProjectConfig>().set_override(RemoteConfig::BASE_URL_SETTING, eng::Value(""));
     eng::LogCapture logs;
     {
         eng::AudioMixer mixer;
@@ -76,7 +76,7 @@ TEST_F(ServicesStartTest, AllFourStartOnAnEmptyUserFolder) {
 // Start-up puts the five global nodes under the root once, whatever screen comes next.
 TEST_F(ServicesStartTest, StartUpInstallsTheGlobalNodesOnce) {
     eng::files::set_data_dir(VH_DATA_DIR);
-    eng::settings().set_override(RemoteConfig::BASE_URL_SETTING, eng::Value(""));
+    eng::system<eng::ProjectConfig>().set_override(RemoteConfig::BASE_URL_SETTING, eng::Value(""));
     eng::NodeTree tree;
     varnhold::install_global_services(tree);
     varnhold::install_global_services(tree);

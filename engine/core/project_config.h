@@ -3,6 +3,7 @@
 //
 // File shape: {"settings": {"name": value, ...}, "overrides": {"<feature tag>": {"name": value}}}
 // An override block applies when the platform has that feature tag (os::has_feature).
+#include "engine/core/system.h"
 #include <map>
 #include <string>
 
@@ -10,7 +11,7 @@
 
 namespace eng {
 
-class ProjectSettings {
+class ProjectConfig {
 public:
     // Loads the file; a missing or malformed file logs one line and leaves the settings empty.
     bool load_file(const std::string& path);
@@ -36,7 +37,5 @@ private:
     std::map<std::string, Value> values_;
     std::map<std::string, Value> overrides_;
 };
-
-ProjectSettings& settings();
 
 }  // namespace eng
