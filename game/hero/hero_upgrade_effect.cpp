@@ -9,7 +9,7 @@
 #include "engine/render/mesh_node.h"
 #include "engine/render/particle_emitter.h"
 #include "engine/render/primitives.h"
-#include "engine/render/text_label_3d.h"
+#include "engine/render/world_label.h"
 #include "engine/ui/canvas.h"
 
 namespace varnhold {
@@ -28,8 +28,8 @@ float smoothstep(float a, float b, float x) {
     return t * t * (3.0f - 2.0f * t);
 }
 
-std::shared_ptr<eng::StandardMaterial> glow_material(const char* hex) {
-    auto m = std::make_shared<eng::StandardMaterial>();
+std::shared_ptr<eng::SurfaceMaterial> glow_material(const char* hex) {
+    auto m = std::make_shared<eng::SurfaceMaterial>();
     m->unshaded = true;
     m->transparent = true;
     m->blend_mode = eng::BlendMode::Add;
@@ -134,7 +134,7 @@ void VarnholdHeroUpgradeEffect::build() {
     light_->set_energy(0.0f);
     light_->set_shadow(false);
     light_->set_position({0, LIGHT_HEIGHT, 0});
-    caption_ = make_child<eng::TextLabel3D>("UpgradeCaption");
+    caption_ = make_child<eng::WorldLabel>("UpgradeCaption");
     caption_->set_font_size(44);
     caption_->set_outline_size(8);
     caption_->set_pixel_size(0.0033f);

@@ -8,8 +8,8 @@
 namespace eng {
 class MeshNode;
 class PointLight;
-class TextLabel3D;
-class StandardMaterial;
+class WorldLabel;
+class SurfaceMaterial;
 }  // namespace eng
 
 namespace varnhold {
@@ -62,9 +62,9 @@ private:
     void build();
     void apply();
 
-    eng::TextLabel3D* caption_ = nullptr;
+    eng::WorldLabel* caption_ = nullptr;
     eng::PointLight* light_ = nullptr;
-    std::shared_ptr<eng::StandardMaterial> flare_material_, glow_material_;
+    std::shared_ptr<eng::SurfaceMaterial> flare_material_, glow_material_;
     bool built_ = false;
 };
 

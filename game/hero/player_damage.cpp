@@ -114,7 +114,7 @@ void Player::clear_burn() {
 void Player::ensure_burn_effect() {
     if (burn_effect) return;
     auto* cluster = make_child<eng::WorldNode>("BurnEffect");
-    auto material = std::make_shared<eng::StandardMaterial>();
+    auto material = std::make_shared<eng::SurfaceMaterial>();
     material->unshaded = true;
     material->albedo_color = glm::vec4(FLAME_COLOR, 1.0f);
     material->emission_enabled = true;

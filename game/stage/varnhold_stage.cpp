@@ -196,9 +196,10 @@ void VarnholdStage::begin_placement() {
     ui_.show_build_phase(true);
     refresh_mount_unlock();
     const CampaignState& c = campaign();
-    if (c.test_mode_persists) set_status(eng::tr("• 测试模式：设置与进度会保存到当前存档"));
-    else if (c.test_mode_active) set_status(eng::tr("• 测试模式：本局资源与进度不会写入正式存档"));
-    else set_status(eng::tr("• 使用库存材料扩建或修复，确认后开始战斗"));
+    const char* status = c.test_mode_persists  ? "• 测试模式：设置与进度会保存到当前存档"
+                         : c.test_mode_active ? "• 测试模式：本局资源与进度不会写入正式存档"
+                                              : "• 使用库存材料扩建或修复，确认后开始战斗";
+    set_status(eng::tr(status));
     if (ui_.wave_label) ui_.wave_label->set_text(eng::tr("建设阶段"));
     ui_.set_start_stage(c.current_stage);
     update_resource_ui();

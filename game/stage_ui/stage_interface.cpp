@@ -50,7 +50,8 @@ std::shared_ptr<eng::Theme> make_stage_theme() {
 }
 
 void restyle(eng::Button& button, eng::Color fill, eng::Color border) {
-    for (const char* state : {"normal", "hover", "focus"}) button.set_style_override(state, make_flat_style(fill, border));
+    for (const char* state : {"normal", "hover", "focus"})
+        button.set_style_override(state, make_flat_style(fill, border));
 }
 
 // Stand-in weapon icons: a coloured disc per weapon.
@@ -187,13 +188,17 @@ void StageInterface::build_camera(eng::WorldNode& stage, eng::Widget& screen) {
 }
 
 void StageInterface::apply_weapon_slot_style(eng::Button& button, bool selected) const {
-    if (selected) restyle(button, UI_GOLD, UI_WOOD_DARK);
-    else restyle(button, UI_WOOD, UI_WOOD_DARK);
+    if (selected)
+        restyle(button, UI_GOLD, UI_WOOD_DARK);
+    else
+        restyle(button, UI_WOOD, UI_WOOD_DARK);
 }
 
 void StageInterface::apply_toggle_button_style(eng::Button& button, bool enabled) const {
-    if (enabled) restyle(button, UI_GROWTH, UI_WOOD_DARK);
-    else restyle(button, UI_PARCHMENT * eng::Color(0.6f, 0.6f, 0.6f, 1.0f), UI_WOOD_DARK);
+    if (enabled)
+        restyle(button, UI_GROWTH, UI_WOOD_DARK);
+    else
+        restyle(button, UI_PARCHMENT * eng::Color(0.6f, 0.6f, 0.6f, 1.0f), UI_WOOD_DARK);
 }
 
 void StageInterface::show_build_phase(bool build_phase) {

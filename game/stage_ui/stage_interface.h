@@ -38,9 +38,9 @@ public:
     static constexpr const char* PLACEMENT_UI_GROUP = "placement_ui";
     static constexpr int INTERFACE_LAYER = 1, COMBAT_LAYER = 10, PLACEMENT_LAYER = 20, MODAL_LAYER = 30;
     // Icon pictures of the three weapons, by weapon index.
-    static constexpr std::array<std::string_view, 3> HERO_WEAPON_ICONS = {
-        "assets/ui/combat/weapon_short_bow.png", "assets/ui/combat/weapon_long_bow.png",
-        "assets/ui/combat/weapon_saber.png"};
+    static constexpr std::array<std::string_view, 3> HERO_WEAPON_ICONS = {"assets/ui/combat/weapon_short_bow.png",
+                                                                          "assets/ui/combat/weapon_long_bow.png",
+                                                                          "assets/ui/combat/weapon_saber.png"};
     // The stage camera starts at preset 1 of the rig: 16 m up, 14 m back, pitched down 49°.
     static constexpr float CAMERA_HEIGHT = 16.0f, CAMERA_DISTANCE = 14.0f, CAMERA_PITCH_DEG = -49.0f, CAMERA_FOV = 48.0f;
 

@@ -14,9 +14,9 @@ namespace varnhold {
 
 namespace {
 
-std::shared_ptr<eng::StandardMaterial> foundation_material() {
+std::shared_ptr<eng::SurfaceMaterial> foundation_material() {
     static const auto material = [] {
-        auto m = std::make_shared<eng::StandardMaterial>();
+        auto m = std::make_shared<eng::SurfaceMaterial>();
         // Stone grey under the rock texture's tint (0.86, 0.84, 0.8).
         m->albedo_color = {0.86f * 0.62f, 0.84f * 0.6f, 0.8f * 0.58f, 1.0f};
         m->roughness = 0.92f;

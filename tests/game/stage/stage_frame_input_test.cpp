@@ -140,8 +140,8 @@ TEST_F(StageTest, PerformanceLineOnlyInTestBattlesWithLiveEnemies) {
     testing::internal::CaptureStdout();
     frames(10);  // nobody alive: no line
     b.alive_enemies = 4;
-    frames(1);   // first frame with a live enemy
-    frames(299); // 5 s less one frame: still one line
+    frames(1);    // first frame with a live enemy
+    frames(299);  // 5 s less one frame: still one line
     frames(2);
     const std::string out = testing::internal::GetCapturedStdout();
     size_t lines = 0;
@@ -156,8 +156,13 @@ TEST_F(StageTest, PerformanceLineOnlyInTestBattlesWithLiveEnemies) {
 }
 
 TEST(StageBattlePart, PerformanceLineFormat) {
-    PerformanceSample sample{.stage = 12, .fps = 59, .process_ms = 3.456, .physics_ms = 1.0, .active_enemies = 40,
-                             .nodes = 1234, .draw_calls = 88};
+    PerformanceSample sample{.stage = 12,
+                             .fps = 59,
+                             .process_ms = 3.456,
+                             .physics_ms = 1.0,
+                             .active_enemies = 40,
+                             .nodes = 1234,
+                             .draw_calls = 88};
     EXPECT_EQ(StageBattle::performance_line(sample),
               "[PERF] stage=12 fps=59 process=3.46ms physics=1.00ms active_enemies=40 nodes=1234 draw_calls=88");
 }
