@@ -50,14 +50,14 @@ eng::Button* CameraControls::make_button(eng::Widget& row, const char* text, con
 void CameraControls::build() {
     built_ = true;
     if (auto base = eng::Theme::fallback_font()) font_ = base->variation(PANEL_EMBOLDEN);
-    place(eng::AnchorPreset::TopRight, TOGGLE_OFFSET, TOGGLE_SIZE);
+    place(eng::Anchors::at(1, 0), TOGGLE_OFFSET, TOGGLE_SIZE);
     toggle = make_child<eng::Button>(eng::tr("镜头"), "Toggle");
     toggle->set_tooltip(eng::tr("展开镜头设置（J/L 旋转，I/K 升降，V 切换，Home 复位）"));
     toggle->set_focus_mode(eng::FocusMode::Never);
-    toggle->place(eng::AnchorPreset::FullRect, {0, 0}, {0, 0});
+    toggle->place(eng::Anchors::fill(), {0, 0}, {0, 0});
     if (font_) toggle->set_font_override("font", font_);
     panel = make_child<eng::PanelBox>("Panel");
-    panel->place(eng::AnchorPreset::TopLeft, {TOGGLE_SIZE.x - PANEL_MIN_WIDTH, TOGGLE_SIZE.y + PANEL_GAP},
+    panel->place(eng::Anchors::at(0, 0), {TOGGLE_SIZE.x - PANEL_MIN_WIDTH, TOGGLE_SIZE.y + PANEL_GAP},
                  {PANEL_MIN_WIDTH, 0.0f});
     panel->set_min_size({PANEL_MIN_WIDTH, 0.0f});
     panel->set_visible(false);
@@ -104,7 +104,7 @@ void CameraControls::refresh() {
 
 void CameraControls::update(double dt) {
     VarnholdFollowCamera* rig = live_rig();
-    if (!rig || !rig->controls_enabled || !is_visible_in_tree() || !panel || !panel->visible()) return;
+    if (!rig || !rig->controls_enabled || !is_shown() || !panel || !panel->visible()) return;
     const float direction = (raise_button->is_held() ? 1.0f : 0.0f) - (lower_button->is_held() ? 1.0f : 0.0f);
     if (direction != 0.0f) rig->move_height(direction, dt);
 }

@@ -318,11 +318,11 @@ void Player::update_facing(double dt, glm::vec3 direction) {
 
 void Player::read_actions() {
     eng::InputState& in = eng::input();
-    if (in.is_action_just_pressed("attack")) attack();
+    if (in.was_pressed_this_frame("attack")) attack();
     static constexpr std::array<const char*, 3> SLOT_ACTIONS = {"weapon_1", "weapon_2", "weapon_3"};
     for (int slot = 0; slot < 3; ++slot)
-        if (in.is_action_just_pressed(SLOT_ACTIONS[static_cast<size_t>(slot)])) equip_slot(slot);
-    if (in.has_action("toggle_mount") && in.is_action_just_pressed("toggle_mount")) toggle_mount();
+        if (in.was_pressed_this_frame(SLOT_ACTIONS[static_cast<size_t>(slot)])) equip_slot(slot);
+    if (in.has_action("toggle_mount") && in.was_pressed_this_frame("toggle_mount")) toggle_mount();
 }
 
 void Player::on_frame(double dt) {

@@ -279,7 +279,7 @@ bool VarnholdFollowCamera::keys_allowed() const {
     return !(ui && dynamic_cast<const eng::NumberField*>(ui->focus_owner()));
 }
 
-void VarnholdFollowCamera::on_unhandled_input(eng::InputEvent& event) {
+void VarnholdFollowCamera::on_unhandled_input(eng::UserInput& event) {
     auto* key = dynamic_cast<eng::KeyEvent*>(&event);
     if (!key || !key->pressed || key->echo || key->alt || key->ctrl || key->meta || !keys_allowed()) return;
     switch (key->key) {

@@ -16,7 +16,7 @@
 namespace eng {
 class CameraNode;
 struct Environment;
-class InputEvent;
+class UserInput;
 }  // namespace eng
 
 namespace varnhold {
@@ -97,7 +97,7 @@ public:
 protected:
     void on_enter_tree() override;
     void on_frame(double dt) override;
-    void on_unhandled_input(eng::InputEvent& event) override;
+    void on_unhandled_input(eng::UserInput& event) override;
 
 private:
     void place_camera();

@@ -31,7 +31,7 @@ void VarnholdVirtualJoystick::end_input() {
     touch_index = -1;
     active = false;
     value = glm::vec2(0.0f);
-    queue_redraw();
+    request_repaint();
 }
 
 bool VarnholdVirtualJoystick::is_in_joystick_area(glm::vec2 point) const {
@@ -39,7 +39,7 @@ bool VarnholdVirtualJoystick::is_in_joystick_area(glm::vec2 point) const {
         for (const char* group : {PLACEMENT_UI_GROUP, EXCLUSION_GROUP}) {
             for (eng::Node* n : tree()->group_members(group)) {
                 auto* w = dynamic_cast<eng::Widget*>(n);
-                if (w && w->is_visible_in_tree() && w->global_rect().has_point(point)) return false;
+                if (w && w->is_shown() && w->global_rect().has_point(point)) return false;
             }
         }
     }
@@ -52,7 +52,7 @@ void VarnholdVirtualJoystick::press(glm::vec2 point) {
     active = true;
     center = point;
     value = glm::vec2(0.0f);
-    queue_redraw();
+    request_repaint();
 }
 
 void VarnholdVirtualJoystick::set_value_from(glm::vec2 point) {
@@ -61,11 +61,11 @@ void VarnholdVirtualJoystick::set_value_from(glm::vec2 point) {
     if (!std::isfinite(len)) v = glm::vec2(0.0f);
     else if (len > 1.0f) v /= len;
     value = len < deadzone ? glm::vec2(0.0f) : v;
-    queue_redraw();
+    request_repaint();
 }
 
 // Pointer events are watched, never consumed: the interface and the world still see them.
-void VarnholdVirtualJoystick::on_input(eng::InputEvent& event) {
+void VarnholdVirtualJoystick::on_input(eng::UserInput& event) {
     if (auto* touch = dynamic_cast<eng::TouchEvent*>(&event)) {
         if (touch->pressed && touch_index < 0 && is_in_joystick_area(touch->position)) {
             touch_index = touch->finger;

@@ -42,7 +42,7 @@ public:
 
 protected:
     void on_enter_tree() override;
-    void on_input(eng::InputEvent& event) override;
+    void on_input(eng::UserInput& event) override;
     void draw(eng::Canvas& canvas) override;
 };
 

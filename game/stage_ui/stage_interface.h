@@ -72,7 +72,7 @@ public:
     eng::TextLabel* chapter_title_label = nullptr;
     eng::TextLabel* chapter_body_label = nullptr;
     eng::PanelBox* boss_bar = nullptr;
-    eng::CanvasLayer* modal_canvas = nullptr;
+    eng::ScreenLayer* modal_canvas = nullptr;
     VarnholdFollowCamera* camera_rig = nullptr;
     CameraControls* camera_controls = nullptr;
     VarnholdVirtualJoystick* virtual_joystick = nullptr;

@@ -31,7 +31,7 @@ eng::TouchDragEvent drag(int finger, glm::vec2 at) {
 class JoystickTest : public ::testing::Test {
 protected:
     void SetUp() override { stick = tree.root()->make_child<VarnholdVirtualJoystick>(); }
-    void send(eng::InputEvent&& e) {
+    void send(eng::UserInput&& e) {
         tree.dispatch_input(e);
         EXPECT_FALSE(e.handled);  // watched, never consumed
     }
@@ -63,7 +63,7 @@ TEST_F(JoystickTest, OnlyTheFreeLeftHalfStartsIt) {
     EXPECT_TRUE(stick->is_in_joystick_area({640, 10}));
     EXPECT_FALSE(stick->is_in_joystick_area({641, 10}));
     auto* panel = tree.root()->make_child<eng::Panel>("Panel");
-    panel->place(eng::AnchorPreset::TopLeft, {100, 100}, {200, 200});
+    panel->place(eng::Anchors::at(0, 0), {100, 100}, {200, 200});
     panel->join_group(VarnholdVirtualJoystick::EXCLUSION_GROUP);
     EXPECT_FALSE(stick->is_in_joystick_area({150, 150}));
     panel->set_visible(false);
