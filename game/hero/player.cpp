@@ -7,6 +7,8 @@
 
 #include "engine/animation/bone_follower.h"
 #include "engine/animation/skeleton.h"
+#include "engine/core/format.h"
+#include "engine/core/log.h"
 #include "engine/input/input_state.h"
 #include "engine/render/camera_node.h"
 #include "engine/scene/tree.h"
@@ -323,6 +325,11 @@ void Player::read_actions() {
     for (int slot = 0; slot < 3; ++slot)
         if (in.was_pressed_this_frame(SLOT_ACTIONS[static_cast<size_t>(slot)])) equip_slot(slot);
     if (in.has_action("toggle_mount") && in.was_pressed_this_frame("toggle_mount")) toggle_mount();
+}
+
+void Player::on_exit_tree() {
+    const glm::vec3 p = global_position();
+    eng::log_info(eng::strformat("hero: left the scene at %.2f %.2f %.2f", p.x, p.y, p.z));
 }
 
 void Player::on_frame(double dt) {

@@ -199,6 +199,8 @@ protected:
     void on_ready() override;
     void on_tick(double dt) override;
     void on_frame(double dt) override;
+    // Logs where the hero stood (read by the end-to-end runs).
+    void on_exit_tree() override;
 
 private:
     // Moves the bow and saber pivots onto the skeleton's hands.
