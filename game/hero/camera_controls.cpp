@@ -1,5 +1,7 @@
 #include "game/hero/camera_controls.h"
 
+#include <algorithm>
+
 #include "engine/core/translate.h"
 #include "engine/text/font.h"
 #include "engine/ui/button.h"
@@ -44,6 +46,7 @@ eng::Button* CameraControls::make_button(eng::Widget& row, const char* text, con
     b->set_focus_mode(eng::FocusMode::Never);
     b->set_h_flags(eng::SIZE_EXPAND_FILL);
     if (font_) b->set_font_override("font", font_);
+    b->set_font_size_override("font_size", PANEL_FONT_SIZE);
     return b;
 }
 
@@ -56,6 +59,7 @@ void CameraControls::build() {
     toggle->set_focus_mode(eng::FocusMode::Never);
     toggle->place(eng::Anchors::fill(), {0, 0}, {0, 0});
     if (font_) toggle->set_font_override("font", font_);
+    toggle->set_font_size_override("font_size", TOGGLE_FONT_SIZE);
     panel = make_child<eng::PanelBox>("Panel");
     panel->place(eng::Anchors::at(0, 0), {TOGGLE_SIZE.x - PANEL_MIN_WIDTH, TOGGLE_SIZE.y + PANEL_GAP},
                  {PANEL_MIN_WIDTH, 0.0f});
@@ -71,6 +75,7 @@ void CameraControls::build() {
     caption = column->make_child<eng::TextLabel>("", "Caption");
     caption->set_align(eng::TextAlign::Center);
     if (font_) caption->set_font_override("font", font_);
+    caption->set_font_size_override("font_size", PANEL_FONT_SIZE);
     auto* presets = column->make_child<eng::RowBox>("Presets");
     for (int i = 0; i < 4; ++i) {
         eng::Button* b = make_button(*presets, VarnholdFollowCamera::PRESET_NAMES[static_cast<size_t>(i)], PRESET_HINT);
@@ -102,7 +107,14 @@ void CameraControls::refresh() {
         preset_buttons[static_cast<size_t>(i)]->set_pressed_silently(i == rig->preset_index && rig->at_preset_height(i));
 }
 
+void CameraControls::keep_panel_left_of_the_edge() {
+    // The panel reaches left from the toggle's right edge however wide its rows make it.
+    const float width = std::max(PANEL_MIN_WIDTH, panel->size().x);
+    panel->set_position({TOGGLE_SIZE.x - width, TOGGLE_SIZE.y + PANEL_GAP});
+}
+
 void CameraControls::update(double dt) {
+    if (panel && panel->visible()) keep_panel_left_of_the_edge();
     VarnholdFollowCamera* rig = live_rig();
     if (!rig || !rig->controls_enabled || !is_shown() || !panel || !panel->visible()) return;
     const float direction = (raise_button->is_held() ? 1.0f : 0.0f) - (lower_button->is_held() ? 1.0f : 0.0f);

@@ -27,6 +27,8 @@ public:
     static constexpr float PANEL_MIN_WIDTH = 330.0f;
     static constexpr float BUTTON_MIN_HEIGHT = 42.0f;
     static constexpr float PANEL_EMBOLDEN = 0.4f;
+    static constexpr int PANEL_FONT_SIZE = 16;
+    static constexpr int TOGGLE_FONT_SIZE = 16;  // px: the caption fits the 70 px box in every language
 
     CameraControls();
 
@@ -50,6 +52,7 @@ protected:
 private:
     void build();
     VarnholdFollowCamera* live_rig() const;
+    void keep_panel_left_of_the_edge();
     eng::Button* make_button(eng::Widget& row, const char* text, const char* hint);
 
     eng::ObjectId rig_id_ = 0;

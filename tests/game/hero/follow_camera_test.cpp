@@ -4,6 +4,10 @@
 #include <glm/geometric.hpp>
 
 #include "engine/render/camera_node.h"
+#include "engine/ui/button.h"
+#include "engine/ui/containers.h"
+#include "engine/ui/text_label.h"
+#include "game/hero/camera_controls.h"
 #include "game/hero/varnhold_follow_camera.h"
 #include "hero_fixture.h"
 
@@ -157,6 +161,26 @@ TEST_F(FollowCameraTest, NoClearLiftShortensTheArm) {
     frames(1);
     EXPECT_FLOAT_EQ(rig->wanted_lift, 38 * DEG);
     EXPECT_FLOAT_EQ(rig->wanted_scale, 0.45f);  // lifts 1-10 and scales 0.8, 0.6 blocked
+}
+
+TEST_F(FollowCameraTest, PanelMirrorsTheRig) {
+    auto panel = std::make_unique<varnhold::CameraControls>();
+    panel->rig = rig;
+    auto* controls = static_cast<varnhold::CameraControls*>(tree.root()->add_child(std::move(panel)));
+    const auto pressed = [&] {
+        std::vector<bool> out;
+        for (auto* b : controls->preset_buttons) out.push_back(b->is_pressed());
+        return out;
+    };
+    EXPECT_EQ(pressed(), (std::vector<bool>{false, true, false, false}));
+    EXPECT_EQ(controls->caption->text(), "标准 · 高度 16.0 米");
+    controls->preset_buttons[2]->pressed.emit();
+    EXPECT_EQ(rig->preset_index, 2);
+    EXPECT_EQ(pressed(), (std::vector<bool>{false, false, true, false}));
+    rig->move_height(-1.0f, 0.05);  // a held lower: no preset shows pressed
+    EXPECT_EQ(pressed(), (std::vector<bool>(4, false)));
+    EXPECT_TRUE(controls->toggle->in_group("virtual_joystick_exclusion"));
+    EXPECT_TRUE(controls->panel->in_group("placement_ui"));
 }
 
 }  // namespace
