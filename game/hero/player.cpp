@@ -69,10 +69,13 @@ void Player::attach_pivots() {
     eng::Skeleton* skeleton = animation_->skeleton();
     if (!skeleton) return;
     for (const char* path : {"Visual/BowPivot", "Visual/SwordPivot"}) {
-        if (auto* pivot = dynamic_cast<eng::BoneFollower*>(find_path(path))) {
-            pivot->reparent(skeleton);
-            pivot->set_position(glm::vec3(0.0f));
+        auto* pivot = dynamic_cast<eng::BoneFollower*>(find_path(path));
+        if (!pivot) {
+            eng::log_warning(std::string("hero: no ") + path + "; that weapon stays off the hand");
+            continue;
         }
+        pivot->reparent(skeleton);
+        pivot->set_position(glm::vec3(0.0f));
     }
 }
 
