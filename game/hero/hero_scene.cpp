@@ -16,7 +16,7 @@ namespace {
 constexpr float HAND_SCALE = 100.0f;
 
 void add_weapon(eng::WorldNode& pivot, const char* name, eng::MeshData mesh, const eng::Transform3& at) {
-    auto node = eng::ModelLoader::instantiate(eng::make_static_model(name, std::move(mesh)));
+    auto node = eng::ModelLoader::build_tree(eng::make_static_model(name, std::move(mesh)));
     node->set_name(name);
     node->set_transform(at);
     pivot.add_child(std::move(node));

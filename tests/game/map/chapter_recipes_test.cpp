@@ -8,6 +8,8 @@
 #include "game/map/terrain/varnhold_chapter_maps.h"
 #include "game/map/varnhold_map_data.h"
 
+using namespace varnhold;
+
 namespace {
 
 using varnhold::TerrainProp;
