@@ -35,7 +35,7 @@ std::unique_ptr<eng::Node> make_core() {
 
 void register_stage_scenes() {
     register_stage_standins();
-    auto& scenes = eng::SceneRegistry::instance();
+    auto& scenes = eng::system<eng::SceneRegistry>();
     if (!scenes.has(VarnholdStage::CORE_SCENE)) scenes.register_scene(VarnholdStage::CORE_SCENE, make_core);
     if (!scenes.has(VarnholdStage::PLAYER_SCENE)) scenes.register_scene(VarnholdStage::PLAYER_SCENE, make_hero_scene);
     if (!scenes.has(VarnholdStage::SCENE_PATH))
