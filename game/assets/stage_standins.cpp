@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/animation/mesh_builder.h"
+#include "engine/core/system.h"
+#include "engine//animation/mesh_builder.h"
 #include "engine/animation/model_registry.h"
 #include "engine/animation/standin_models.h"
 #include "engine/animation/standin_props.h"
