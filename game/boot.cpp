@@ -6,6 +6,7 @@
 #include "engine/io/files.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene_registry.h"
+#include "game/assets/standin_assets.h"
 #include "engine/ui/gl_painter.h"
 #include "engine/ui/interface.h"
 #include "game/services/audio_director.h"
@@ -39,6 +40,8 @@ void install_global_services(eng::NodeTree& tree) {
 }
 
 bool boot(eng::App& app) {
+    // Before any scene loads a model by path, so missing files fall back to their stand-ins.
+    register_standin_assets();
     // No sound device (headless, or none opens) leaves the mixer on its silent frame-driven output.
     eng::AudioMixer& mixer = eng::AudioMixer::global();
     mixer.open_device(app.headless());

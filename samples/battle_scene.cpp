@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/animation/clip_player.h"
+#include "engine/animation/model_loader.h"
+#include "engine/animation/standin_models.h"
 #include "engine/core/noise.h"
 #include "engine/core/random.h"
 #include "engine/render/camera_node.h"
@@ -14,15 +17,15 @@
 #include "engine/render/particle_emitter.h"
 #include "engine/render/primitives.h"
 #include "engine/render/sprite_node.h"
-#include "engine/render/text_label_3d.h"
+#include "engine/render/world_label.h"
 #include "engine/render/texture.h"
 
 namespace sample {
 using namespace eng;
 
 namespace {
-constexpr int kGrid = 129;
-constexpr float kSize = 128.0f;
+constexpr int GRID = 129;
+constexpr float TERRAIN_SIZE = 128.0f;
 
 float terrain_height(const SimplexNoise2D& noise, float x, float z) {
     const float hills = static_cast<float>(noise.get(x, z)) * 2.5f + static_cast<float>(noise.get(x * 3.1, z * 3.1)) * 0.6f;
@@ -31,14 +34,14 @@ float terrain_height(const SimplexNoise2D& noise, float x, float z) {
     return hills * std::clamp((d - 12.0f) / 30.0f, 0.15f, 1.0f);
 }
 
-std::shared_ptr<StandardMaterial> lit(glm::vec4 c, float roughness = 0.8f) {
-    auto m = std::make_shared<StandardMaterial>();
+std::shared_ptr<SurfaceMaterial> lit(glm::vec4 c, float roughness = 0.8f) {
+    auto m = std::make_shared<SurfaceMaterial>();
     m->albedo_color = c;
     m->roughness = roughness;
     return m;
 }
 
-std::shared_ptr<StandardMaterial> glowing(glm::vec3 c, float energy) {
+std::shared_ptr<SurfaceMaterial> glowing(glm::vec3 c, float energy) {
     auto m = lit({c * 0.6f, 1});
     m->emission_enabled = true;
     m->emission = c;
@@ -70,7 +73,7 @@ void add_health_bar(Node& parent, float ratio) {
     static const auto fill = bar_picture({0.04f, 0.62f, 0.1f, 1}, false);
     static const auto frame = bar_picture({0.035f, 0.018f, 0.012f, 0.98f}, true);
     auto* bar = parent.make_child<WorldNode>("HealthBar");
-    bar->set_position({0, 1.3f, 0});
+    bar->set_position({0, 2.1f, 0});
     const float fill_px = std::round(320 * std::clamp(ratio, 0.0f, 1.0f));
     const std::shared_ptr<Texture> layers[3] = {missing, fill, frame};
     for (int i = 0; i < 3; ++i) {
@@ -102,22 +105,22 @@ std::shared_ptr<Texture> spark_texture() {
 std::shared_ptr<Mesh> make_terrain_mesh() {
     SimplexNoise2D noise(7, 0.035);
     SurfaceArrays a;
-    a.positions.reserve(kGrid * kGrid);
-    for (int z = 0; z < kGrid; ++z)
-        for (int x = 0; x < kGrid; ++x) {
-            const float wx = (static_cast<float>(x) / (kGrid - 1) - 0.5f) * kSize;
-            const float wz = (static_cast<float>(z) / (kGrid - 1) - 0.5f) * kSize;
+    a.positions.reserve(GRID * GRID);
+    for (int z = 0; z < GRID; ++z)
+        for (int x = 0; x < GRID; ++x) {
+            const float wx = (static_cast<float>(x) / (GRID - 1) - 0.5f) * TERRAIN_SIZE;
+            const float wz = (static_cast<float>(z) / (GRID - 1) - 0.5f) * TERRAIN_SIZE;
             const float h = terrain_height(noise, wx, wz);
             a.positions.push_back({wx, h, wz});
-            a.uvs.push_back({static_cast<float>(x) / (kGrid - 1), static_cast<float>(z) / (kGrid - 1)});
+            a.uvs.push_back({static_cast<float>(x) / (GRID - 1), static_cast<float>(z) / (GRID - 1)});
             const float grass = static_cast<float>(noise.get(wx * 4, wz * 4)) * 0.08f;
             const glm::vec3 low(0.32f + grass, 0.52f + grass, 0.22f), high(0.52f, 0.5f, 0.44f);
             a.colors.push_back({glm::mix(low, high, std::clamp((h - 0.8f) / 2.0f, 0.0f, 1.0f)), 1});
         }
-    for (int z = 0; z + 1 < kGrid; ++z)
-        for (int x = 0; x + 1 < kGrid; ++x) {
-            const std::uint32_t i = z * kGrid + x;
-            a.indices.insert(a.indices.end(), {i, i + kGrid, i + kGrid + 1, i, i + kGrid + 1, i + 1});
+    for (int z = 0; z + 1 < GRID; ++z)
+        for (int x = 0; x + 1 < GRID; ++x) {
+            const std::uint32_t i = z * GRID + x;
+            a.indices.insert(a.indices.end(), {i, i + GRID, i + GRID + 1, i, i + GRID + 1, i + 1});
         }
     auto material = lit({1, 1, 1, 1}, 1.0f);
     material->vertex_color_as_albedo = true;
@@ -161,19 +164,35 @@ BattleScene::BattleScene(const BattleCounts& counts) : Node("BattleScene") {
     water->set_position({-30, 0.35f, -18});
     water->set_cast_shadow(false);
 
-    // Characters: three kinds, each one mesh and material so they draw instanced.
-    const glm::vec4 kinds[3] = {{0.75f, 0.2f, 0.15f, 1}, {0.45f, 0.25f, 0.6f, 1}, {0.2f, 0.35f, 0.7f, 1}};
-    std::shared_ptr<Mesh> bodies[3];
-    for (int k = 0; k < 3; ++k) bodies[k] = make_box_mesh({0.7f, 1.6f, 0.5f}, lit(kinds[k]));
+    // Characters: three kinds of skinned, animated humanoid. Each kind's mesh is built once and
+    // shared, so every character of a kind draws in one instanced call whatever its pose.
+    HumanoidLook looks[3];
+    looks[0].tunic = {0.75f, 0.2f, 0.15f, 1};
+    looks[0].headgear = Headgear::Helmet;
+    looks[1].tunic = {0.45f, 0.25f, 0.6f, 1};
+    looks[1].robe = true;
+    looks[1].headgear = Headgear::Hood;
+    looks[2].tunic = {0.2f, 0.35f, 0.7f, 1};
+    looks[2].headgear = Headgear::Hat;
+    std::vector<ModelAsset> kinds;
+    for (HumanoidLook& look : looks) {
+        look.hand_shapes = false;
+        kinds.emplace_back(std::make_shared<const ModelData>(make_humanoid_model(look)));
+    }
+    const char* gaits[3] = {"walk", "run", "idle"};
     for (int i = 0; i < counts.characters; ++i) {
         const float angle = static_cast<float>(rng.randf_range(0, TAU));
         const float radius = static_cast<float>(rng.randf_range(4, 30));
         const glm::vec3 at(std::cos(angle) * radius, 0, std::sin(angle) * radius * 0.7f);
-        auto* n = make_child<MeshNode>("Character");
-        n->set_mesh(bodies[i % 3]);
-        const glm::vec3 home(at.x, ground_at(at.x, at.z) + 0.8f, at.z);
+        auto* n = static_cast<WorldNode*>(add_child(ModelLoader::instantiate(kinds[i % 3])));
+        n->set_name("Character");
+        const glm::vec3 home(at.x, ground_at(at.x, at.z), at.z);
         n->set_position(home);
         n->set_yaw(angle);
+        if (auto* player = n->find_descendant_of<ClipPlayer>()) {
+            player->play(gaits[(i / 3) % 3]);
+            player->seek(rng.randf_range(0, 1));
+        }
         walkers_.push_back({n, static_cast<float>(rng.randf_range(0, TAU)), home});
         if (i < counts.health_bars) add_health_bar(*n, static_cast<float>(rng.randf_range(0.2, 1.0)));
     }
@@ -217,7 +236,7 @@ BattleScene::BattleScene(const BattleCounts& counts) : Node("BattleScene") {
     }
 
     // Effects: looping fire bursts on billboarded, additive quads.
-    auto spark = std::make_shared<StandardMaterial>();
+    auto spark = std::make_shared<SurfaceMaterial>();
     spark->unshaded = true;
     spark->transparent = true;
     spark->blend_mode = BlendMode::Add;
@@ -259,7 +278,7 @@ BattleScene::BattleScene(const BattleCounts& counts) : Node("BattleScene") {
         }
     }
 
-    auto* title = make_child<TextLabel3D>("Banner");
+    auto* title = make_child<WorldLabel>("Banner");
     title->set_text("Varnhold");
     title->set_font_size(64);
     title->set_outline_size(8);
@@ -282,7 +301,7 @@ void BattleScene::on_frame(double dt) {
     const float t = static_cast<float>(time_);
     for (Walker& w : walkers_) {
         const float s = std::sin(t * 6 + w.phase);
-        w.node->set_position(w.home + glm::vec3(std::cos(w.phase) * s * 0.3f, std::abs(s) * 0.12f, std::sin(w.phase) * s * 0.3f));
+        w.node->set_position(w.home + glm::vec3(std::cos(w.phase) * s * 0.3f, 0, std::sin(w.phase) * s * 0.3f));
     }
     for (MeshNode* p : projectiles_) {
         glm::vec3 pos = p->position() + p->basis()[2] * static_cast<float>(dt * 12.0);

@@ -8,6 +8,7 @@
 
 namespace eng {
 class CameraNode;
+class WorldNode;
 class MeshNode;
 class Mesh;
 }  // namespace eng
@@ -23,7 +24,7 @@ struct BattleCounts {
     int health_bars = 30;
 };
 
-// Moves things each frame like a battle would: walkers bob and turn, projectiles fly.
+// Moves things each frame like a battle would: walkers walk, run or idle on the spot, projectiles fly.
 class BattleScene : public eng::Node {
 public:
     explicit BattleScene(const BattleCounts& counts = {});
@@ -34,7 +35,7 @@ protected:
 
 private:
     struct Walker {
-        eng::MeshNode* node;
+        eng::WorldNode* node;
         float phase;
         glm::vec3 home;
     };

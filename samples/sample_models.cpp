@@ -1,5 +1,5 @@
 // "models": a row of the stand-in models, each held mid-clip: a swordsman striking, a runner,
-// a horse at the trot, a bull tossing its horns, a crow in flight, a watchtower and the keep.
+// a pony at the trot, an ox tossing its horns, a crow in flight, a watchtower and the keep.
 #include <cmath>
 
 #include "engine/animation/bone_follower.h"
@@ -19,6 +19,32 @@
 
 namespace {
 using namespace eng;
+
+// The sample's own stand-in at a path, so the horse comes through ModelLoader like a game asset.
+constexpr const char* PONY_PATH = "samples/mounts/pony";
+
+QuadrupedLook pony_look() {
+    QuadrupedLook l;
+    l.shape.back_height = 0.9f;
+    l.shape.body_length = 1.35f;
+    l.shape.neck_rise = 0.45f;
+    l.shape.saddle = true;
+    l.shape.saddle_position = {0.0f, 0.9f, -0.1f};
+    l.coat = rgb(0x8a5a34);
+    return l;
+}
+
+QuadrupedLook ox_look() {
+    QuadrupedLook l;
+    l.shape.back_height = 1.15f;
+    l.shape.body_length = 1.65f;
+    l.shape.neck_rise = 0.1f;
+    l.coat = rgb(0x5a3a22);
+    l.horns = true;
+    l.hump = true;
+    l.bulk = 1.45f;
+    return l;
+}
 
 // Places a model, plays `clip` and holds it at `at` seconds.
 WorldNode* place(Node* parent, const ModelData& data, glm::vec3 where, float yaw_degrees, const char* clip, float at,
@@ -50,7 +76,7 @@ void build(sample::Context& ctx) {
     sun->set_energy(1.25f);
     sun->set_shadow(true);
 
-    auto ground_mat = std::make_shared<StandardMaterial>();
+    auto ground_mat = std::make_shared<SurfaceMaterial>();
     ground_mat->albedo_color = {0.42f, 0.55f, 0.3f, 1};
     auto* ground = root->make_child<MeshNode>("Ground");
     ground->set_mesh(make_plane_mesh({40, 20}, 0, 0, ground_mat));
@@ -75,12 +101,13 @@ void build(sample::Context& ctx) {
     runner.headgear = Headgear::Helmet;
     place(root, make_humanoid_model(runner), {-3.0f, 0, 0.6f}, 60, "run", 0.18f);
 
-    register_kit_standins();
-    if (auto horse = ModelLoader::load("assets/mounts/horse")) {
+    if (!ModelRegistry::instance().has(PONY_PATH))
+        ModelRegistry::instance().add(PONY_PATH, [] { return make_quadruped_model(pony_look()); });
+    if (auto horse = ModelLoader::load(PONY_PATH)) {
         WorldNode* h = place(root, horse.asset->data(), {-0.5f, 0, 0.2f}, 75, "trot", 0.2f, 1.3f);
         (void)h;
     }
-    place(root, make_quadruped_model(bull_look()), {2.3f, 0, 0}, -70, "attack_horn", 0.3f);
+    place(root, make_quadruped_model(ox_look()), {2.3f, 0, 0}, -70, "attack_horn", 0.3f);
     place(root, make_bird_model(), {3.1f, 3.0f, 0.6f}, -40, "fly_forward", 0.1f, 1.8f);
     place(root, make_static_model("Watchtower", build_tower_mesh(3.6f, 0.8f)), {7.6f, 0, -3.0f}, 20, nullptr, 0);
     place(root, make_static_model("Keep", build_keep_mesh(4)), {-1.0f, 0, -9.0f}, 0, nullptr, 0, 0.9f);
@@ -107,7 +134,7 @@ void build_props(sample::Context& ctx) {
     e.filmic_tonemap = true;
     auto* sun = root->make_child<SunLight>("Sun");
     sun->set_rotation({deg_to_rad(-55.0f), deg_to_rad(-30.0f), 0});
-    auto ground_mat = std::make_shared<StandardMaterial>();
+    auto ground_mat = std::make_shared<SurfaceMaterial>();
     ground_mat->albedo_color = {0.42f, 0.55f, 0.3f, 1};
     root->make_child<MeshNode>("Ground")->set_mesh(make_plane_mesh({30, 20}, 0, 0, ground_mat));
 

@@ -159,7 +159,7 @@ ClipPlayer::Target ClipPlayer::resolve(std::string_view node_path, std::string_v
     Node* node = node_path.empty() || node_path == "." ? root : root->find_path(node_path);
     if (!node) return t;
     if (shape) {
-        t.kind = Target::Shape;
+        t.kind = Target::Kind::Shape;
         t.object = node->id();
         t.shape = std::string(target_name);
         return t;
@@ -168,14 +168,14 @@ ClipPlayer::Target ClipPlayer::resolve(std::string_view node_path, std::string_v
         auto* sk = dynamic_cast<Skeleton*>(node);
         int bone = sk ? sk->bone_index(target_name) : -1;
         if (bone < 0) return t;
-        t.kind = Target::Bone;
+        t.kind = Target::Kind::Bone;
         t.object = sk->id();
         t.bone = bone;
         t.rig_version = sk->rig_version();
         return t;
     }
     if (dynamic_cast<WorldNode*>(node)) {
-        t.kind = Target::NodeTransform;
+        t.kind = Target::Kind::NodeTransform;
         t.object = node->id();
     }
     return t;
@@ -189,8 +189,8 @@ void ClipPlayer::resolve_targets() {
 }
 
 bool ClipPlayer::target_live(Target& t) const {
-    if (t.kind == Target::None || !is_alive(t.object)) return false;
-    if (t.kind == Target::Bone) {
+    if (t.kind == Target::Kind::None || !is_alive(t.object)) return false;
+    if (t.kind == Target::Kind::Bone) {
         auto* sk = static_cast<Skeleton*>(object_from_id(t.object));
         if (sk->rig_version() != t.rig_version) return false;  // re-resolved by the caller
     }
@@ -198,12 +198,12 @@ bool ClipPlayer::target_live(Target& t) const {
 }
 
 glm::vec4 ClipPlayer::read_value(const Target& t, int kind) const {
-    if (t.kind == Target::None || !is_alive(t.object)) return {0, 0, 0, 0};
+    if (t.kind == Target::Kind::None || !is_alive(t.object)) return {0, 0, 0, 0};
     switch (t.kind) {
-        case Target::Bone: return channel_of(static_cast<Skeleton*>(object_from_id(t.object))->pose_of(t.bone), kind);
-        case Target::NodeTransform:
+        case Target::Kind::Bone: return channel_of(static_cast<Skeleton*>(object_from_id(t.object))->pose_of(t.bone), kind);
+        case Target::Kind::NodeTransform:
             return channel_of(BonePose::from_transform(static_cast<WorldNode*>(object_from_id(t.object))->transform()), kind);
-        case Target::Shape: {
+        case Target::Kind::Shape: {
             const auto& reader = blend_shape_reader();
             auto w = reader ? reader(static_cast<Node*>(object_from_id(t.object)), t.shape) : std::nullopt;
             return {w.value_or(0.0f), 0, 0, 0};
@@ -213,29 +213,29 @@ glm::vec4 ClipPlayer::read_value(const Target& t, int kind) const {
 }
 
 glm::vec4 ClipPlayer::rest_value(const Target& t, int kind) const {
-    if (t.kind == Target::Bone && is_alive(t.object))
+    if (t.kind == Target::Kind::Bone && is_alive(t.object))
         return channel_of(static_cast<Skeleton*>(object_from_id(t.object))->rest_pose(t.bone), kind);
-    if (t.kind == Target::Shape) return {0, 0, 0, 0};
+    if (t.kind == Target::Kind::Shape) return {0, 0, 0, 0};
     return read_value(t, kind);  // nodes keep where they are
 }
 
 void ClipPlayer::write_value(const Target& t, int kind, const glm::vec4& v) const {
     switch (t.kind) {
-        case Target::Bone: {
+        case Target::Kind::Bone: {
             auto* sk = static_cast<Skeleton*>(object_from_id(t.object));
             BonePose p = sk->pose_of(t.bone);
             set_channel(p, kind, v);
             sk->set_pose(t.bone, p);
             break;
         }
-        case Target::NodeTransform: {
+        case Target::Kind::NodeTransform: {
             auto* n = static_cast<WorldNode*>(object_from_id(t.object));
             BonePose p = BonePose::from_transform(n->transform());
             set_channel(p, kind, v);
             n->set_transform(p.to_transform());
             break;
         }
-        case Target::Shape:
+        case Target::Kind::Shape:
             if (const auto& w = blend_shape_writer()) w(static_cast<Node*>(object_from_id(t.object)), t.shape, v.x);
             break;
         default: break;
@@ -245,7 +245,7 @@ void ClipPlayer::write_value(const Target& t, int kind, const glm::vec4& v) cons
 std::vector<Skeleton*> ClipPlayer::driven_skeletons() const {
     std::vector<Skeleton*> out;
     for (const Target& t : targets_) {
-        if (t.kind != Target::Bone || !is_alive(t.object)) continue;
+        if (t.kind != Target::Kind::Bone || !is_alive(t.object)) continue;
         auto* sk = static_cast<Skeleton*>(object_from_id(t.object));
         if (std::find(out.begin(), out.end(), sk) == out.end()) out.push_back(sk);
     }
@@ -257,7 +257,7 @@ void ClipPlayer::claim() {
     for (Skeleton* sk : driven_skeletons()) {
         std::vector<bool> bones(sk->bone_count(), false);
         for (const Target& t : targets_) {
-            if (t.kind == Target::Bone && t.object == sk->id()) bones[t.bone] = true;
+            if (t.kind == Target::Kind::Bone && t.object == sk->id()) bones[t.bone] = true;
         }
         sk->set_claim(id(), layer_, bones);
         claimed_.push_back(sk->id());
@@ -279,7 +279,7 @@ void ClipPlayer::set_layer(int layer) {
 bool ClipPlayer::play(const std::string& name, double blend, double speed) {
     ClipRef next = clip(name);
     if (!next) {
-        log_warning("clip player " + this->name() + ": no clip " + name);
+        log_warning("animation: clip player " + this->name() + " has no clip " + name);
         return false;
     }
     if (playing_ && next == current_ && name == current_name_) {
@@ -302,7 +302,7 @@ bool ClipPlayer::play(const std::string& name, double blend, double speed) {
     for (size_t i = 0; i < targets_.size(); ++i) blend_from_[i] = read_value(targets_[i], static_cast<int>(current_->track(i).kind));
     fades_.clear();
     for (auto& [t, kind] : previous) {
-        if (t.kind == Target::None || !is_alive(t.object)) continue;
+        if (t.kind == Target::Kind::None || !is_alive(t.object)) continue;
         bool kept = false;
         for (size_t i = 0; i < targets_.size() && !kept; ++i) {
             const Target& n = targets_[i];
@@ -377,12 +377,12 @@ void ClipPlayer::apply(bool update_skeletons) {
     for (size_t i = 0; i < targets_.size() && i < current_->track_count(); ++i) {
         Target& tg = targets_[i];
         if (!target_live(tg)) {
-            if (tg.kind != Target::Bone || !is_alive(tg.object)) continue;
+            if (tg.kind != Target::Kind::Bone || !is_alive(tg.object)) continue;
             const ClipTrack& tr = current_->track(i);
             tg = resolve(tr.node_part(), tr.target_name(), false);
             if (!target_live(tg)) continue;
         }
-        if (tg.kind == Target::Bone && static_cast<Skeleton*>(object_from_id(tg.object))->bone_claimed_above(tg.bone, layer_))
+        if (tg.kind == Target::Kind::Bone && static_cast<Skeleton*>(object_from_id(tg.object))->bone_claimed_above(tg.bone, layer_))
             continue;
         const int kind = static_cast<int>(current_->track(i).kind);
         glm::vec4 v = current_->sample(static_cast<int>(i), t);
@@ -391,7 +391,7 @@ void ClipPlayer::apply(bool update_skeletons) {
     }
     for (Fade& f : fades_) {
         if (!target_live(f.target)) continue;
-        if (f.target.kind == Target::Bone &&
+        if (f.target.kind == Target::Kind::Bone &&
             static_cast<Skeleton*>(object_from_id(f.target.object))->bone_claimed_above(f.target.bone, layer_))
             continue;
         write_value(f.target, f.track_kind, w < 1.0f ? mix_value(f.track_kind, f.from, f.to, w) : f.to);

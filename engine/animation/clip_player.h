@@ -91,7 +91,7 @@ protected:
 
 private:
     struct Target {
-        enum Kind { None, Bone, NodeTransform, Shape } kind = None;
+        enum class Kind { None, Bone, NodeTransform, Shape } kind = Kind::None;
         ObjectId object = 0;  // skeleton, node or shape node
         int bone = -1;
         uint64_t rig_version = 0;

@@ -50,7 +50,7 @@ void install_mesh_blend_writer() {
 }
 
 std::shared_ptr<Material> make_material(const ModelMaterial& m) {
-    auto mat = std::make_shared<StandardMaterial>();
+    auto mat = std::make_shared<SurfaceMaterial>();
     mat->albedo_color = m.albedo;
     mat->vertex_color_as_albedo = m.vertex_colors;
     mat->roughness = m.roughness;

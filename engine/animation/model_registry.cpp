@@ -1,7 +1,5 @@
 #include "engine/animation/model_registry.h"
 
-#include "engine/animation/standin_clips.h"
-#include "engine/animation/standin_models.h"
 
 namespace eng {
 
@@ -54,25 +52,5 @@ ClipLibraryRef ClipLibraryRegistry::get(std::string_view path) {
 }
 
 void ClipLibraryRegistry::clear() { entries_.clear(); }
-
-void register_kit_standins() {
-    auto& clips = ClipLibraryRegistry::instance();
-    if (!clips.has("assets/animations/human_animations")) {
-        clips.add("assets/animations/human_animations",
-                  [] { return make_humanoid_clips(make_humanoid_rig(HumanoidNaming::Standard), "Skeleton"); });
-    }
-    if (!clips.has("assets/animations/wolf_animations")) {
-        clips.add("assets/animations/wolf_animations",
-                  [] { return make_quadruped_clips(quadruped_rig_for(wolf_look()), "Skeleton"); });
-    }
-    auto& models = ModelRegistry::instance();
-    if (!models.has("assets/mounts/horse")) {
-        models.add("assets/mounts/horse", [] {
-            ModelData m = make_quadruped_model(horse_look());
-            m.name = "horse";
-            return m;
-        });
-    }
-}
 
 }  // namespace eng

@@ -1,7 +1,7 @@
 #pragma once
 // Stand-ins registered by asset path: models and clip libraries made in code, used when no
-// real file exists at that path. Paths are compared without a ".glb" ending, so
-// "assets/mounts/horse" and "assets/mounts/horse.glb" are one asset.
+// real file exists at that path. Paths are compared without a leading "./" or a ".glb" ending,
+// so "models/a" and "./models/a.glb" are one asset.
 #include <functional>
 #include <map>
 #include <memory>
@@ -55,9 +55,5 @@ private:
     };
     std::map<std::string, Entry, std::less<>> entries_;
 };
-
-// Registers the kit's shared stand-ins: the human and wolf clip libraries and the horse.
-// Calling it again changes nothing.
-void register_kit_standins();
 
 }  // namespace eng

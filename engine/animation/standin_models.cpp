@@ -177,45 +177,6 @@ ModelData make_humanoid_model(const HumanoidLook& look, ClipLibraryRef clips) {
 
 StandinRig quadruped_rig_for(const QuadrupedLook& look) { return make_quadruped_rig(look.shape); }
 
-QuadrupedLook horse_look() {
-    QuadrupedLook l;
-    l.shape.back_height = 0.95f;
-    l.shape.body_length = 1.45f;
-    l.shape.neck_rise = 0.5f;
-    l.shape.x_offset = 0.06f;
-    l.shape.saddle = true;
-    l.shape.saddle_position = {0.06f, 0.94f, -0.12f};
-    return l;
-}
-
-QuadrupedLook bull_look() {
-    QuadrupedLook l;
-    l.shape.back_height = 1.2f;
-    l.shape.body_length = 1.7f;
-    l.shape.neck_rise = 0.12f;
-    l.coat = rgb(0x5a3a22);
-    l.mane = rgb(0x3a2414);
-    l.horns = true;
-    l.horn_color = rgb(0xe2b53c);
-    l.muzzle = rgb(0x8a6a50);
-    l.hump = true;
-    l.bulk = 1.5f;
-    return l;
-}
-
-QuadrupedLook wolf_look() {
-    QuadrupedLook l;
-    l.shape.back_height = 0.7f;
-    l.shape.body_length = 1.0f;
-    l.shape.neck_rise = 0.15f;
-    l.coat = rgb(0x6e6a66);
-    l.mane = rgb(0x4a4744);
-    l.muzzle = rgb(0x2a2624);
-    l.paws = true;
-    l.bulk = 0.8f;
-    return l;
-}
-
 ModelData make_quadruped_model(const QuadrupedLook& look, ClipLibraryRef clips) {
     const StandinRig rig = quadruped_rig_for(look);
     const float b = look.bulk;
@@ -392,7 +353,7 @@ MeshData build_keep_mesh(int tier) {
         for (auto& p : tower.positions) p += glm::vec3(x, 0, z);
         out.append(tower);
     }
-    // A banner pole marks the keep from afar.
+    // A banner pole marks the hall from afar.
     mb.cylinder(MeshBuilder::at({0, h + w * 0.35f, 0}), 0.05f, 0.05f, 1.6f, rgb(0x5a4a3a), -1, 6);
     mb.box(MeshBuilder::at({0.35f, h + w * 0.35f + 1.3f, 0}), {0.6f, 0.4f, 0.03f}, rgb(0xc8302a));
     return mb.take();

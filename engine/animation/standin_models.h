@@ -1,6 +1,7 @@
 #pragma once
-// Procedural low-poly stand-ins for the models the game loads by path: rigged characters with
-// their clip sets, and static buildings and props built from boxes, cylinders and cones.
+// Procedural low-poly builders for stand-in models: rigged characters with their clip sets, and
+// static buildings and props built from boxes, cylinders and cones. Which asset path gets which
+// stand-in is the game's choice (ModelRegistry).
 // Characters come as a model root holding "Skeleton" (the rig) with the skinned "Body" under it;
 // clip tracks address "Skeleton:<bone>".
 #include "engine/animation/clip_library.h"
@@ -63,11 +64,6 @@ ModelData make_bird_model(const BirdLook& look = {}, ClipLibraryRef clips = null
 StandinRig humanoid_rig_for(const HumanoidLook& look);
 StandinRig quadruped_rig_for(const QuadrupedLook& look);
 
-// Looks of the stand-in horse (with the `Saddle` bone), bull and wolf.
-QuadrupedLook horse_look();
-QuadrupedLook bull_look();
-QuadrupedLook wolf_look();
-
 // A static model made of one coloured mesh named `mesh_name`.
 ModelData make_static_model(const std::string& name, MeshData mesh, const std::string& mesh_name = "Mesh");
 
@@ -77,7 +73,7 @@ MeshData build_tower_mesh(float height = 5.0f, float radius = 1.1f, const glm::v
                           const glm::vec4& roof = rgb(0x7d2f24));
 MeshData build_house_mesh(const glm::vec3& size = {3.0f, 2.2f, 2.6f}, const glm::vec4& wall = rgb(0xc8b48c),
                           const glm::vec4& roof = rgb(0x8a5a2b));
-// The stage's central keep; tier 1..8 grows it from a thatched hut to a walled hall.
+// A fortified hall; tier 1..8 grows it from a thatched hut to a walled hall.
 MeshData build_keep_mesh(int tier);
 
 // Spreads a box's eight corners between two points (a limb from joint to joint).

@@ -5,7 +5,7 @@
 
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
-#include "engine/render/shader_material.h"
+#include "engine/render/glsl_material.h"
 #include "engine/render/shadow_view.h"
 
 namespace eng {
@@ -50,15 +50,19 @@ const Mesh* blended_mesh_for(RenderInstance& inst) {
     return out.get();
 }
 
-void write_row(float* dst, const glm::mat4& m, const glm::vec4& c) {
+void write_row(float* dst, const glm::mat4& m, const glm::vec4& c, float palette) {
     std::memcpy(dst, &m[0][0], 16 * sizeof(float));
     std::memcpy(dst + 16, &c[0], 4 * sizeof(float));
+    dst[20] = palette;
 }
 }  // namespace
 
 void DrawList::clear() {
     batches.clear();
     rows.clear();
+    palettes.clear();
+    palette_bones = 0;
+    palette_of_.clear();
     items_.clear();
     primitives = 0;
     objects = 0;
@@ -87,7 +91,7 @@ void DrawList::build(RenderWorld& world, const CameraData& camera, glm::vec2 vie
             };
             std::shared_ptr<Material> material = inst.effective_material(s);
             if (!material) {
-                static const auto fallback = std::make_shared<StandardMaterial>();
+                static const auto fallback = std::make_shared<SurfaceMaterial>();
                 material = fallback;
             }
             add_chain(material.get(), 0);
@@ -126,9 +130,9 @@ void DrawList::build_casters(RenderWorld& world, const glm::mat4& light_view_pro
             std::shared_ptr<Material> material = inst.effective_material(s);
             if (material && material->is_transparent()) continue;
             Material* key = nullptr;
-            if (auto* standard = dynamic_cast<StandardMaterial*>(material.get())) {
+            if (auto* standard = dynamic_cast<SurfaceMaterial*>(material.get())) {
                 if (standard->billboard) key = standard;
-            } else if (auto* custom = dynamic_cast<ShaderMaterial*>(material.get())) {
+            } else if (auto* custom = dynamic_cast<GlslMaterial*>(material.get())) {
                 if (!custom->code()) continue;  // drawn as nothing, so it throws nothing
                 if (custom->code()->has_vertex_function) key = custom;
             }
@@ -143,38 +147,66 @@ void DrawList::build_casters(RenderWorld& world, const glm::mat4& light_view_pro
     merge_items();
 }
 
+namespace {
+bool is_skinned(const RenderInstance& inst, const MeshSurface& surface) {
+    return !inst.bone_palette.empty() && !surface.arrays.bone_weights.empty();
+}
+}  // namespace
+
+float DrawList::palette_index(const RenderInstance& inst) {
+    if (auto it = palette_of_.find(&inst); it != palette_of_.end()) return static_cast<float>(it->second);
+    const std::size_t stride = static_cast<std::size_t>(palette_bones) * 16;
+    const std::size_t capacity = static_cast<std::size_t>(PALETTE_TEXTURE_WIDTH) * PALETTE_TEXTURE_MAX_ROWS * 4;
+    if (palettes.size() + stride > capacity) return -1.0f;
+    const int index = palette_count();
+    palette_of_[&inst] = index;
+    static const glm::mat4 rest(1.0f);
+    const std::size_t bones = std::min<std::size_t>(inst.bone_palette.size(), palette_bones);
+    palettes.resize(palettes.size() + stride);
+    float* out = &palettes[static_cast<std::size_t>(index) * stride];
+    for (std::size_t b = 0; b < static_cast<std::size_t>(palette_bones); ++b)
+        std::memcpy(out + b * 16, b < bones ? &inst.bone_palette[b][0][0] : &rest[0][0], 16 * sizeof(float));
+    return static_cast<float>(index);
+}
+
 void DrawList::merge_items() {
+    // Every palette of the frame is as long as the longest, so the shader finds any by index.
+    for (const Item& item : items_)
+        if (is_skinned(*item.instance, *item.surface))
+            palette_bones = std::max(palette_bones, static_cast<int>(std::min<std::size_t>(item.instance->bone_palette.size(), MAX_BONES)));
     for (const Item& item : items_) {
         const RenderInstance& inst = *item.instance;
-        const bool skinned = !inst.bone_palette.empty() && !item.surface->arrays.bone_weights.empty();
+        // Poses differ per row, so skinned instances of one surface and material share a batch.
+        const bool skinned = is_skinned(inst, *item.surface);
         DrawBatch* batch = batches.empty() ? nullptr : &batches.back();
-        const bool merge = batch && !skinned && !batch->skinned_instance && batch->surface == item.surface &&
+        const bool merge = batch && batch->skinned == skinned && batch->surface == item.surface &&
                            batch->material == item.material && batch->layers == item.layers &&
                            batch->transparent == item.transparent;
         if (!merge) {
             DrawBatch b;
             b.surface = item.surface;
             b.material = item.material;
-            b.skinned_instance = skinned ? &inst : nullptr;
+            b.skinned = skinned;
             b.layers = item.layers;
             b.transparent = item.transparent;
-            b.first_row = static_cast<std::uint32_t>(rows.size() / kInstanceRowFloats);
+            b.first_row = static_cast<std::uint32_t>(rows.size() / INSTANCE_ROW_FLOATS);
             b.triangles = item.surface->arrays.triangle_count();
             batches.push_back(b);
             batch = &batches.back();
         }
+        const float palette = skinned ? palette_index(inst) : -1.0f;
         if (!inst.multi) {
-            rows.resize(rows.size() + kInstanceRowFloats);
-            write_row(&rows[rows.size() - kInstanceRowFloats], inst.transform, inst.color);
+            rows.resize(rows.size() + INSTANCE_ROW_FLOATS);
+            write_row(&rows[rows.size() - INSTANCE_ROW_FLOATS], inst.transform, inst.color, palette);
             batch->instance_count += 1;
         } else {
             const std::size_t total = inst.instance_transforms.size();
             const std::size_t count = inst.visible_instance_count < 0 ? total : std::min<std::size_t>(total, inst.visible_instance_count);
             const std::size_t start = rows.size();
-            rows.resize(start + count * kInstanceRowFloats);
+            rows.resize(start + count * INSTANCE_ROW_FLOATS);
             for (std::size_t i = 0; i < count; ++i) {
                 const glm::vec4 c = i < inst.instance_colors.size() ? inst.instance_colors[i] * inst.color : inst.color;
-                write_row(&rows[start + i * kInstanceRowFloats], inst.transform * inst.instance_transforms[i], c);
+                write_row(&rows[start + i * INSTANCE_ROW_FLOATS], inst.transform * inst.instance_transforms[i], c, palette);
             }
             batch->instance_count += static_cast<std::uint32_t>(count);
         }

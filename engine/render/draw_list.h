@@ -1,10 +1,12 @@
 #pragma once
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
 
 #include "engine/render/render_world.h"
+#include "engine/render/shader_library.h"
 
 namespace eng {
 
@@ -12,10 +14,11 @@ class Material;
 struct MeshSurface;
 
 // One draw call: a surface with a material, at `instance_count` rows of the instance data.
+// Skinned batches hold many poses: each row names its palette in the list's palette table.
 struct DrawBatch {
     MeshSurface* surface = nullptr;
     Material* material = nullptr;
-    const RenderInstance* skinned_instance = nullptr;  // set when the batch carries a bone palette
+    bool skinned = false;
     std::uint32_t layers = 1;
     bool transparent = false;
     std::uint32_t first_row = 0;
@@ -23,8 +26,13 @@ struct DrawBatch {
     std::uint64_t triangles = 0;  // per instance
 };
 
-// Per-instance row: model matrix columns then colour.
-constexpr int kInstanceRowFloats = 20;
+// Per-instance row: model matrix columns, colour, then the bone palette index (-1: none).
+constexpr int INSTANCE_ROW_FLOATS = 21;
+// The palette texture: RGBA float texels, one matrix column each, rows of 2048 texels (GLES
+// 3.0's smallest texture limit) and at most 2048 rows. Palettes that do not fit in a frame draw
+// unposed.
+constexpr int PALETTE_TEXTURE_WIDTH = 2048;
+constexpr int PALETTE_TEXTURE_MAX_ROWS = 2048;
 
 // What one camera draws this frame, sorted and merged into instanced batches. Pure CPU work.
 class DrawList {
@@ -37,12 +45,19 @@ public:
 
     std::vector<DrawBatch> batches;
     std::vector<float> rows;
+    // Bone palettes of this frame's skinned instances, `palette_bones` model-space matrices each
+    // (the longest palette drawn, at most MAX_BONES; shorter ones padded with rest matrices).
+    std::vector<float> palettes;
+    int palette_bones = 0;
+    int palette_count() const { return palette_bones ? static_cast<int>(palettes.size() / (palette_bones * 16)) : 0; }
     std::uint64_t primitives = 0;
     int objects = 0;
 
 private:
     void clear();
     void merge_items();
+    // The instance's palette index, added on first use this frame; -1 when the table is full.
+    float palette_index(const RenderInstance& inst);
     struct Item {
         MeshSurface* surface;
         Material* material;
@@ -55,6 +70,7 @@ private:
         std::uint32_t order;
     };
     std::vector<Item> items_;
+    std::unordered_map<const RenderInstance*, int> palette_of_;
 };
 
 }  // namespace eng

@@ -8,7 +8,7 @@
 
 namespace eng {
 namespace {
-bool g_gpu_ready = false;
+thread_local GpuContext* t_current = nullptr;
 
 EGLContext try_egl_context(EGLDisplay display, bool es, EGLConfig* config_out) {
     if (!eglBindAPI(es ? EGL_OPENGL_ES_API : EGL_OPENGL_API)) return EGL_NO_CONTEXT;
@@ -30,41 +30,50 @@ EGLContext try_egl_context(EGLDisplay display, bool es, EGLConfig* config_out) {
 }
 }  // namespace
 
-bool gpu_ready() { return g_gpu_ready; }
+bool gpu_ready() { return t_current != nullptr; }
+
+GpuContext* GpuContext::current() { return t_current; }
 
 GpuContext* GpuContext::offscreen(bool prefer_es) {
-    static GpuContext* shared = [prefer_es] () -> GpuContext* {
-        if (!epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_EXT_platform_base")) {
-            log_error("render: EGL has no platform extension; offscreen rendering unavailable");
-            return nullptr;
-        }
-        EGLDisplay display = eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-        EGLint major = 0, minor = 0;
-        if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor)) {
-            log_error("render: no surfaceless EGL display; offscreen rendering unavailable");
-            return nullptr;
-        }
-        EGLConfig config = nullptr;
-        GpuApi api = prefer_es ? GpuApi::Es30 : GpuApi::Desktop33;
-        EGLContext ctx = try_egl_context(display, prefer_es, &config);
-        if (ctx == EGL_NO_CONTEXT) {
-            api = prefer_es ? GpuApi::Desktop33 : GpuApi::Es30;
-            ctx = try_egl_context(display, !prefer_es, &config);
-        }
-        if (ctx == EGL_NO_CONTEXT || !eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, ctx)) {
-            log_error("render: could not create an offscreen GL 3.3 or GLES 3.0 context");
-            eglTerminate(display);
-            return nullptr;
-        }
-        auto* context = new GpuContext();
-        context->api_ = api;
-        context->egl_display_ = display;
-        context->egl_context_ = ctx;
-        g_gpu_ready = true;
-        return context;
-    }();
+    static GpuContext* shared = make_offscreen(prefer_es).release();
     if (shared) shared->make_current();
     return shared;
+}
+
+std::unique_ptr<GpuContext> GpuContext::offscreen_owned(bool prefer_es) { return make_offscreen(prefer_es); }
+
+std::unique_ptr<GpuContext> GpuContext::make_offscreen(bool prefer_es) {
+    if (!epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_EXT_platform_base")) {
+        log_error("render: EGL has no platform extension; offscreen rendering unavailable");
+        return nullptr;
+    }
+    EGLDisplay display = eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    EGLint major = 0, minor = 0;
+    if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor)) {
+        log_error("render: no surfaceless EGL display; offscreen rendering unavailable");
+        return nullptr;
+    }
+    EGLConfig config = nullptr;
+    GpuApi api = prefer_es ? GpuApi::Es30 : GpuApi::Desktop33;
+    EGLContext ctx = try_egl_context(display, prefer_es, &config);
+    if (ctx == EGL_NO_CONTEXT) {
+        api = prefer_es ? GpuApi::Desktop33 : GpuApi::Es30;
+        ctx = try_egl_context(display, !prefer_es, &config);
+    }
+    if (ctx == EGL_NO_CONTEXT) {
+        // The display stays initialised: other contexts of the process may use it.
+        log_error("render: could not create an offscreen GL 3.3 or GLES 3.0 context");
+        return nullptr;
+    }
+    auto context = std::unique_ptr<GpuContext>(new GpuContext());
+    context->api_ = api;
+    context->egl_display_ = display;
+    context->egl_context_ = ctx;
+    if (!context->make_current()) {
+        log_error("render: could not make the offscreen context current");
+        return nullptr;
+    }
+    return context;
 }
 
 std::unique_ptr<GpuContext> GpuContext::for_window(SDL_Window* window) {
@@ -94,14 +103,19 @@ std::unique_ptr<GpuContext> GpuContext::for_window(SDL_Window* window) {
         return nullptr;
     }
     context->make_current();
-    g_gpu_ready = true;
     return context;
 }
 
 GpuContext::~GpuContext() {
-    // Meshes and textures that outlive the context must not call into GL.
-    g_gpu_ready = false;
-    if (sdl_context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(sdl_context_));
+    // What was released meanwhile goes now; what is still alive is orphaned: its owners see the
+    // state expire and never call into GL for it.
+    if (make_current()) state_->flush_released();
+    state_.reset();
+    if (t_current == this) t_current = nullptr;
+    if (sdl_context_) {
+        SDL_GL_MakeCurrent(window_, nullptr);
+        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(sdl_context_));
+    }
     if (egl_context_) {
         eglMakeCurrent(egl_display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         eglDestroyContext(egl_display_, egl_context_);
@@ -109,9 +123,13 @@ GpuContext::~GpuContext() {
 }
 
 bool GpuContext::make_current() {
-    if (sdl_context_) return SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(sdl_context_)) == 0;
-    if (egl_context_) return eglMakeCurrent(egl_display_, EGL_NO_SURFACE, EGL_NO_SURFACE, egl_context_);
-    return false;
+    bool ok = false;
+    if (sdl_context_) ok = SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(sdl_context_)) == 0;
+    else if (egl_context_) ok = eglMakeCurrent(egl_display_, EGL_NO_SURFACE, EGL_NO_SURFACE, egl_context_);
+    if (!ok) return false;
+    t_current = this;
+    if (state_) state_->flush_released();
+    return true;
 }
 
 void GpuContext::present() {

@@ -10,13 +10,13 @@
 
 namespace eng {
 namespace {
-constexpr int kMaxSide = 16384;
+constexpr int MAX_SIDE = 16384;
 
 std::uint8_t to_byte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 }  // namespace
 
 Image::Image(int width, int height, glm::vec4 fill_colour) {
-    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
+    if (width <= 0 || height <= 0 || width > MAX_SIDE || height > MAX_SIDE) {
         if (width != 0 || height != 0) log_warning("render: image size out of range, using an empty image");
         return;
     }
@@ -72,7 +72,7 @@ bool Image::save_png(const std::string& path) const {
 std::optional<Image> Image::load(const std::string& path) {
     int w = 0, h = 0, n = 0;
     // Sizes come from the header; refuse before decoding rather than after.
-    if (stbi_info(path.c_str(), &w, &h, &n) && (w > kMaxSide || h > kMaxSide)) {
+    if (stbi_info(path.c_str(), &w, &h, &n) && (w > MAX_SIDE || h > MAX_SIDE)) {
         log_warning("render: image " + path + " has an unusable size");
         return std::nullopt;
     }
@@ -82,7 +82,7 @@ std::optional<Image> Image::load(const std::string& path) {
         return std::nullopt;
     }
     std::optional<Image> out;
-    if (w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide) out = from_rgba(w, h, pixels);
+    if (w > 0 && h > 0 && w <= MAX_SIDE && h <= MAX_SIDE) out = from_rgba(w, h, pixels);
     else log_warning("render: image " + path + " has an unusable size");
     stbi_image_free(pixels);
     return out;
@@ -91,7 +91,7 @@ std::optional<Image> Image::load(const std::string& path) {
 std::optional<Image> Image::decode(const std::uint8_t* bytes, std::size_t size) {
     if (!bytes || size == 0 || size > static_cast<std::size_t>(INT32_MAX)) return std::nullopt;
     int w = 0, h = 0, n = 0;
-    if (stbi_info_from_memory(bytes, static_cast<int>(size), &w, &h, &n) && (w > kMaxSide || h > kMaxSide)) {
+    if (stbi_info_from_memory(bytes, static_cast<int>(size), &w, &h, &n) && (w > MAX_SIDE || h > MAX_SIDE)) {
         log_warning("render: image bytes have an unusable size");
         return std::nullopt;
     }
@@ -101,7 +101,7 @@ std::optional<Image> Image::decode(const std::uint8_t* bytes, std::size_t size) 
         return std::nullopt;
     }
     std::optional<Image> out;
-    if (w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide) out = from_rgba(w, h, pixels);
+    if (w > 0 && h > 0 && w <= MAX_SIDE && h <= MAX_SIDE) out = from_rgba(w, h, pixels);
     stbi_image_free(pixels);
     return out;
 }

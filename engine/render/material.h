@@ -24,9 +24,9 @@ public:
 };
 
 // The engine's built-in surface. Every field is plain data, read back and copied freely.
-class StandardMaterial : public Material {
+class SurfaceMaterial : public Material {
 public:
-    std::shared_ptr<Material> copy() const override { return std::make_shared<StandardMaterial>(*this); }
+    std::shared_ptr<Material> copy() const override { return std::make_shared<SurfaceMaterial>(*this); }
     bool is_transparent() const override { return transparent; }
 
     glm::vec4 albedo_color{1, 1, 1, 1};

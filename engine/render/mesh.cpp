@@ -4,8 +4,6 @@
 #include <cmath>
 
 #include "engine/core/log.h"
-#include "engine/render/gl.h"
-#include "engine/render/gpu_context.h"
 
 namespace eng {
 namespace {
@@ -53,10 +51,11 @@ Mesh::~Mesh() {
 }
 
 void Mesh::release_gpu(MeshSurface& s) {
-    if (!s.gpu.uploaded || !gpu_ready()) return;
-    GLuint vao = s.gpu.vao, buffers[2] = {s.gpu.vbo, s.gpu.ibo};
-    glDeleteVertexArrays(1, &vao);
-    glDeleteBuffers(2, buffers);
+    if (s.gpu.uploaded) {
+        s.gpu.context.release(GlObjectKind::VertexArray, s.gpu.vao);
+        s.gpu.context.release(GlObjectKind::Buffer, s.gpu.vbo);
+        s.gpu.context.release(GlObjectKind::Buffer, s.gpu.ibo);
+    }
     s.gpu = {};
 }
 

@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/math.h"
+#include "engine/render/gl_context_ref.h"
 
 namespace eng {
 
@@ -33,11 +34,15 @@ struct SurfaceArrays {
     std::size_t triangle_count() const { return (indices.empty() ? positions.size() : indices.size()) / 3; }
 };
 
-// GL buffers of one surface; made by the renderer on first draw.
+// GL buffers of one surface; made by the renderer on first draw in a context, and made again when
+// drawn in another one.
 struct GpuSurface {
     std::uint32_t vao = 0, vbo = 0, ibo = 0;
     std::int32_t index_count = 0;
     bool uploaded = false;
+    GlContextRef context;  // the context the names belong to
+    // Uploaded, and usable in the context current on this thread.
+    bool ready() const { return uploaded && context.is_current(); }
 };
 
 struct MeshSurface {
@@ -74,11 +79,12 @@ public:
 
     // Renderer use.
     MeshSurface* surface(int index);
+    // Releases a surface's GL buffers through the context that made them.
+    static void release_gpu(MeshSurface& s);
     // Bumped by every change, so cached blended copies know to rebuild.
     std::uint64_t version() const { return version_; }
 
 private:
-    void release_gpu(MeshSurface& s);
     std::vector<MeshSurface> surfaces_;
     std::vector<std::string> blend_shape_names_;
     Aabb aabb_{};

@@ -32,7 +32,7 @@ std::shared_ptr<Material> MeshNode::effective_material(int surface) const {
 }
 
 void MeshNode::set_bone_palette(std::span<const glm::mat4> palette) {
-    palette_.assign(palette.begin(), palette.begin() + std::min<std::size_t>(palette.size(), kMaxBones));
+    palette_.assign(palette.begin(), palette.begin() + std::min<std::size_t>(palette.size(), MAX_BONES));
     mark_changed();
 }
 

@@ -5,7 +5,6 @@
 
 namespace eng {
 namespace {
-constexpr float kPi = 3.14159265358979f;
 
 std::uint32_t vertex(SurfaceArrays& a, glm::vec3 p, glm::vec3 n, glm::vec2 uv) {
     a.positions.push_back(p);
@@ -56,7 +55,7 @@ SurfaceArrays cylinder_arrays(float top_radius, float bottom_radius, float heigh
         const float y = half - t * height;
         const float radius = top_radius + (bottom_radius - top_radius) * t;
         for (int s = 0; s <= radial; ++s) {
-            const float ang = 2 * kPi * s / radial;
+            const float ang = 2 * PI * s / radial;
             const glm::vec3 dir(std::sin(ang), 0, std::cos(ang));
             vertex(a, dir * radius + glm::vec3(0, y, 0), glm::normalize(dir + glm::vec3(0, slope, 0)),
                    {static_cast<float>(s) / radial, t});
@@ -71,7 +70,7 @@ SurfaceArrays cylinder_arrays(float top_radius, float bottom_radius, float heigh
         if (radius <= 0) return;
         const auto centre = vertex(a, {0, y, 0}, {0, ny, 0}, {0.5f, 0.5f});
         for (int s = 0; s <= radial; ++s) {
-            const float ang = 2 * kPi * s / radial;
+            const float ang = 2 * PI * s / radial;
             vertex(a, {std::sin(ang) * radius, y, std::cos(ang) * radius}, {0, ny, 0},
                    {0.5f + 0.5f * std::sin(ang), 0.5f + 0.5f * std::cos(ang)});
         }
@@ -93,10 +92,10 @@ SurfaceArrays sphere_arrays(float radius, float height, int radial, int rings) {
     const float half = height * 0.5f;
     for (int r = 0; r <= rings; ++r) {
         const float v = static_cast<float>(r) / rings;
-        const float phi = v * kPi;
+        const float phi = v * PI;
         for (int s = 0; s <= radial; ++s) {
             const float u = static_cast<float>(s) / radial;
-            const float theta = u * 2 * kPi;
+            const float theta = u * 2 * PI;
             const glm::vec3 n(std::sin(phi) * std::sin(theta), std::cos(phi), std::sin(phi) * std::cos(theta));
             vertex(a, {n.x * radius, n.y * half, n.z * radius}, n, {u, v});
         }
@@ -117,11 +116,11 @@ SurfaceArrays torus_arrays(float inner_radius, float outer_radius, int rings, in
     const float centre = inner_radius + tube;
     for (int r = 0; r <= rings; ++r) {
         const float u = static_cast<float>(r) / rings;
-        const float ang = u * 2 * kPi;
+        const float ang = u * 2 * PI;
         const glm::vec3 dir(std::sin(ang), 0, std::cos(ang));
         for (int s = 0; s <= ring_segments; ++s) {
             const float v = static_cast<float>(s) / ring_segments;
-            const float b = v * 2 * kPi;
+            const float b = v * 2 * PI;
             const glm::vec3 n = dir * std::cos(b) + glm::vec3(0, std::sin(b), 0);
             vertex(a, dir * centre + n * tube, n, {u, v});
         }

@@ -1,3 +1,14 @@
+// The renderer: GL set-up, one frame's passes and read-back.
+//
+// Sections
+//   Vertex upload ........ upload_surface, ensure_uploaded
+//   Material state ....... surface_features, channel_mask, apply_modes, bind_texture
+//   Life cycle ........... Renderer::create, ~Renderer, settings, overlays
+//   Frame ................ draw_frame, read_gpu_timer
+//   Scene set-up ......... draw_scene, prepare_lists, fit_shadow
+//   Shadow pass .......... draw_shadow_pass
+//   Main pass ............ draw_batches and its phases (frame uniforms, lights, material)
+//   Read-back ............ wait_idle, capture
 #include "engine/render/renderer.h"
 
 #include <algorithm>
@@ -7,39 +18,41 @@
 
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
+#include "engine/render/bone_palette_texture.h"
 #include "engine/render/frame_target.h"
 #include "engine/render/gl.h"
 #include "engine/render/gpu_context.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/shader_library.h"
-#include "engine/render/shader_material.h"
+#include "engine/render/glsl_material.h"
 #include "engine/render/shadow_map.h"
 #include "engine/render/shadow_view.h"
 #include "engine/render/texture.h"
 
 namespace eng {
 namespace {
+// ---- Vertex upload ----------------------------------------------------------------------------
 using Clock = std::chrono::steady_clock;
 double ms_since(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
 
-constexpr int kVertexFloats = 20;
+constexpr int VERTEX_FLOATS = 20;
 
 void upload_surface(MeshSurface& s) {
     const SurfaceArrays& a = s.arrays;
     const std::size_t n = a.positions.size();
-    std::vector<float> data(n * kVertexFloats);
+    std::vector<float> data(n * VERTEX_FLOATS);
     for (std::size_t i = 0; i < n; ++i) {
-        float* v = &data[i * kVertexFloats];
+        float* v = &data[i * VERTEX_FLOATS];
         const glm::vec3 p = a.positions[i];
         const glm::vec3 nr = i < a.normals.size() ? a.normals[i] : glm::vec3(0, 1, 0);
         const glm::vec2 uv = i < a.uvs.size() ? a.uvs[i] : glm::vec2(0);
         const glm::vec4 c = i < a.colors.size() ? a.colors[i] : glm::vec4(1);
-        const glm::vec4 b = i < a.bone_indices.size() ? glm::vec4(glm::clamp(a.bone_indices[i], 0, kMaxBones - 1)) : glm::vec4(0);
+        const glm::vec4 b = i < a.bone_indices.size() ? glm::vec4(glm::clamp(a.bone_indices[i], 0, MAX_BONES - 1)) : glm::vec4(0);
         const glm::vec4 w = i < a.bone_weights.size() ? a.bone_weights[i] : glm::vec4(0);
-        const float row[kVertexFloats] = {p.x, p.y, p.z, nr.x, nr.y, nr.z, uv.x, uv.y, c.r, c.g,
+        const float row[VERTEX_FLOATS] = {p.x, p.y, p.z, nr.x, nr.y, nr.z, uv.x, uv.y, c.r, c.g,
                                           c.b, c.a, b.x, b.y, b.z, b.w, w.x, w.y, w.z, w.w};
-        std::copy(row, row + kVertexFloats, v);
+        std::copy(row, row + VERTEX_FLOATS, v);
     }
     std::vector<std::uint32_t> indices = a.indices;
     if (indices.empty())
@@ -51,7 +64,7 @@ void upload_surface(MeshSurface& s) {
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
-    const GLsizei stride = kVertexFloats * sizeof(float);
+    const GLsizei stride = VERTEX_FLOATS * sizeof(float);
     const int sizes[6] = {3, 3, 2, 4, 4, 4};
     int offset = 0;
     for (int i = 0; i < 6; ++i) {
@@ -59,15 +72,24 @@ void upload_surface(MeshSurface& s) {
         glVertexAttribPointer(i, sizes[i], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(static_cast<std::uintptr_t>(offset * sizeof(float))));
         offset += sizes[i];
     }
-    for (int i = 8; i <= 12; ++i) {
+    for (int i = 8; i <= 13; ++i) {
         glEnableVertexAttribArray(i);
         glVertexAttribDivisor(i, 1);
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(), GL_STATIC_DRAW);
     glBindVertexArray(0);
-    s.gpu = {vao, buffers[0], buffers[1], static_cast<std::int32_t>(indices.size()), true};
+    s.gpu = {vao, buffers[0], buffers[1], static_cast<std::int32_t>(indices.size()), true, GlContextRef::current()};
 }
+
+// Made on first draw, and again in a new context after the old one was lost.
+void ensure_uploaded(MeshSurface& s) {
+    if (s.gpu.ready()) return;
+    Mesh::release_gpu(s);
+    upload_surface(s);
+}
+
+// ---- Material state ---------------------------------------------------------------------------
 
 glm::vec4 channel_mask(TextureChannel c) {
     switch (c) {
@@ -80,18 +102,18 @@ glm::vec4 channel_mask(TextureChannel c) {
     return {1, 0, 0, 0};
 }
 
-std::uint32_t standard_features(const StandardMaterial& m, bool skinned) {
+std::uint32_t surface_features(const SurfaceMaterial& m, bool skinned) {
     std::uint32_t f = 0;
-    if (m.unshaded) f |= kUnshaded;
-    if (m.vertex_color_as_albedo) f |= kVertexColor;
-    if (m.albedo_texture) f |= kAlbedoTexture;
-    if (m.normal_enabled && m.normal_texture) f |= kNormalMap;
-    if (m.roughness_texture) f |= kRoughnessTexture;
-    if (m.metallic_texture) f |= kMetallicTexture;
-    if (m.triplanar) f |= kTriplanar;
-    if (m.billboard) f |= kBillboard;
-    if (m.billboard && m.billboard_keep_scale) f |= kKeepScale;
-    if (skinned) f |= kSkinned;
+    if (m.unshaded) f |= FEATURE_UNSHADED;
+    if (m.vertex_color_as_albedo) f |= FEATURE_VERTEX_COLOR;
+    if (m.albedo_texture) f |= FEATURE_ALBEDO_TEXTURE;
+    if (m.normal_enabled && m.normal_texture) f |= FEATURE_NORMAL_MAP;
+    if (m.roughness_texture) f |= FEATURE_ROUGHNESS_TEXTURE;
+    if (m.metallic_texture) f |= FEATURE_METALLIC_TEXTURE;
+    if (m.triplanar) f |= FEATURE_TRIPLANAR;
+    if (m.billboard) f |= FEATURE_BILLBOARD;
+    if (m.billboard && m.billboard_keep_scale) f |= FEATURE_KEEP_SCALE;
+    if (skinned) f |= FEATURE_SKINNED;
     return f;
 }
 
@@ -100,11 +122,9 @@ glm::vec3 filmic(glm::vec3 x) {
     return ((x * (A * x + C * B) + D * E) / (x * (A * x + B) + D * F)) - E / F;
 }
 
-struct DrawModes {
-    bool transparent, additive, double_sided, no_depth_test;
-};
+}  // namespace
 
-void apply_modes(const DrawModes& m) {
+void Renderer::apply_modes(const DrawModes& m) {
     if (m.transparent) {
         glEnable(GL_BLEND);
         if (m.additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
@@ -120,14 +140,7 @@ void apply_modes(const DrawModes& m) {
     else glEnable(GL_DEPTH_TEST);
 }
 
-// All 64 slots: bones past a short palette stay at rest instead of keeping another mesh's pose.
-void upload_bones(GLint location, const std::vector<glm::mat4>& palette) {
-    static std::vector<glm::mat4> padded(kMaxBones);
-    const std::size_t n = std::min<std::size_t>(palette.size(), kMaxBones);
-    std::copy(palette.begin(), palette.begin() + static_cast<std::ptrdiff_t>(n), padded.begin());
-    std::fill(padded.begin() + static_cast<std::ptrdiff_t>(n), padded.end(), glm::mat4(1.0f));
-    glUniformMatrix4fv(location, kMaxBones, GL_FALSE, &padded[0][0][0]);
-}
+namespace {
 
 void bind_texture(int unit, Texture* t, GLuint fallback) {
     glActiveTexture(GL_TEXTURE0 + unit);
@@ -136,6 +149,7 @@ void bind_texture(int unit, Texture* t, GLuint fallback) {
 }
 }  // namespace
 
+// ---- Life cycle -------------------------------------------------------------------------------
 std::unique_ptr<Renderer> Renderer::create(const RenderSettings& settings) {
     auto r = std::unique_ptr<Renderer>(new Renderer());
     r->viewport_ = glm::max(settings.size, glm::ivec2(1));
@@ -149,6 +163,9 @@ std::unique_ptr<Renderer> Renderer::create(const RenderSettings& settings) {
             r->context_->set_vsync(settings.vsync);
             r->viewport_ = glm::max(r->context_->drawable_size(), glm::ivec2(1));
         }
+    } else if (settings.backend == RenderBackend::Offscreen && settings.own_context) {
+        r->owned_context_ = GpuContext::offscreen_owned(settings.prefer_gles);
+        r->context_ = r->owned_context_.get();
     } else if (settings.backend == RenderBackend::Offscreen) {
         r->context_ = GpuContext::offscreen(settings.prefer_gles);
     }
@@ -159,6 +176,8 @@ std::unique_ptr<Renderer> Renderer::create(const RenderSettings& settings) {
     r->target_ = std::make_unique<FrameTarget>();
     r->shaders_ = std::make_unique<ShaderLibrary>(r->context_->shader_prefix());
     r->shadow_map_ = std::make_unique<ShadowMap>();
+    r->palettes_ = std::make_unique<BonePaletteTexture>();
+    r->shadow_palettes_ = std::make_unique<BonePaletteTexture>();
     GLuint buffers[2] = {0, 0};
     glGenBuffers(2, buffers);
     r->instance_buffer_ = buffers[0];
@@ -173,6 +192,9 @@ Renderer::~Renderer() {
     shaders_.reset();
     target_.reset();
     shadow_map_.reset();
+    palettes_.reset();
+    shadow_palettes_.reset();
+    white_texture_.reset();
     GLuint buffers[2] = {instance_buffer_, shadow_instance_buffer_};
     glDeleteBuffers(2, buffers);
     if (timer_queries_[0]) glDeleteQueries(4, timer_queries_);
@@ -202,9 +224,30 @@ void Renderer::remove_overlay(int handle) {
         }
 }
 
+// ---- Frame ------------------------------------------------------------------------------------
 void Renderer::stamp_time(std::uint32_t query) {
     if (context_->api() == GpuApi::Desktop33) glQueryCounter(query, GL_TIMESTAMP);
     else glQueryCounterEXT(query, GL_TIMESTAMP_EXT);
+}
+
+void Renderer::read_gpu_timer() {
+    // Time stamps at both ends rather than an elapsed-time query, which llvmpipe sometimes
+    // reports from a start it never took.
+    if (!timer_queries_[0]) glGenQueries(4, timer_queries_);
+    const int previous = (timer_frame_ + 1) % 2;
+    GLuint available = 0;
+    if (timer_frame_ > 0) glGetQueryObjectuiv(timer_queries_[previous * 2 + 1], GL_QUERY_RESULT_AVAILABLE, &available);
+    if (available) {
+        GLuint64 start_ns = 0, end_ns = 0;
+        const bool desktop = context_->api() == GpuApi::Desktop33;
+        for (int i = 0; i < 2; ++i) {
+            GLuint64& out = i == 0 ? start_ns : end_ns;
+            if (desktop) glGetQueryObjectui64v(timer_queries_[previous * 2 + i], GL_QUERY_RESULT, &out);
+            else glGetQueryObjectui64vEXT(timer_queries_[previous * 2 + i], GL_QUERY_RESULT, &out);
+        }
+        if (end_ns >= start_ns) last_gpu_ms_ = static_cast<double>(end_ns - start_ns) / 1.0e6;
+    }
+    stamp_time(timer_queries_[(timer_frame_ % 2) * 2]);
 }
 
 void Renderer::draw_frame() {
@@ -227,25 +270,7 @@ void Renderer::draw_frame() {
     const glm::ivec2 scene = glm::max(glm::ivec2(glm::vec2(viewport_) * render_scale_), glm::ivec2(1));
     if (!target_->ensure(scene, viewport_, msaa_)) return;
 
-    if (timing_ && timer_supported_) {
-        // Time stamps at both ends rather than an elapsed-time query, which llvmpipe sometimes
-        // reports from a start it never took.
-        if (!timer_queries_[0]) glGenQueries(4, timer_queries_);
-        const int previous = (timer_frame_ + 1) % 2;
-        GLuint available = 0;
-        if (timer_frame_ > 0) glGetQueryObjectuiv(timer_queries_[previous * 2 + 1], GL_QUERY_RESULT_AVAILABLE, &available);
-        if (available) {
-            GLuint64 start_ns = 0, end_ns = 0;
-            const bool desktop = context_->api() == GpuApi::Desktop33;
-            for (int i = 0; i < 2; ++i) {
-                GLuint64& out = i == 0 ? start_ns : end_ns;
-                if (desktop) glGetQueryObjectui64v(timer_queries_[previous * 2 + i], GL_QUERY_RESULT, &out);
-                else glGetQueryObjectui64vEXT(timer_queries_[previous * 2 + i], GL_QUERY_RESULT, &out);
-            }
-            if (end_ns >= start_ns) last_gpu_ms_ = static_cast<double>(end_ns - start_ns) / 1.0e6;
-        }
-        stamp_time(timer_queries_[(timer_frame_ % 2) * 2]);
-    }
+    if (timing_ && timer_supported_) read_gpu_timer();
     draw_scene(camera);
     target_->resolve();
     target_->bind_final();
@@ -277,6 +302,17 @@ void Renderer::draw_frame() {
     if (timing_) stats_.cpu_ms = ms_since(start);
 }
 
+// ---- Scene set-up -----------------------------------------------------------------------------
+namespace {
+// Instance rows and palettes of one list into their buffer and texture.
+void upload_list(DrawList& list, std::uint32_t buffer, BonePaletteTexture& palettes) {
+    for (DrawBatch& b : list.batches) ensure_uploaded(*b.surface);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.rows.size() * sizeof(float)), list.rows.data(), GL_STREAM_DRAW);
+    if (!list.palettes.empty()) palettes.upload(list.palettes);
+}
+}  // namespace
+
 void Renderer::draw_scene(const CameraData* camera) {
     const auto setup_start = Clock::now();
     const Environment fallback_env;
@@ -288,34 +324,10 @@ void Renderer::draw_scene(const CameraData* camera) {
     if (env.filmic_tonemap) bg = filmic(bg * env.exposure) / filmic(glm::vec3(std::max(env.white, 1.0f)));
     bg = glm::clamp(bg, 0.0f, 1.0f);
     shadow_light_ = nullptr;
-    if (camera) {
-        list_.build(world_, *camera, glm::vec2(target_->scene_size()));
-        for (DrawBatch& b : list_.batches)
-            if (!b.surface->gpu.uploaded) upload_surface(*b.surface);
-        glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list_.rows.size() * sizeof(float)), list_.rows.data(), GL_STREAM_DRAW);
-        stats_.objects = list_.objects;
-        stats_.primitives = list_.primitives;
-        shadow_light_ = shadow_sun();
-        if (shadow_light_ && !shadow_map_->ensure(shadow_size_)) shadow_light_ = nullptr;
-        if (shadow_light_) {
-            const ShadowView sv = fit_shadow_view(camera->view, glm::vec2(target_->scene_size()), shadow_light_->direction,
-                                                  shadow_light_->shadow_max_distance, shadow_map_->size());
-            shadow_matrix_ = sv.view_proj;
-            shadow_texel_ = sv.texel_world;
-            // Half a texel's slope worth of depth, in the map's 0..1 depth units.
-            shadow_bias_ = sv.texel_world * 0.5f / std::max(sv.depth_range, 1e-3f);
-            shadow_list_.build_casters(world_, shadow_matrix_, shadow_light_->layer_mask);
-            for (DrawBatch& b : shadow_list_.batches)
-                if (!b.surface->gpu.uploaded) upload_surface(*b.surface);
-            glBindBuffer(GL_ARRAY_BUFFER, shadow_instance_buffer_);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadow_list_.rows.size() * sizeof(float)),
-                         shadow_list_.rows.data(), GL_STREAM_DRAW);
-            stats_.primitives += shadow_list_.primitives;
-        }
-    }
+    if (camera) prepare_lists(*camera);
     // Every program samples the shadow map, so a depth texture must be there even without shadows.
     if (!shadow_map_->texture()) shadow_map_->ensure(1);
+    if (!white_texture_) white_texture_ = Texture::from_image(Image(1, 1, {1, 1, 1, 1}));
     stats_.setup_ms = ms_since(setup_start);
     if (shadow_light_) draw_shadow_pass(*camera);
 
@@ -326,6 +338,29 @@ void Renderer::draw_scene(const CameraData* camera) {
     glClearColor(bg.r, bg.g, bg.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     if (camera) draw_batches(*camera, env);
+}
+
+void Renderer::prepare_lists(const CameraData& camera) {
+    list_.build(world_, camera, glm::vec2(target_->scene_size()));
+    upload_list(list_, instance_buffer_, *palettes_);
+    stats_.objects = list_.objects;
+    stats_.primitives = list_.primitives;
+    shadow_light_ = shadow_sun();
+    if (shadow_light_ && !shadow_map_->ensure(shadow_size_)) shadow_light_ = nullptr;
+    if (!shadow_light_) return;
+    fit_shadow(camera);
+    shadow_list_.build_casters(world_, shadow_matrix_, shadow_light_->layer_mask);
+    upload_list(shadow_list_, shadow_instance_buffer_, *shadow_palettes_);
+    stats_.primitives += shadow_list_.primitives;
+}
+
+void Renderer::fit_shadow(const CameraData& camera) {
+    const ShadowView sv = fit_shadow_view(camera.view, glm::vec2(target_->scene_size()), shadow_light_->direction,
+                                          shadow_light_->shadow_max_distance, shadow_map_->size());
+    shadow_matrix_ = sv.view_proj;
+    shadow_texel_ = sv.texel_world;
+    // Half a texel's slope worth of depth, in the map's 0..1 depth units.
+    shadow_bias_ = sv.texel_world * 0.5f / std::max(sv.depth_range, 1e-3f);
 }
 
 const SunLightData* Renderer::shadow_sun() {
@@ -339,18 +374,20 @@ const SunLightData* Renderer::shadow_sun() {
 void Renderer::draw_instanced(const DrawBatch& batch, std::uint32_t buffer) {
     glBindVertexArray(batch.surface->gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    const GLsizei stride = kInstanceRowFloats * sizeof(float);
+    const GLsizei stride = INSTANCE_ROW_FLOATS * sizeof(float);
+    const std::size_t row = static_cast<std::size_t>(batch.first_row) * INSTANCE_ROW_FLOATS;
     for (int i = 0; i < 5; ++i) {
-        const std::size_t offset = (static_cast<std::size_t>(batch.first_row) * kInstanceRowFloats + i * 4) * sizeof(float);
+        const std::size_t offset = (row + i * 4) * sizeof(float);
         glVertexAttribPointer(8 + i, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
     }
+    glVertexAttribPointer(13, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>((row + 20) * sizeof(float)));
     glDrawElementsInstanced(GL_TRIANGLES, batch.surface->gpu.index_count, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(batch.instance_count));
     ++stats_.draw_calls;
 }
 
-void Renderer::set_custom_params(ShaderProgram& program, const ShaderMaterial& material, std::uint32_t white) {
-    int unit = kFirstMaterialTextureUnit;
+void Renderer::set_custom_params(ShaderProgram& program, const GlslMaterial& material, std::uint32_t white) {
+    int unit = FIRST_MATERIAL_TEXTURE_UNIT;
     for (const auto& [name, value] : material.params()) {
         const int l = program.location(name);
         if (l < 0) continue;
@@ -360,19 +397,20 @@ void Renderer::set_custom_params(ShaderProgram& program, const ShaderMaterial& m
         else if (auto* v3 = std::get_if<glm::vec3>(&value)) glUniform3fv(l, 1, &(*v3)[0]);
         else if (auto* v4 = std::get_if<glm::vec4>(&value)) glUniform4fv(l, 1, &(*v4)[0]);
         else if (auto* t = std::get_if<std::shared_ptr<Texture>>(&value)) {
-            if (unit >= kShadowTextureUnit) continue;
+            if (unit >= BONE_TEXTURE_UNIT) continue;
             bind_texture(unit, t->get(), white);
             glUniform1i(l, unit++);
         }
     }
 }
 
+// ---- Shadow pass ------------------------------------------------------------------------------
 void Renderer::draw_shadow_pass(const CameraData& camera) {
-    if (!white_texture_) white_texture_ = Texture::from_image(Image(1, 1, {1, 1, 1, 1}));
     const GLuint white = white_texture_->gl_name();
     // The map is about to be drawn into; it must not stay bound for sampling meanwhile.
-    glActiveTexture(GL_TEXTURE0 + kShadowTextureUnit);
+    glActiveTexture(GL_TEXTURE0 + SHADOW_TEXTURE_UNIT);
     glBindTexture(GL_TEXTURE_2D, 0);
+    shadow_palettes_->bind();
     shadow_map_->bind_for_drawing();
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
@@ -388,15 +426,14 @@ void Renderer::draw_shadow_pass(const CameraData& camera) {
     const glm::vec3 eye = camera.view.transform.origin;
     const glm::vec3 one(1), zero(0);
     for (const DrawBatch& batch : shadow_list_.batches) {
-        const bool skinned = batch.skinned_instance != nullptr;
-        std::uint32_t features = kShadowPass | (skinned ? kSkinned : 0u);
+        std::uint32_t features = FEATURE_SHADOW_PASS | (batch.skinned ? FEATURE_SKINNED : 0u);
         ShaderProgram* program = nullptr;
-        auto* custom = dynamic_cast<ShaderMaterial*>(batch.material);
+        auto* custom = dynamic_cast<GlslMaterial*>(batch.material);
         if (custom && custom->code()) {
             program = shaders_->custom(custom->code(), features);
         } else {
-            if (auto* standard = dynamic_cast<StandardMaterial*>(batch.material); standard && standard->billboard)
-                features |= kBillboard | (standard->billboard_keep_scale ? kKeepScale : 0u);
+            if (auto* surface = dynamic_cast<SurfaceMaterial*>(batch.material); surface && surface->billboard)
+                features |= FEATURE_BILLBOARD | (surface->billboard_keep_scale ? FEATURE_KEEP_SCALE : 0u);
             program = shaders_->standard(features);
         }
         if (!program) continue;
@@ -407,8 +444,9 @@ void Renderer::draw_shadow_pass(const CameraData& camera) {
         glUniform1f(program->location("u_time"), static_cast<float>(world_.time));
         glUniform3fv(program->location("u_uv_scale"), 1, &one[0]);
         glUniform3fv(program->location("u_uv_offset"), 1, &zero[0]);
+        glUniform1i(program->location("u_bone_palettes"), BONE_TEXTURE_UNIT);
+        glUniform1i(program->location("u_palette_bones"), shadow_list_.palette_bones);
         if (custom) set_custom_params(*program, *custom, white);
-        if (skinned) upload_bones(program->location("u_bones"), batch.skinned_instance->bone_palette);
         draw_instanced(batch, shadow_instance_buffer_);
         ++stats_.shadow_draw_calls;
     }
@@ -416,141 +454,49 @@ void Renderer::draw_shadow_pass(const CameraData& camera) {
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void Renderer::draw_batches(const CameraData& camera, const Environment& env) {
-    if (!white_texture_) {
-        white_texture_ = Texture::from_image(Image(1, 1, {1, 1, 1, 1}));
-    }
-    const GLuint white = white_texture_->gl_name();
-    const glm::vec2 size(target_->scene_size());
-    const glm::mat4 view = camera.view.view_matrix();
-    const glm::mat4 proj = camera.view.projection_matrix(size);
-    const glm::vec3 eye = camera.view.transform.origin;
-
+// ---- Main pass --------------------------------------------------------------------------------
+// What every batch of the main pass shares: the camera and the lights it sees.
+struct Renderer::PassFrame {
+    glm::mat4 view, proj;
+    glm::vec3 eye;
+    const Environment* env;
     std::vector<const SunLightData*> suns;
-    world_.suns.for_each([&](RenderId, SunLightData& s) {
-        if (s.visible) suns.push_back(&s);
-    });
-    std::vector<const PointLightData*> points;
-    world_.points.for_each([&](RenderId, PointLightData& p) {
-        if (p.visible && p.range > 0 && camera.view.sees_box({p.position - glm::vec3(p.range), glm::vec3(p.range * 2)}, size))
-            points.push_back(&p);
-    });
-    // Nearest lights win when there are more than the shader takes.
-    std::stable_sort(points.begin(), points.end(), [&](auto* a, auto* b) {
-        return glm::length(a->position - eye) < glm::length(b->position - eye);
-    });
+    std::vector<const PointLightData*> points;  // nearest first
+    GLuint white;
+};
 
-    glActiveTexture(GL_TEXTURE0 + kShadowTextureUnit);
+// A batch's program and draw modes, from its material.
+struct Renderer::BatchShading {
+    ShaderProgram* program = nullptr;
+    DrawModes modes{};
+    SurfaceMaterial* surface = nullptr;
+    GlslMaterial* custom = nullptr;
+};
+
+void Renderer::draw_batches(const CameraData& camera, const Environment& env) {
+    const PassFrame frame = gather_pass_frame(camera, env);
+    glActiveTexture(GL_TEXTURE0 + SHADOW_TEXTURE_UNIT);
     glBindTexture(GL_TEXTURE_2D, shadow_map_->texture());
+    palettes_->bind();
 
     ShaderProgram* bound_program = nullptr;
     Material* bound_material = nullptr;
     std::unordered_set<ShaderProgram*> framed;
     for (const DrawBatch& batch : list_.batches) {
-        const bool skinned = batch.skinned_instance != nullptr;
-        ShaderProgram* program = nullptr;
-        DrawModes modes{};
-        auto* standard = dynamic_cast<StandardMaterial*>(batch.material);
-        auto* custom = dynamic_cast<ShaderMaterial*>(batch.material);
-        if (standard) {
-            program = shaders_->standard(standard_features(*standard, skinned));
-            modes = {standard->transparent, standard->blend_mode == BlendMode::Add, standard->double_sided, standard->no_depth_test};
-        } else if (custom && custom->code()) {
-            const ShaderCode& code = *custom->code();
-            program = shaders_->custom(custom->code(), (code.unshaded ? kUnshaded : 0u) | (skinned ? kSkinned : 0u));
-            modes = {code.transparent, code.blend_mode == BlendMode::Add, code.double_sided, code.no_depth_test};
-        }
-        if (!program) continue;
-        if (program != bound_program) {
-            glUseProgram(program->name());
-            bound_program = program;
+        const BatchShading shading = shading_for(batch);
+        if (!shading.program) continue;
+        if (shading.program != bound_program) {
+            glUseProgram(shading.program->name());
+            bound_program = shading.program;
             bound_material = nullptr;
         }
-        auto loc = [&](const char* n) { return program->location(n); };
-        if (framed.insert(program).second) {
-            glUniformMatrix4fv(loc("u_view"), 1, GL_FALSE, &view[0][0]);
-            glUniformMatrix4fv(loc("u_proj"), 1, GL_FALSE, &proj[0][0]);
-            glUniform3fv(loc("u_camera_pos"), 1, &eye[0]);
-            glUniform1f(loc("u_time"), static_cast<float>(world_.time));
-            const glm::vec3 ambient = env.ambient_color * env.ambient_energy;
-            glUniform3fv(loc("u_ambient"), 1, &ambient[0]);
-            glUniform1i(loc("u_fog_on"), env.fog_enabled);
-            glUniform3fv(loc("u_fog_color"), 1, &env.fog_color[0]);
-            glUniform1f(loc("u_fog_density"), env.fog_density);
-            glUniform1i(loc("u_tonemap"), env.filmic_tonemap);
-            glUniform1f(loc("u_exposure"), env.exposure);
-            glUniform1f(loc("u_white"), env.white);
-            glUniformMatrix4fv(loc("u_shadow_matrix"), 1, GL_FALSE, &shadow_matrix_[0][0]);
-            glUniform1f(loc("u_shadow_texel"), shadow_texel_);
-            glUniform1f(loc("u_shadow_bias"), shadow_bias_);
-            glUniform1f(loc("u_shadow_step"), 1.0f / static_cast<float>(std::max(shadow_map_->size(), 1)));
-            glUniform1f(loc("u_shadow_distance"), shadow_light_ ? shadow_light_->shadow_max_distance : 1.0f);
-        }
-        // Lights follow the batch's render layers.
-        {
-            glm::vec3 dirs[kMaxSuns], colors[kMaxSuns];
-            int n = 0, shadow_index = -1;
-            for (const SunLightData* s : suns)
-                if ((s->layer_mask & batch.layers) && n < kMaxSuns) {
-                    if (s == shadow_light_) shadow_index = n;
-                    dirs[n] = glm::normalize(s->direction);
-                    colors[n++] = s->color * s->energy;
-                }
-            glUniform1i(loc("u_sun_count"), n);
-            glUniform1i(loc("u_shadow_sun"), shadow_index);
-            if (n) {
-                glUniform3fv(loc("u_sun_dir"), n, &dirs[0][0]);
-                glUniform3fv(loc("u_sun_color"), n, &colors[0][0]);
-            }
-            glm::vec3 pos[kMaxPointLights], pcol[kMaxPointLights];
-            float range[kMaxPointLights];
-            int m = 0;
-            for (const PointLightData* p : points)
-                if ((p->layer_mask & batch.layers) && m < kMaxPointLights) {
-                    pos[m] = p->position;
-                    pcol[m] = p->color * p->energy;
-                    range[m++] = p->range;
-                }
-            glUniform1i(loc("u_point_count"), m);
-            if (m) {
-                glUniform3fv(loc("u_point_pos"), m, &pos[0][0]);
-                glUniform3fv(loc("u_point_color"), m, &pcol[0][0]);
-                glUniform1fv(loc("u_point_range"), m, range);
-            }
-        }
+        if (framed.insert(shading.program).second) set_frame_uniforms(*shading.program, frame);
+        set_batch_lights(*shading.program, batch, frame);
         if (batch.material != bound_material) {
             bound_material = batch.material;
-            glUniform1i(loc("u_additive"), modes.transparent && modes.additive);
-            glUniform1i(loc("u_double_sided"), modes.double_sided);
-            glUniform1i(loc("u_receive_shadow"), standard ? standard->receive_shadow : true);
-            if (standard) {
-                const StandardMaterial& m = *standard;
-                glUniform4fv(loc("u_albedo"), 1, &m.albedo_color[0]);
-                glUniform1f(loc("u_metallic"), m.metallic);
-                glUniform1f(loc("u_roughness"), m.roughness);
-                glUniform1f(loc("u_specular"), m.specular);
-                const glm::vec4 mc = channel_mask(m.metallic_channel), rc = channel_mask(m.roughness_channel);
-                glUniform4fv(loc("u_metallic_channel"), 1, &mc[0]);
-                glUniform4fv(loc("u_roughness_channel"), 1, &rc[0]);
-                glUniform1f(loc("u_normal_scale"), m.normal_scale);
-                const glm::vec3 emission = m.emission_enabled ? m.emission * m.emission_energy : glm::vec3(0);
-                glUniform3fv(loc("u_emission"), 1, &emission[0]);
-                glUniform3fv(loc("u_uv_scale"), 1, &m.uv_scale[0]);
-                glUniform3fv(loc("u_uv_offset"), 1, &m.uv_offset[0]);
-                bind_texture(0, m.albedo_texture.get(), white);
-                bind_texture(1, m.metallic_texture.get(), white);
-                bind_texture(2, m.roughness_texture.get(), white);
-                bind_texture(3, m.normal_texture.get(), white);
-            } else {
-                const glm::vec3 one(1), zero(0);
-                glUniform3fv(loc("u_uv_scale"), 1, &one[0]);
-                glUniform3fv(loc("u_uv_offset"), 1, &zero[0]);
-                for (int u = 0; u < kFirstMaterialTextureUnit; ++u) bind_texture(u, nullptr, white);
-                set_custom_params(*program, *custom, white);
-            }
+            set_material_uniforms(shading, frame.white);
         }
-        if (skinned) upload_bones(loc("u_bones"), batch.skinned_instance->bone_palette);
-        apply_modes(modes);
+        apply_modes(shading.modes);
         draw_instanced(batch, instance_buffer_);
     }
     glBindVertexArray(0);
@@ -558,6 +504,136 @@ void Renderer::draw_batches(const CameraData& camera, const Environment& env) {
     glDisable(GL_BLEND);
 }
 
+Renderer::PassFrame Renderer::gather_pass_frame(const CameraData& camera, const Environment& env) {
+    PassFrame f;
+    const glm::vec2 size(target_->scene_size());
+    f.view = camera.view.view_matrix();
+    f.proj = camera.view.projection_matrix(size);
+    f.eye = camera.view.transform.origin;
+    f.env = &env;
+    f.white = white_texture_->gl_name();
+    world_.suns.for_each([&](RenderId, SunLightData& s) {
+        if (s.visible) f.suns.push_back(&s);
+    });
+    world_.points.for_each([&](RenderId, PointLightData& p) {
+        if (p.visible && p.range > 0 && camera.view.sees_box({p.position - glm::vec3(p.range), glm::vec3(p.range * 2)}, size))
+            f.points.push_back(&p);
+    });
+    // Nearest lights win when there are more than the shader takes.
+    std::stable_sort(f.points.begin(), f.points.end(), [&](auto* a, auto* b) {
+        return glm::length(a->position - f.eye) < glm::length(b->position - f.eye);
+    });
+    return f;
+}
+
+Renderer::BatchShading Renderer::shading_for(const DrawBatch& batch) {
+    BatchShading s;
+    s.surface = dynamic_cast<SurfaceMaterial*>(batch.material);
+    s.custom = dynamic_cast<GlslMaterial*>(batch.material);
+    if (s.surface) {
+        const SurfaceMaterial& m = *s.surface;
+        s.program = shaders_->standard(surface_features(m, batch.skinned));
+        s.modes = {m.transparent, m.blend_mode == BlendMode::Add, m.double_sided, m.no_depth_test};
+    } else if (s.custom && s.custom->code()) {
+        const ShaderCode& code = *s.custom->code();
+        s.program = shaders_->custom(s.custom->code(), (code.unshaded ? FEATURE_UNSHADED : 0u) | (batch.skinned ? FEATURE_SKINNED : 0u));
+        s.modes = {code.transparent, code.blend_mode == BlendMode::Add, code.double_sided, code.no_depth_test};
+    }
+    return s;
+}
+
+void Renderer::set_frame_uniforms(ShaderProgram& program, const PassFrame& f) {
+    auto loc = [&](const char* n) { return program.location(n); };
+    const Environment& env = *f.env;
+    glUniformMatrix4fv(loc("u_view"), 1, GL_FALSE, &f.view[0][0]);
+    glUniformMatrix4fv(loc("u_proj"), 1, GL_FALSE, &f.proj[0][0]);
+    glUniform3fv(loc("u_camera_pos"), 1, &f.eye[0]);
+    glUniform1f(loc("u_time"), static_cast<float>(world_.time));
+    const glm::vec3 ambient = env.ambient_color * env.ambient_energy;
+    glUniform3fv(loc("u_ambient"), 1, &ambient[0]);
+    glUniform1i(loc("u_fog_on"), env.fog_enabled);
+    glUniform3fv(loc("u_fog_color"), 1, &env.fog_color[0]);
+    glUniform1f(loc("u_fog_density"), env.fog_density);
+    glUniform1i(loc("u_tonemap"), env.filmic_tonemap);
+    glUniform1f(loc("u_exposure"), env.exposure);
+    glUniform1f(loc("u_white"), env.white);
+    glUniformMatrix4fv(loc("u_shadow_matrix"), 1, GL_FALSE, &shadow_matrix_[0][0]);
+    glUniform1f(loc("u_shadow_texel"), shadow_texel_);
+    glUniform1f(loc("u_shadow_bias"), shadow_bias_);
+    glUniform1f(loc("u_shadow_step"), 1.0f / static_cast<float>(std::max(shadow_map_->size(), 1)));
+    glUniform1f(loc("u_shadow_distance"), shadow_light_ ? shadow_light_->shadow_max_distance : 1.0f);
+    glUniform1i(loc("u_bone_palettes"), BONE_TEXTURE_UNIT);
+    glUniform1i(loc("u_palette_bones"), list_.palette_bones);
+}
+
+// Lights follow the batch's render layers.
+void Renderer::set_batch_lights(ShaderProgram& program, const DrawBatch& batch, const PassFrame& f) {
+    auto loc = [&](const char* n) { return program.location(n); };
+    glm::vec3 dirs[MAX_SUNS], colors[MAX_SUNS];
+    int n = 0, shadow_index = -1;
+    for (const SunLightData* s : f.suns)
+        if ((s->layer_mask & batch.layers) && n < MAX_SUNS) {
+            if (s == shadow_light_) shadow_index = n;
+            dirs[n] = glm::normalize(s->direction);
+            colors[n++] = s->color * s->energy;
+        }
+    glUniform1i(loc("u_sun_count"), n);
+    glUniform1i(loc("u_shadow_sun"), shadow_index);
+    if (n) {
+        glUniform3fv(loc("u_sun_dir"), n, &dirs[0][0]);
+        glUniform3fv(loc("u_sun_color"), n, &colors[0][0]);
+    }
+    glm::vec3 pos[MAX_POINT_LIGHTS], pcol[MAX_POINT_LIGHTS];
+    float range[MAX_POINT_LIGHTS];
+    int m = 0;
+    for (const PointLightData* p : f.points)
+        if ((p->layer_mask & batch.layers) && m < MAX_POINT_LIGHTS) {
+            pos[m] = p->position;
+            pcol[m] = p->color * p->energy;
+            range[m++] = p->range;
+        }
+    glUniform1i(loc("u_point_count"), m);
+    if (m) {
+        glUniform3fv(loc("u_point_pos"), m, &pos[0][0]);
+        glUniform3fv(loc("u_point_color"), m, &pcol[0][0]);
+        glUniform1fv(loc("u_point_range"), m, range);
+    }
+}
+
+void Renderer::set_material_uniforms(const BatchShading& s, std::uint32_t white) {
+    ShaderProgram& program = *s.program;
+    auto loc = [&](const char* n) { return program.location(n); };
+    glUniform1i(loc("u_additive"), s.modes.transparent && s.modes.additive);
+    glUniform1i(loc("u_double_sided"), s.modes.double_sided);
+    glUniform1i(loc("u_receive_shadow"), s.surface ? s.surface->receive_shadow : true);
+    if (!s.surface) {
+        const glm::vec3 one(1), zero(0);
+        glUniform3fv(loc("u_uv_scale"), 1, &one[0]);
+        glUniform3fv(loc("u_uv_offset"), 1, &zero[0]);
+        for (int u = 0; u < FIRST_MATERIAL_TEXTURE_UNIT; ++u) bind_texture(u, nullptr, white);
+        set_custom_params(program, *s.custom, white);
+        return;
+    }
+    const SurfaceMaterial& m = *s.surface;
+    glUniform4fv(loc("u_albedo"), 1, &m.albedo_color[0]);
+    glUniform1f(loc("u_metallic"), m.metallic);
+    glUniform1f(loc("u_roughness"), m.roughness);
+    glUniform1f(loc("u_specular"), m.specular);
+    const glm::vec4 mc = channel_mask(m.metallic_channel), rc = channel_mask(m.roughness_channel);
+    glUniform4fv(loc("u_metallic_channel"), 1, &mc[0]);
+    glUniform4fv(loc("u_roughness_channel"), 1, &rc[0]);
+    glUniform1f(loc("u_normal_scale"), m.normal_scale);
+    const glm::vec3 emission = m.emission_enabled ? m.emission * m.emission_energy : glm::vec3(0);
+    glUniform3fv(loc("u_emission"), 1, &emission[0]);
+    glUniform3fv(loc("u_uv_scale"), 1, &m.uv_scale[0]);
+    glUniform3fv(loc("u_uv_offset"), 1, &m.uv_offset[0]);
+    bind_texture(0, m.albedo_texture.get(), white);
+    bind_texture(1, m.metallic_texture.get(), white);
+    bind_texture(2, m.roughness_texture.get(), white);
+    bind_texture(3, m.normal_texture.get(), white);
+}
+
+// ---- Read-back --------------------------------------------------------------------------------
 void Renderer::wait_idle() {
     if (!context_) return;
     context_->make_current();

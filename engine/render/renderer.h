@@ -23,7 +23,8 @@ class FrameTarget;
 class ShaderLibrary;
 class ShadowMap;
 class ShaderProgram;
-class ShaderMaterial;
+class BonePaletteTexture;
+class GlslMaterial;
 class Texture;
 
 enum class RenderBackend { Null, Offscreen, Window };
@@ -36,6 +37,9 @@ struct RenderSettings {
     bool vsync = true;
     int shadow_map_size = 2048;  // texels per side of the sun's shadow map
     bool prefer_gles = false;    // offscreen: GLES 3.0 rather than GL 3.3 (see GpuContext::offscreen)
+    // Offscreen: a context of the renderer's own, closed with it, instead of the process's
+    // shared one (tests of context loss).
+    bool own_context = false;
 };
 
 // Draws a RenderWorld through its current camera. The null backend keeps the world and the
@@ -88,13 +92,30 @@ public:
 
 private:
     Renderer() = default;
+    struct DrawModes {
+        bool transparent, additive, double_sided, no_depth_test;
+    };
+    struct PassFrame;
+    struct BatchShading;
+    static void apply_modes(const DrawModes& m);
+
+    void read_gpu_timer();
+    void stamp_time(std::uint32_t query);
+    // Scene set-up: lists, instance rows, bone palettes and the sun's shadow view.
     void draw_scene(const CameraData* camera);
-    void draw_batches(const CameraData& camera, const Environment& env);
+    void prepare_lists(const CameraData& camera);
+    void fit_shadow(const CameraData& camera);
     const SunLightData* shadow_sun();
     void draw_shadow_pass(const CameraData& camera);
-    void set_custom_params(ShaderProgram& program, const ShaderMaterial& material, std::uint32_t white);
+    // The main pass and its phases.
+    void draw_batches(const CameraData& camera, const Environment& env);
+    PassFrame gather_pass_frame(const CameraData& camera, const Environment& env);
+    BatchShading shading_for(const DrawBatch& batch);
+    void set_frame_uniforms(ShaderProgram& program, const PassFrame& frame);
+    void set_batch_lights(ShaderProgram& program, const DrawBatch& batch, const PassFrame& frame);
+    void set_material_uniforms(const BatchShading& shading, std::uint32_t white);
+    void set_custom_params(ShaderProgram& program, const GlslMaterial& material, std::uint32_t white);
     void draw_instanced(const DrawBatch& batch, std::uint32_t buffer);
-    void stamp_time(std::uint32_t query);
 
     RenderBackend backend_ = RenderBackend::Null;
     GpuContext* context_ = nullptr;
@@ -105,6 +126,7 @@ private:
     DrawList list_;
     DrawList shadow_list_;
     std::unique_ptr<ShadowMap> shadow_map_;
+    std::unique_ptr<BonePaletteTexture> palettes_, shadow_palettes_;
     const SunLightData* shadow_light_ = nullptr;  // this frame's, or null
     glm::mat4 shadow_matrix_{1.0f};
     float shadow_texel_ = 0.0f, shadow_bias_ = 0.0f;

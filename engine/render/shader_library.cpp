@@ -5,17 +5,17 @@
 #include "engine/core/log.h"
 #include "engine/render/gl.h"
 #include "engine/render/gl_program.h"
-#include "engine/render/shader_material.h"
+#include "engine/render/glsl_material.h"
 #include "engine/render/shader_source.h"
 
 namespace eng {
 namespace {
 std::string feature_defines(std::uint32_t f) {
     static const std::pair<std::uint32_t, const char*> names[] = {
-        {kUnshaded, "UNSHADED"},          {kVertexColor, "VERTEX_COLOR"},   {kAlbedoTexture, "ALBEDO_TEXTURE"},
-        {kNormalMap, "NORMAL_MAP"},       {kRoughnessTexture, "ROUGHNESS_TEXTURE"},
-        {kMetallicTexture, "METALLIC_TEXTURE"}, {kTriplanar, "TRIPLANAR"}, {kBillboard, "BILLBOARD"},
-        {kKeepScale, "KEEP_SCALE"},       {kSkinned, "SKINNED"},         {kShadowPass, "SHADOW_PASS"},
+        {FEATURE_UNSHADED, "UNSHADED"},          {FEATURE_VERTEX_COLOR, "VERTEX_COLOR"},   {FEATURE_ALBEDO_TEXTURE, "ALBEDO_TEXTURE"},
+        {FEATURE_NORMAL_MAP, "NORMAL_MAP"},       {FEATURE_ROUGHNESS_TEXTURE, "ROUGHNESS_TEXTURE"},
+        {FEATURE_METALLIC_TEXTURE, "METALLIC_TEXTURE"}, {FEATURE_TRIPLANAR, "TRIPLANAR"}, {FEATURE_BILLBOARD, "BILLBOARD"},
+        {FEATURE_KEEP_SCALE, "KEEP_SCALE"},       {FEATURE_SKINNED, "SKINNED"},         {FEATURE_SHADOW_PASS, "SHADOW_PASS"},
     };
     std::string out;
     for (const auto& [bit, name] : names)
@@ -40,7 +40,7 @@ int ShaderProgram::location(const std::string& uniform) {
 ShaderProgram* ShaderLibrary::standard(std::uint32_t features) {
     auto it = standard_.find(features);
     if (it != standard_.end()) return it->second.get();
-    auto* program = build(feature_defines(features), shader_source::kStandardMaterial, false);
+    auto* program = build(feature_defines(features), shader_source::SURFACE_MATERIAL_GLSL, false);
     standard_[features].reset(program);
     return program;
 }
@@ -57,10 +57,10 @@ ShaderProgram* ShaderLibrary::custom(const std::shared_ptr<ShaderCode>& code, st
 
 ShaderProgram* ShaderLibrary::build(const std::string& defines, const std::string& user_code, bool user_vertex) {
     using namespace shader_source;
-    std::string vertex = prefix_ + defines + "#define VERTEX_STAGE\n" + kCommon;
+    std::string vertex = prefix_ + defines + "#define VERTEX_STAGE\n" + COMMON_GLSL;
     if (user_vertex) vertex += "#define USER_VERTEX\n" + user_code + "\n";
-    vertex += kVertex;
-    const std::string fragment = prefix_ + defines + "#define FRAGMENT_STAGE\n" + kCommon + kFragmentHead + user_code + "\n" + kFragmentMain;
+    vertex += VERTEX_GLSL;
+    const std::string fragment = prefix_ + defines + "#define FRAGMENT_STAGE\n" + COMMON_GLSL + FRAGMENT_HEAD_GLSL + user_code + "\n" + FRAGMENT_MAIN_GLSL;
     std::string error;
     GLuint program = build_gl_program(vertex, fragment, error);
     if (!program) {
@@ -72,7 +72,7 @@ ShaderProgram* ShaderLibrary::build(const std::string& defines, const std::strin
     const char* samplers[] = {"u_albedo_tex", "u_metallic_tex", "u_roughness_tex", "u_normal_tex"};
     for (int i = 0; i < 4; ++i)
         if (int loc = out->location(samplers[i]); loc >= 0) glUniform1i(loc, i);
-    if (int loc = out->location("u_shadow_map"); loc >= 0) glUniform1i(loc, kShadowTextureUnit);
+    if (int loc = out->location("u_shadow_map"); loc >= 0) glUniform1i(loc, SHADOW_TEXTURE_UNIT);
     return out;
 }
 

@@ -9,26 +9,25 @@ namespace eng {
 
 struct ShaderCode;
 
-// Features of the built-in surface shader, chosen per material.
-enum ShaderFeature : std::uint32_t {
-    kUnshaded = 1u << 0,
-    kVertexColor = 1u << 1,
-    kAlbedoTexture = 1u << 2,
-    kNormalMap = 1u << 3,
-    kRoughnessTexture = 1u << 4,
-    kMetallicTexture = 1u << 5,
-    kTriplanar = 1u << 6,
-    kBillboard = 1u << 7,
-    kKeepScale = 1u << 8,
-    kSkinned = 1u << 9,
-    kShadowPass = 1u << 10,  // depth only, from the sun
-};
+// Feature bits of the built-in surface shader, chosen per material.
+constexpr std::uint32_t FEATURE_UNSHADED = 1u << 0;
+constexpr std::uint32_t FEATURE_VERTEX_COLOR = 1u << 1;
+constexpr std::uint32_t FEATURE_ALBEDO_TEXTURE = 1u << 2;
+constexpr std::uint32_t FEATURE_NORMAL_MAP = 1u << 3;
+constexpr std::uint32_t FEATURE_ROUGHNESS_TEXTURE = 1u << 4;
+constexpr std::uint32_t FEATURE_METALLIC_TEXTURE = 1u << 5;
+constexpr std::uint32_t FEATURE_TRIPLANAR = 1u << 6;
+constexpr std::uint32_t FEATURE_BILLBOARD = 1u << 7;
+constexpr std::uint32_t FEATURE_KEEP_SCALE = 1u << 8;
+constexpr std::uint32_t FEATURE_SKINNED = 1u << 9;
+constexpr std::uint32_t FEATURE_SHADOW_PASS = 1u << 10;  // depth only, from the sun
 
-constexpr int kMaxBones = 64;
-constexpr int kMaxSuns = 2;
-constexpr int kMaxPointLights = 8;
-constexpr int kFirstMaterialTextureUnit = 4;
-constexpr int kShadowTextureUnit = 15;  // material textures stop below it
+constexpr int MAX_BONES = 64;
+constexpr int MAX_SUNS = 2;
+constexpr int MAX_POINT_LIGHTS = 8;
+constexpr int FIRST_MATERIAL_TEXTURE_UNIT = 4;
+constexpr int BONE_TEXTURE_UNIT = 14;    // this frame's bone palettes; material textures stop below it
+constexpr int SHADOW_TEXTURE_UNIT = 15;
 
 // A linked program with its uniform locations looked up once.
 class ShaderProgram {

@@ -3,7 +3,7 @@
 
 namespace eng::shader_source {
 
-inline constexpr const char* kCommon = R"GLSL(
+inline constexpr const char* COMMON_GLSL = R"GLSL(
 struct Vertex { vec3 position; vec3 normal; vec2 uv; vec4 color; };
 struct Surface {
     vec3 albedo; float alpha; vec3 emission; vec3 normal;
@@ -18,7 +18,7 @@ uniform vec3 u_uv_scale;
 uniform vec3 u_uv_offset;
 )GLSL";
 
-inline constexpr const char* kVertex = R"GLSL(
+inline constexpr const char* VERTEX_GLSL = R"GLSL(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
@@ -31,7 +31,19 @@ layout(location = 10) in vec4 a_model2;
 layout(location = 11) in vec4 a_model3;
 layout(location = 12) in vec4 a_inst_color;
 #ifdef SKINNED
-uniform mat4 u_bones[64];
+layout(location = 13) in float a_palette;  // index of this instance's palette, -1: unposed
+// Every skinned instance's palette, u_palette_bones matrices each, one texel per column, in rows
+// of 2048 texels (a matrix never straddles two rows).
+uniform highp sampler2D u_bone_palettes;
+uniform int u_palette_bones;
+mat4 bone_matrix(int palette, int bone) {
+    // Bones past the palette stay at rest.
+    if (bone >= u_palette_bones) return mat4(1.0);
+    int texel = (palette * u_palette_bones + bone) * 4;
+    ivec2 at = ivec2(texel % 2048, texel / 2048);
+    return mat4(texelFetch(u_bone_palettes, at, 0), texelFetch(u_bone_palettes, at + ivec2(1, 0), 0),
+                texelFetch(u_bone_palettes, at + ivec2(2, 0), 0), texelFetch(u_bone_palettes, at + ivec2(3, 0), 0));
+}
 #endif
 #ifdef SHADOW_PASS
 uniform mat4 u_shadow_vp;
@@ -47,10 +59,12 @@ void main() {
     mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
     Vertex v = Vertex(a_position, a_normal, a_uv, a_color);
 #ifdef SKINNED
-    mat4 skin = u_bones[int(a_bones.x)] * a_weights.x + u_bones[int(a_bones.y)] * a_weights.y +
-                u_bones[int(a_bones.z)] * a_weights.z + u_bones[int(a_bones.w)] * a_weights.w;
+    int palette = int(floor(a_palette + 0.5));
     float total = a_weights.x + a_weights.y + a_weights.z + a_weights.w;
-    if (total < 0.0001) skin = mat4(1.0);
+    mat4 skin = mat4(1.0);
+    if (palette >= 0 && total >= 0.0001)
+        skin = bone_matrix(palette, int(a_bones.x)) * a_weights.x + bone_matrix(palette, int(a_bones.y)) * a_weights.y +
+               bone_matrix(palette, int(a_bones.z)) * a_weights.z + bone_matrix(palette, int(a_bones.w)) * a_weights.w;
     v.position = (skin * vec4(v.position, 1.0)).xyz;
     v.normal = mat3(skin) * v.normal;
 #endif
@@ -83,7 +97,7 @@ void main() {
 }
 )GLSL";
 
-inline constexpr const char* kFragmentHead = R"GLSL(
+inline constexpr const char* FRAGMENT_HEAD_GLSL = R"GLSL(
 in vec3 v_world;
 in vec3 v_normal;
 in vec2 v_uv;
@@ -118,7 +132,7 @@ uniform float u_shadow_distance;
 uniform bool u_receive_shadow;
 )GLSL";
 
-inline constexpr const char* kStandardMaterial = R"GLSL(
+inline constexpr const char* SURFACE_MATERIAL_GLSL = R"GLSL(
 uniform vec4 u_albedo;
 uniform sampler2D u_albedo_tex;
 uniform float u_metallic;
@@ -182,7 +196,7 @@ void material(inout Surface s) {
 }
 )GLSL";
 
-inline constexpr const char* kFragmentMain = R"GLSL(
+inline constexpr const char* FRAGMENT_MAIN_GLSL = R"GLSL(
 vec3 filmic_curve(vec3 x) {
     const float A = 0.22, B = 0.30, C = 0.10, D = 0.20, E = 0.01, F = 0.30;
     return ((x * (A * x + C * B) + D * E) / (x * (A * x + B) + D * F)) - E / F;

@@ -28,14 +28,14 @@ std::shared_ptr<Mesh> shared_quad(glm::vec2 size, glm::vec2 centre, glm::vec4 uv
 }
 
 // One material per picture and way of drawing it.
-std::shared_ptr<StandardMaterial> shared_material(const std::shared_ptr<Texture>& texture, bool billboard,
+std::shared_ptr<SurfaceMaterial> shared_material(const std::shared_ptr<Texture>& texture, bool billboard,
                                                   bool no_depth_test, bool unshaded, bool double_sided, int priority) {
     using Key = std::tuple<const Texture*, bool, bool, bool, bool, int>;
-    static std::map<Key, std::weak_ptr<StandardMaterial>> cache;
+    static std::map<Key, std::weak_ptr<SurfaceMaterial>> cache;
     const Key key{texture.get(), billboard, no_depth_test, unshaded, double_sided, priority};
     if (auto it = cache.find(key); it != cache.end())
         if (auto alive = it->second.lock()) return alive;  // it holds the texture, so the address is its
-    auto m = std::make_shared<StandardMaterial>();
+    auto m = std::make_shared<SurfaceMaterial>();
     m->albedo_texture = texture;
     m->transparent = true;
     m->receive_shadow = false;

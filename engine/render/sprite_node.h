@@ -7,7 +7,7 @@
 namespace eng {
 
 class Mesh;
-class StandardMaterial;
+class SurfaceMaterial;
 class Texture;
 
 // A textured quad in the XY plane (or facing the camera), sized texture pixels x pixel_size.
@@ -65,7 +65,7 @@ private:
         int priority = 0;
     };
     Look look_;
-    std::shared_ptr<StandardMaterial> material_;  // shared with look-alike sprites
+    std::shared_ptr<SurfaceMaterial> material_;  // shared with look-alike sprites
     std::shared_ptr<Texture> texture_;
     bool region_enabled_ = false;
     glm::vec4 region_{0, 0, 0, 0};

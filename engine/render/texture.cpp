@@ -26,12 +26,7 @@ std::string resolve(const std::string& path) {
 
 Texture::Texture(Image image) : image_(std::move(image)) {}
 
-Texture::~Texture() {
-    if (gl_name_ && gpu_ready()) {
-        GLuint name = gl_name_;
-        glDeleteTextures(1, &name);
-    }
-}
+Texture::~Texture() { context_.release(GlObjectKind::Texture, gl_name_); }
 
 std::shared_ptr<Texture> Texture::from_image(Image image) { return std::make_shared<Texture>(std::move(image)); }
 
@@ -81,11 +76,17 @@ void Texture::set_repeat(bool on) {
 
 std::uint32_t Texture::gl_name() {
     if (!gpu_ready() || image_.empty()) return 0;
+    if (gl_name_ && !context_.is_current()) {
+        context_.release(GlObjectKind::Texture, gl_name_);
+        gl_name_ = 0;
+        dirty_ = true;
+    }
     if (!dirty_) return gl_name_;
     if (!gl_name_) {
         GLuint name = 0;
         glGenTextures(1, &name);
         gl_name_ = name;
+        context_ = GlContextRef::current();
     }
     glBindTexture(GL_TEXTURE_2D, gl_name_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);

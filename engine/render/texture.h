@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/render/gl_context_ref.h"
 #include "engine/render/image.h"
 
 namespace eng {
@@ -35,12 +36,14 @@ public:
     void set_repeat(bool on);
     bool repeat() const { return repeat_; }
 
-    // The GL name, uploading first if needed; 0 without a context.
+    // The GL name in the context current on this thread, uploading first if needed; 0 when no
+    // context is current here. A copy made in another context is released through it.
     std::uint32_t gl_name();
 
 private:
     Image image_;
     std::uint32_t gl_name_ = 0;
+    GlContextRef context_;  // the one gl_name_ belongs to
     bool dirty_ = true;
     bool linear_ = true;
     bool repeat_ = true;

@@ -62,13 +62,28 @@ GLuint link(const std::string& vs, const std::string& fs) {
 
 }  // namespace
 
-GlPainter::~GlPainter() {
-    // The GL context may already be gone at exit; leave its objects to it.
+GlPainter::~GlPainter() { release_all(); }
+
+void GlPainter::release_all() {
+    context_.release(GlObjectKind::VertexArray, vao_);
+    for (uint32_t buffer : {vbo_, ibo_}) context_.release(GlObjectKind::Buffer, buffer);
+    context_.release(GlObjectKind::Texture, white_);
+    for (auto& [serial, t] : textures_) context_.release(GlObjectKind::Texture, t.name);
+    context_.release(GlObjectKind::Program, base_program_);
+    for (auto& [serial, program] : material_programs_) context_.release(GlObjectKind::Program, program);
+    textures_.clear();
+    material_programs_.clear();
+    vao_ = vbo_ = ibo_ = white_ = base_program_ = 0;
+    setup_done_ = setup_failed_ = false;
+    context_.reset();
 }
 
 bool GlPainter::ensure_setup() {
+    // Drawn in a new context (the old one closed or another window): start over there.
+    if ((setup_done_ || setup_failed_) && !context_.is_current()) release_all();
     if (setup_done_) return true;
     if (setup_failed_) return false;
+    context_ = GlContextRef::current();
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     es_ = version && std::strstr(version, "OpenGL ES");
     base_program_ = link(prefix(es_) + VERTEX_BODY,

@@ -2,6 +2,7 @@
 // Draws an interface draw list with OpenGL (GL 3.3 core or GLES 3.0), after
 // the 3D pass. Textures are uploaded on first use and again when their
 // pixels change; interface shaders are compiled from their text on first use.
+#include "engine/render/gl_context_ref.h"
 #include "engine/ui/paint_list.h"
 
 #include <cstdint>
@@ -31,10 +32,13 @@ private:
         std::weak_ptr<Bitmap> owner;
     };
     bool ensure_setup();
+    // Gives every GL object back to the context that made them and forgets them.
+    void release_all();
     uint32_t program_for(const UiMaterial* material);
     uint32_t texture_for(const Bitmap* bmp, const std::shared_ptr<Bitmap>& owner);
     void apply_params(uint32_t program, const UiMaterial& material);
 
+    GlContextRef context_;  // where every GL object below was made
     bool setup_done_ = false, setup_failed_ = false;
     bool es_ = false;
     uint32_t vao_ = 0, vbo_ = 0, ibo_ = 0, white_ = 0;

@@ -55,17 +55,6 @@ TEST(StandinRigTest, HumanoidRigsCarryTheBoneNamesModelsAreAskedFor) {
     }
 }
 
-TEST(StandinRigTest, HorseSaddleSitsAtItsRestPoint) {
-    ModelData horse = make_quadruped_model(horse_look());
-    const ModelSkin& skin = horse.skins.at(0);
-    const int saddle = skin.rig.find("Saddle");
-    ASSERT_GE(saddle, 0);
-    const Transform3 skeleton_local = horse.nodes.at(horse.find_node("Skeleton")).local;
-    const glm::vec3 at = skeleton_local.apply(skin.rig.global_rests()[saddle].origin);
-    EXPECT_NEAR(glm::distance(at, glm::vec3(0.06f, 0.94f, -0.12f)), 0.0f, 1e-5f);
-    EXPECT_LT(make_quadruped_rig(bull_look().shape).rig.find("Saddle"), 0);  // only the horse has one
-}
-
 TEST(StandinClipTest, PoseClipEvaluatesToItsKeysAndSkipsMissingRoles) {
     for (HumanoidNaming naming : {HumanoidNaming::Standard, HumanoidNaming::Dotted}) {
         StandinRig rig = make_humanoid_rig(naming);
@@ -111,7 +100,7 @@ std::vector<Family> families() {
     StandinRig leaper = make_humanoid_rig(HumanoidNaming::Dotted);
     out.push_back({"leaper", leaper, make_humanoid_clips(leaper, "Skeleton"), {"idle", "run"},
                    {"jump_start", "land_slam", "recover", "hurt", "death"}});
-    StandinRig beast = quadruped_rig_for(wolf_look());
+    StandinRig beast = quadruped_rig_for(QuadrupedLook{});
     out.push_back({"quadruped", beast, make_quadruped_clips(beast, "Skeleton"),
                    {"idle", "walk", "trot", "run", "burrow_loop"},
                    {"attack_horn", "attack_shoulder", "attack_stomp", "attack_bite", "hurt", "death", "burrow_enter",
@@ -220,24 +209,6 @@ TEST(StandinModelTest, HumanoidInstancePlaysOntoItsSkinAndHandShapes) {
         EXPECT_EQ(static_cast<int>(g.joints[v].x), left_hand);
     }
     EXPECT_GT(moved_vertices, 0u);
-}
-
-TEST(StandinModelTest, KitRegistersTheSharedLibrariesAndTheHorseOnce) {
-    register_kit_standins();
-    ClipLibraryRef human = ModelLoader::load_clip_library("assets/animations/human_animations");
-    ClipLibraryRef wolf = ModelLoader::load_clip_library("assets/animations/wolf_animations");
-    ASSERT_TRUE(human && wolf);
-    register_kit_standins();
-    EXPECT_EQ(ModelLoader::load_clip_library("assets/animations/human_animations"), human);
-    for (const char* name : {"run", "run_sword", "attack_bow", "attack_sword", "attack_sword_sweep", "idle_bow"})
-        EXPECT_TRUE(human->has(name)) << name;
-    EXPECT_TRUE(wolf->has("attack_bite"));
-
-    LoadedModel horse = ModelLoader::load("assets/mounts/horse");
-    ASSERT_TRUE(horse);
-    EXPECT_EQ(horse.source, ModelSource::Standin);
-    for (const char* clip : {"idle", "trot", "walk"}) EXPECT_TRUE(horse.asset->data().find_clip(clip)) << clip;
-    EXPECT_GE(horse.asset->data().skins.at(0).rig.find("Saddle"), 0);
 }
 
 TEST(StandinPropTest, PropsStandOnTheGroundAsWholeSurfaces) {

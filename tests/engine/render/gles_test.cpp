@@ -8,14 +8,14 @@
 #include "engine/render/material.h"
 #include "engine/render/primitives.h"
 #include "engine/render/renderer.h"
-#include "engine/render/shader_material.h"
+#include "engine/render/glsl_material.h"
 #include "engine/render/texture.h"
 #include "render_fixture.h"
 
 namespace eng {
 namespace {
 
-const char* kWobble = R"(uniform float amount;
+const char* WOBBLE_SHADER = R"(uniform float amount;
 uniform vec3 tint;
 void vertex_material(inout Vertex v) { v.position.y += sin(v.position.x) * amount; }
 void material(inout Surface s) { s.albedo = tint; }
@@ -27,8 +27,12 @@ TEST(GlesRenderer, EveryShaderVariantBuildsAndDraws) {
     settings.shadow_map_size = 256;
     auto renderer = Renderer::create(settings);
     VH_REQUIRE_OFFSCREEN(*renderer);
-    // Desktop GL alone is a working machine, just not one that can check this.
-    if (renderer->api() != GpuApi::Es30) GTEST_SKIP() << "no offscreen GLES 3.0";
+    // Mesa on the project's machines gives GLES 3.0; without it the phone shaders go unchecked,
+    // which is a broken set-up, not a pass. VH_ALLOW_NO_GL=1 alone turns it into a skip.
+    if (renderer->api() != GpuApi::Es30) {
+        if (std::getenv("VH_ALLOW_NO_GL")) GTEST_SKIP() << "no offscreen GLES 3.0 on this machine";
+        FAIL() << "no offscreen GLES 3.0 context: the GLES shaders cannot be checked (set VH_ALLOW_NO_GL=1 to skip)";
+    }
     LogCapture log;
     RenderWorld& w = renderer->world();
     w.environment->background_color = {0, 0, 0};
@@ -46,7 +50,7 @@ TEST(GlesRenderer, EveryShaderVariantBuildsAndDraws) {
     auto tex = Texture::from_image(Image(4, 4, {0.5f, 0.5f, 1, 1}));
     std::vector<std::shared_ptr<Material>> materials;
     for (int variant = 0; variant < 8; ++variant) {
-        auto m = std::make_shared<StandardMaterial>();
+        auto m = std::make_shared<SurfaceMaterial>();
         m->albedo_texture = tex;
         m->unshaded = variant == 1;
         m->vertex_color_as_albedo = variant == 2;
@@ -58,8 +62,8 @@ TEST(GlesRenderer, EveryShaderVariantBuildsAndDraws) {
         m->transparent = variant == 7, m->blend_mode = BlendMode::Add;
         materials.push_back(m);
     }
-    ShaderCode::register_stand_in("shaders/test_wobble", kWobble);
-    auto wobble = ShaderMaterial::load("shaders/test_wobble");
+    ShaderCode::register_stand_in("shaders/test_wobble", WOBBLE_SHADER);
+    auto wobble = GlslMaterial::load("shaders/test_wobble");
     wobble->set_param("amount", 0.2f);
     wobble->set_param("tint", glm::vec3(1, 0, 0));
     materials.push_back(wobble);
@@ -77,7 +81,7 @@ TEST(GlesRenderer, EveryShaderVariantBuildsAndDraws) {
         if (i % 2) inst->bone_palette = {glm::mat4(1)};
     }
     const RenderId ground = w.instances.create();
-    w.instances.get(ground)->mesh = make_plane_mesh({10, 10}, 0, 0, std::make_shared<StandardMaterial>());
+    w.instances.get(ground)->mesh = make_plane_mesh({10, 10}, 0, 0, std::make_shared<SurfaceMaterial>());
 
     renderer->draw_frame();
     auto img = renderer->capture();

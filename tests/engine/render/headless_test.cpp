@@ -17,7 +17,7 @@ TEST(HeadlessRenderer, DrawsNothingYetKeepsWorldAndScreenBoxes) {
     RenderId cam = w.cameras.create();
     w.cameras.get(cam)->view.transform = Transform3::aimed_at({0, 0, 10}, {0, 0, 0});
     w.set_current_camera(cam);
-    auto material = std::make_shared<StandardMaterial>();
+    auto material = std::make_shared<SurfaceMaterial>();
     material->albedo_texture = Texture::from_image(Image(4, 4, {1, 0, 0, 1}));
     RenderId box = w.instances.create();
     w.instances.get(box)->mesh = make_box_mesh({1, 1, 1}, material);

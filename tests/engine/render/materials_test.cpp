@@ -1,14 +1,14 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/log.h"
-#include "engine/render/shader_material.h"
+#include "engine/render/glsl_material.h"
 #include "engine/render/texture.h"
 #include "render_fixture.h"
 
 namespace eng::test {
 namespace {
 
-const char* kTintShader = R"(// modes: unshaded
+const char* TINT_SHADER = R"(// modes: unshaded
 uniform vec4 tint;
 uniform float strength;
 uniform bool use_surface_texture;
@@ -19,9 +19,9 @@ void material(inout Surface s) {
 }
 )";
 
-TEST_F(OffscreenScene, ShaderMaterialTakesNamedParametersOfEveryKind) {
-    ShaderCode::register_stand_in("shaders/test_tint", kTintShader);
-    auto m = ShaderMaterial::load("shaders/test_tint");
+TEST_F(OffscreenScene, GlslMaterialTakesNamedParametersOfEveryKind) {
+    ShaderCode::register_stand_in("shaders/test_tint", TINT_SHADER);
+    auto m = GlslMaterial::load("shaders/test_tint");
     ASSERT_TRUE(m);
     EXPECT_TRUE(m->code()->unshaded);
     m->set_param("tint", glm::vec4(1, 0.5f, 0.25f, 1));
@@ -45,7 +45,7 @@ TEST_F(OffscreenScene, ShaderMaterialTakesNamedParametersOfEveryKind) {
 TEST_F(OffscreenScene, BrokenShaderIsLoggedOnceAndSkipped) {
     LogCapture log;
     ShaderCode::register_stand_in("shaders/test_broken", "void material(inout Surface s) { s.albedo = nonsense; }");
-    auto broken = ShaderMaterial::load("shaders/test_broken");
+    auto broken = GlslMaterial::load("shaders/test_broken");
     ASSERT_TRUE(broken);
     add_mesh(make_box_mesh({2, 2, 2}, broken), {0, 0, 0});
     add_mesh(make_box_mesh({1, 1, 1}, flat({1, 1, 1, 1})), {2.5f, 0, 0});
@@ -53,7 +53,7 @@ TEST_F(OffscreenScene, BrokenShaderIsLoggedOnceAndSkipped) {
     Image img = frame();
     EXPECT_EQ(log.count(LogLevel::Error), 2u);  // the compiler's line and which material
     EXPECT_GT(brightness(img.get_pixel(53, 24)), 0.9f);
-    EXPECT_FALSE(ShaderMaterial::load("shaders/does_not_exist"));
+    EXPECT_FALSE(GlslMaterial::load("shaders/does_not_exist"));
 }
 
 TEST_F(OffscreenScene, NextPassAndOverlayDrawOverTheBase) {
@@ -103,21 +103,21 @@ TEST_F(OffscreenScene, RenderPriorityOrdersTransparentDrawsAndDepthTestCanBeOff)
 TEST_F(OffscreenScene, AlbedoSourcesAndEmissionGiveTheExpectedColour) {
     struct Case {
         const char* name;
-        void (*setup)(StandardMaterial&, SurfaceArrays&);
+        void (*setup)(SurfaceMaterial&, SurfaceArrays&);
         glm::vec3 expect;
     };
     const Case cases[] = {
-        {"texture", [](StandardMaterial& m, SurfaceArrays&) { m.albedo_texture = Texture::from_image(Image(4, 4, {0, 1, 0, 1})); }, {0, 1, 0}},
-        {"vertex colour", [](StandardMaterial& m, SurfaceArrays& a) {
+        {"texture", [](SurfaceMaterial& m, SurfaceArrays&) { m.albedo_texture = Texture::from_image(Image(4, 4, {0, 1, 0, 1})); }, {0, 1, 0}},
+        {"vertex colour", [](SurfaceMaterial& m, SurfaceArrays& a) {
              m.vertex_color_as_albedo = true;
              a.colors.assign(a.positions.size(), {1, 1, 0, 1});
          }, {1, 1, 0}},
-        {"triplanar", [](StandardMaterial& m, SurfaceArrays&) {
+        {"triplanar", [](SurfaceMaterial& m, SurfaceArrays&) {
              m.triplanar = true;
              m.uv_scale = glm::vec3(0.5f);
              m.albedo_texture = Texture::from_image(Image(4, 4, {0, 0, 1, 1}));
          }, {0, 0, 1}},
-        {"emission on black", [](StandardMaterial& m, SurfaceArrays&) {
+        {"emission on black", [](SurfaceMaterial& m, SurfaceArrays&) {
              m.unshaded = false;
              m.albedo_color = {0, 0, 0, 1};
              m.emission_enabled = true;
@@ -141,15 +141,15 @@ TEST_F(OffscreenScene, AlbedoSourcesAndEmissionGiveTheExpectedColour) {
     }
 }
 
-TEST(StandardMaterialCopy, CopyIsIndependentAndKeepsEveryField) {
-    StandardMaterial m;
+TEST(SurfaceMaterialCopy, CopyIsIndependentAndKeepsEveryField) {
+    SurfaceMaterial m;
     m.albedo_color = {0.1f, 0.2f, 0.3f, 0.4f};
     m.transparent = true;
     m.blend_mode = BlendMode::Add;
     m.roughness_channel = TextureChannel::Alpha;
     m.render_priority = -1;
-    m.next_pass = std::make_shared<StandardMaterial>();
-    auto copy = std::dynamic_pointer_cast<StandardMaterial>(m.copy());
+    m.next_pass = std::make_shared<SurfaceMaterial>();
+    auto copy = std::dynamic_pointer_cast<SurfaceMaterial>(m.copy());
     ASSERT_TRUE(copy);
     EXPECT_EQ(copy->albedo_color, m.albedo_color);
     EXPECT_TRUE(copy->is_transparent());

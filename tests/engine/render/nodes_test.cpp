@@ -5,7 +5,7 @@
 #include "engine/render/light_nodes.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_node.h"
-#include "engine/render/multi_mesh_node.h"
+#include "engine/render/instanced_mesh_node.h"
 #include "engine/render/primitives.h"
 #include "engine/render/render_setup.h"
 #include "engine/render/screen_notifier.h"
@@ -17,8 +17,8 @@
 namespace eng {
 namespace {
 
-std::shared_ptr<StandardMaterial> flat(glm::vec4 c) {
-    auto m = std::make_shared<StandardMaterial>();
+std::shared_ptr<SurfaceMaterial> flat(glm::vec4 c) {
+    auto m = std::make_shared<SurfaceMaterial>();
     m->albedo_color = c;
     m->unshaded = true;
     return m;
@@ -74,7 +74,7 @@ TEST_F(RenderNodes, MeshFollowsItsParentVisibilityAndLayers) {
 }
 
 TEST_F(RenderNodes, SunNodeLightsAlongItsMinusZ) {
-    auto lit = std::make_shared<StandardMaterial>();
+    auto lit = std::make_shared<SurfaceMaterial>();
     auto* box = tree.root()->make_child<MeshNode>();
     box->set_mesh(make_box_mesh({2, 2, 2}, lit));
     auto* sun = tree.root()->make_child<SunLight>();
@@ -164,8 +164,8 @@ TEST_F(RenderNodes, LookAlikeSpritesShareADrawAndStayIndependent) {
     EXPECT_FALSE(bars[2]->shaded());
 }
 
-TEST_F(RenderNodes, MultiMeshNodeInstancesAreOneDraw) {
-    auto* crowd = tree.root()->make_child<MultiMeshNode>();
+TEST_F(RenderNodes, InstancedMeshNodeInstancesAreOneDraw) {
+    auto* crowd = tree.root()->make_child<InstancedMeshNode>();
     crowd->set_mesh(make_box_mesh({0.3f, 0.3f, 0.3f}, flat({1, 1, 1, 1})));
     crowd->set_instance_count(20);
     for (int i = 0; i < 20; ++i) crowd->set_instance_transform(i, Transform3::translated({i * 0.3f - 3, 0, 0}));

@@ -11,7 +11,7 @@ namespace {
 
 TEST_F(OffscreenScene, LitBoxIsBrighterOnTheFaceTheSunHits) {
     // Box turned 45 degrees about y so its +x and +z faces both show; light comes from +x.
-    auto lit = std::make_shared<StandardMaterial>();
+    auto lit = std::make_shared<SurfaceMaterial>();
     lit->albedo_color = {0.8f, 0.8f, 0.8f, 1};
     RenderId box = add_mesh(make_box_mesh({2, 2, 2}, lit), {0, 0, 0});
     world().instances.get(box)->transform = glm::rotate(glm::mat4(1), glm::radians(45.0f), glm::vec3(0, 1, 0));
@@ -67,7 +67,7 @@ TEST_F(OffscreenScene, CameraCullMaskExcludesMeshesOnOtherLayers) {
 }
 
 TEST_F(OffscreenScene, SunLightsOnlyTheLayersInItsMask) {
-    auto lit = std::make_shared<StandardMaterial>();
+    auto lit = std::make_shared<SurfaceMaterial>();
     RenderId a = add_mesh(make_box_mesh({1.5f, 1.5f, 1.5f}, lit), {-1.2f, 0, 0});
     RenderId b = add_mesh(make_box_mesh({1.5f, 1.5f, 1.5f}, lit), {1.2f, 0, 0});
     world().instances.get(a)->layers = 1;
@@ -81,7 +81,7 @@ TEST_F(OffscreenScene, SunLightsOnlyTheLayersInItsMask) {
 }
 
 TEST_F(OffscreenScene, PointLightReachesOnlyWithinItsRange) {
-    auto lit = std::make_shared<StandardMaterial>();
+    auto lit = std::make_shared<SurfaceMaterial>();
     add_mesh(make_box_mesh({1.5f, 1.5f, 0.2f}, lit), {-1.2f, 0, 0});
     add_mesh(make_box_mesh({1.5f, 1.5f, 0.2f}, lit), {1.2f, 0, 0});
     RenderId omni = world().points.create();

@@ -3,7 +3,7 @@
 #include "engine/render/particle_emitter.h"
 #include "engine/render/primitives.h"
 #include "engine/render/render_setup.h"
-#include "engine/render/text_label_3d.h"
+#include "engine/render/world_label.h"
 #include "engine/scene/tree.h"
 
 namespace eng {

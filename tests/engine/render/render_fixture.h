@@ -42,8 +42,8 @@ protected:
         return id;
     }
 
-    static std::shared_ptr<StandardMaterial> flat(glm::vec4 colour) {
-        auto m = std::make_shared<StandardMaterial>();
+    static std::shared_ptr<SurfaceMaterial> flat(glm::vec4 colour) {
+        auto m = std::make_shared<SurfaceMaterial>();
         m->albedo_color = colour;
         m->unshaded = true;
         return m;

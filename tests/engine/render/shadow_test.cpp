@@ -17,12 +17,12 @@ CameraView follow_camera(glm::vec3 eye) {
     return c;
 }
 
-const glm::vec3 kSunDir = glm::normalize(glm::vec3(0.3f, -0.8f, -0.5f));
+const glm::vec3 SUN_DIR = glm::normalize(glm::vec3(0.3f, -0.8f, -0.5f));
 
 TEST(ShadowView, CoversTheViewUpToTheShadowDistance) {
     const CameraView cam = follow_camera({0, 15, 20});
     const glm::vec2 vp(1280, 720);
-    const ShadowView sv = fit_shadow_view(cam, vp, kSunDir, 40, 2048);
+    const ShadowView sv = fit_shadow_view(cam, vp, SUN_DIR, 40, 2048);
     // Ground points seen at the frame's corners and centre within 40 m are inside the map.
     for (glm::vec2 screen : {glm::vec2(0, 720), glm::vec2(1280, 720), glm::vec2(640, 360), glm::vec2(640, 720)}) {
         const glm::vec3 o = cam.ray_origin(screen, vp), d = cam.ray_direction(screen, vp);
@@ -34,7 +34,7 @@ TEST(ShadowView, CoversTheViewUpToTheShadowDistance) {
         EXPECT_LE(std::abs(c.z / c.w), 1.0f);
     }
     // A tower 100 m up the sun's way still lands in the depth range, so it throws its shadow in.
-    const glm::vec4 high = sv.view_proj * glm::vec4(glm::vec3(0, 0, 0) - kSunDir * 100.0f, 1);
+    const glm::vec4 high = sv.view_proj * glm::vec4(glm::vec3(0, 0, 0) - SUN_DIR * 100.0f, 1);
     EXPECT_GE(high.z / high.w, -1.0f);
     EXPECT_GT(sv.texel_world, 0.0f);
 }
@@ -44,7 +44,7 @@ TEST(ShadowView, MovingTheCameraShiftsTheMapByWholeTexels) {
     const glm::vec2 vp(1280, 720);
     const glm::vec3 point(3, 0, -4);
     auto texel_of = [&](glm::vec3 eye) {
-        const ShadowView sv = fit_shadow_view(follow_camera(eye), vp, kSunDir, 40, 1024);
+        const ShadowView sv = fit_shadow_view(follow_camera(eye), vp, SUN_DIR, 40, 1024);
         const glm::vec4 c = sv.view_proj * glm::vec4(point, 1);
         return glm::vec2(c.x, c.y) * 0.5f * 1024.0f;
     };
@@ -66,9 +66,9 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         world().cameras.get(camera)->view.transform = Transform3::aimed_at({0, 6, 4}, {0, 0, 0});
         world().environment->ambient_color = {0.2f, 0.2f, 0.2f};
-        ground_material = std::make_shared<StandardMaterial>();
+        ground_material = std::make_shared<SurfaceMaterial>();
         ground = add_mesh(make_plane_mesh({12, 12}, 0, 0, ground_material), {0, 0, 0});
-        box_material = std::make_shared<StandardMaterial>();
+        box_material = std::make_shared<SurfaceMaterial>();
         box = add_mesh(make_box_mesh({1.2f, 1.2f, 1.2f}, box_material), {0, 1.5f, 0});
         sun = world().suns.create();
         world().suns.get(sun)->direction = glm::normalize(glm::vec3(0.05f, -1, 0.02f));
@@ -85,7 +85,7 @@ protected:
 
 public:  // the case table reaches in
     using OffscreenScene::world;
-    std::shared_ptr<StandardMaterial> ground_material, box_material;
+    std::shared_ptr<SurfaceMaterial> ground_material, box_material;
     RenderId ground = 0, box = 0, sun = 0;
 };
 

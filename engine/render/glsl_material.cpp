@@ -1,4 +1,4 @@
-#include "engine/render/shader_material.h"
+#include "engine/render/glsl_material.h"
 
 #include <filesystem>
 #include <fstream>
@@ -71,13 +71,13 @@ std::shared_ptr<ShaderCode> ShaderCode::load(const std::string& path) {
 
 void ShaderCode::register_stand_in(const std::string& path, std::string source) { stand_ins()[path] = std::move(source); }
 
-std::shared_ptr<ShaderMaterial> ShaderMaterial::load(const std::string& path) {
+std::shared_ptr<GlslMaterial> GlslMaterial::load(const std::string& path) {
     auto code = ShaderCode::load(path);
     if (!code) return nullptr;
-    return std::make_shared<ShaderMaterial>(std::move(code));
+    return std::make_shared<GlslMaterial>(std::move(code));
 }
 
-std::optional<ShaderParam> ShaderMaterial::param(const std::string& name) const {
+std::optional<ShaderParam> GlslMaterial::param(const std::string& name) const {
     auto it = params_.find(name);
     if (it == params_.end()) return std::nullopt;
     return it->second;

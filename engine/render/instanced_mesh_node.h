@@ -9,9 +9,9 @@ namespace eng {
 class Mesh;
 
 // One mesh drawn at many transforms (relative to the node) in one instanced draw.
-class MultiMeshNode : public GeometryNode {
+class InstancedMeshNode : public GeometryNode {
 public:
-    explicit MultiMeshNode(std::string name = "MultiMeshNode") : GeometryNode(std::move(name)) {}
+    explicit InstancedMeshNode(std::string name = "InstancedMeshNode") : GeometryNode(std::move(name)) {}
 
     void set_mesh(std::shared_ptr<Mesh> mesh);
     const std::shared_ptr<Mesh>& mesh() const { return mesh_; }

@@ -1,4 +1,4 @@
-#include "engine/render/multi_mesh_node.h"
+#include "engine/render/instanced_mesh_node.h"
 
 #include <algorithm>
 
@@ -6,42 +6,42 @@
 
 namespace eng {
 
-void MultiMeshNode::set_mesh(std::shared_ptr<Mesh> mesh) {
+void InstancedMeshNode::set_mesh(std::shared_ptr<Mesh> mesh) {
     mesh_ = std::move(mesh);
     mark_changed();
 }
 
-void MultiMeshNode::set_instance_count(int count) {
+void InstancedMeshNode::set_instance_count(int count) {
     count = std::clamp(count, 0, 1 << 20);
     transforms_.resize(count, glm::mat4(1.0f));
     colors_.resize(count, glm::vec4(1.0f));
     mark_changed();
 }
 
-void MultiMeshNode::set_instance_transform(int i, const Transform3& t) {
+void InstancedMeshNode::set_instance_transform(int i, const Transform3& t) {
     if (i < 0 || i >= instance_count()) return;
     transforms_[i] = t.to_mat4();
     mark_changed();
 }
 
-Transform3 MultiMeshNode::instance_transform(int i) const {
+Transform3 InstancedMeshNode::instance_transform(int i) const {
     return i >= 0 && i < instance_count() ? Transform3::from_mat4(transforms_[i]) : Transform3();
 }
 
-void MultiMeshNode::set_instance_color(int i, glm::vec4 c) {
+void InstancedMeshNode::set_instance_color(int i, glm::vec4 c) {
     if (i < 0 || i >= instance_count()) return;
     colors_[i] = c;
     mark_changed();
 }
 
-glm::vec4 MultiMeshNode::instance_color(int i) const { return i >= 0 && i < instance_count() ? colors_[i] : glm::vec4(1.0f); }
+glm::vec4 InstancedMeshNode::instance_color(int i) const { return i >= 0 && i < instance_count() ? colors_[i] : glm::vec4(1.0f); }
 
-void MultiMeshNode::set_visible_instance_count(int n) {
+void InstancedMeshNode::set_visible_instance_count(int n) {
     visible_count_ = std::max(n, -1);
     mark_changed();
 }
 
-void MultiMeshNode::fill_instance(RenderInstance& inst) {
+void InstancedMeshNode::fill_instance(RenderInstance& inst) {
     inst.mesh = mesh_;
     inst.multi = true;
     inst.instance_transforms = transforms_;
@@ -49,7 +49,7 @@ void MultiMeshNode::fill_instance(RenderInstance& inst) {
     inst.visible_instance_count = visible_count_;
 }
 
-Aabb MultiMeshNode::local_aabb() const {
+Aabb InstancedMeshNode::local_aabb() const {
     if (!mesh_ || transforms_.empty()) return {};
     const int n = visible_count_ < 0 ? instance_count() : std::min(visible_count_, instance_count());
     if (n == 0) return {};

@@ -37,13 +37,13 @@ struct ShaderCode {
 
 using ShaderParam = std::variant<bool, float, glm::vec2, glm::vec3, glm::vec4, std::shared_ptr<Texture>>;
 
-class ShaderMaterial : public Material {
+class GlslMaterial : public Material {
 public:
-    explicit ShaderMaterial(std::shared_ptr<ShaderCode> code = nullptr) : code_(std::move(code)) {}
+    explicit GlslMaterial(std::shared_ptr<ShaderCode> code = nullptr) : code_(std::move(code)) {}
     // nullptr when the shader cannot be found.
-    static std::shared_ptr<ShaderMaterial> load(const std::string& path);
+    static std::shared_ptr<GlslMaterial> load(const std::string& path);
 
-    std::shared_ptr<Material> copy() const override { return std::make_shared<ShaderMaterial>(*this); }
+    std::shared_ptr<Material> copy() const override { return std::make_shared<GlslMaterial>(*this); }
     bool is_transparent() const override { return code_ && code_->transparent; }
 
     const std::shared_ptr<ShaderCode>& code() const { return code_; }

@@ -1,4 +1,4 @@
-#include "engine/render/text_label_3d.h"
+#include "engine/render/world_label.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,25 +58,25 @@ Image draw_text_image(const std::string& text, std::shared_ptr<Font> font, int f
     return img;
 }
 
-TextLabel3D::TextLabel3D(std::string name) : SpriteNode(std::move(name)) {
+WorldLabel::WorldLabel(std::string name) : SpriteNode(std::move(name)) {
     set_pixel_size(0.005f);
     set_billboard(true);
 }
 
-void TextLabel3D::set_text(std::string text) {
+void WorldLabel::set_text(std::string text) {
     if (text == text_) return;
     text_ = std::move(text);
     stale_ = true;
     mark_changed();
 }
 
-void TextLabel3D::set_font(std::shared_ptr<Font> font) { font_ = std::move(font), stale_ = true, mark_changed(); }
-void TextLabel3D::set_font_size(int px) { font_size_ = std::clamp(px, 1, 512), stale_ = true, mark_changed(); }
-void TextLabel3D::set_outline_size(int px) { outline_size_ = std::clamp(px, 0, 64), stale_ = true, mark_changed(); }
-void TextLabel3D::set_color(glm::vec4 c) { color_ = c, stale_ = true, mark_changed(); }
-void TextLabel3D::set_outline_color(glm::vec4 c) { outline_color_ = c, stale_ = true, mark_changed(); }
+void WorldLabel::set_font(std::shared_ptr<Font> font) { font_ = std::move(font), stale_ = true, mark_changed(); }
+void WorldLabel::set_font_size(int px) { font_size_ = std::clamp(px, 1, 512), stale_ = true, mark_changed(); }
+void WorldLabel::set_outline_size(int px) { outline_size_ = std::clamp(px, 0, 64), stale_ = true, mark_changed(); }
+void WorldLabel::set_color(glm::vec4 c) { color_ = c, stale_ = true, mark_changed(); }
+void WorldLabel::set_outline_color(glm::vec4 c) { outline_color_ = c, stale_ = true, mark_changed(); }
 
-void TextLabel3D::redraw() {
+void WorldLabel::redraw() {
     stale_ = false;
     Image img = draw_text_image(text_, font_, font_size_, outline_size_, color_, outline_color_);
     if (img.empty()) set_texture(nullptr);
@@ -84,7 +84,7 @@ void TextLabel3D::redraw() {
     else set_texture(Texture::from_image(std::move(img)));
 }
 
-void TextLabel3D::fill_instance(RenderInstance& inst) {
+void WorldLabel::fill_instance(RenderInstance& inst) {
     if (stale_) redraw();
     SpriteNode::fill_instance(inst);
 }

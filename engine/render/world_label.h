@@ -10,9 +10,9 @@ class Font;
 class Image;
 
 // Text drawn into a picture of its own and shown like a sprite (facing the camera by default).
-class TextLabel3D : public SpriteNode {
+class WorldLabel : public SpriteNode {
 public:
-    explicit TextLabel3D(std::string name = "TextLabel3D");
+    explicit WorldLabel(std::string name = "WorldLabel");
 
     void set_text(std::string text);
     const std::string& text() const { return text_; }
