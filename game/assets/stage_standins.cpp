@@ -1,4 +1,5 @@
 #include "game/assets/stage_standins.h"
+#include "game/assets/standin_assets.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -9,7 +10,7 @@
 #include "engine/animation/standin_models.h"
 #include "engine/animation/standin_props.h"
 #include "engine/render/image.h"
-#include "engine/render/shader_material.h"
+#include "engine/render/glsl_material.h"
 #include "engine/render/texture.h"
 #include "game/campaign/core_tiers.h"
 
@@ -118,7 +119,7 @@ void material(inout Surface s) {
 }  // namespace
 
 void register_stage_standins() {
-    eng::register_kit_standins();
+    register_standin_assets();
     auto& models = eng::ModelRegistry::instance();
     for (const CoreTierEntry& row : CORE_TIERS) {
         if (models.has(row.model_path)) continue;

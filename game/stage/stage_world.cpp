@@ -14,7 +14,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_node.h"
 #include "engine/render/primitives.h"
-#include "engine/render/shader_material.h"
+#include "engine/render/glsl_material.h"
 #include "engine/render/texture.h"
 #include "game/assets/stage_standins.h"
 #include "game/campaign/core_tiers.h"
@@ -37,7 +37,7 @@ glm::vec3 rgb(uint32_t hex) { return theme_color_rgb(hex); }
 int round_half_away(float v) { return static_cast<int>(std::round(v)); }
 
 std::shared_ptr<eng::Material> grass_material() {
-    auto material = eng::ShaderMaterial::load(std::string(GRASS_SHADER));
+    auto material = eng::GlslMaterial::load(std::string(GRASS_SHADER));
     if (!material) return nullptr;
     material->set_param("grass_texture", eng::Texture::load(std::string(GRASS_TEXTURE)));
     if (eng::os::has_feature("web")) material->set_param("brightness", StageWorld::WEB_GRASS_BRIGHTNESS);
@@ -183,7 +183,7 @@ void StageWorld::refresh_core_road_decal(int highest_cleared_stage) {
     core_road_root = stage_->make_child<eng::WorldNode>("CoreRoadDecal");
     core_road_root->set_position(ROAD_POSITION);
     core_road_root->set_yaw(glm::radians(90.0f));
-    auto material = std::make_shared<eng::StandardMaterial>();
+    auto material = std::make_shared<eng::SurfaceMaterial>();
     material->unshaded = true;
     material->transparent = true;
     material->double_sided = true;

@@ -1,0 +1,26 @@
+#include "game/structures/current_camera.h"
+
+#include <vector>
+
+#include "engine/render/camera_node.h"
+#include "engine/scene/tree.h"
+
+namespace varnhold {
+
+eng::CameraNode* current_camera(const eng::NodeTree& tree) {
+    static const eng::NodeTree* cached_tree = nullptr;
+    static uint64_t cached_frame = ~0ull;
+    static eng::ObjectId cached_id = 0;
+    if (cached_tree != &tree || cached_frame != tree.frame_count()) {
+        cached_tree = &tree;
+        cached_frame = tree.frame_count();
+        cached_id = 0;
+        std::vector<eng::CameraNode*> cameras;
+        tree.root()->collect_descendants_of<eng::CameraNode>(cameras);
+        for (auto* c : cameras)
+            if (c->is_current()) cached_id = c->id();
+    }
+    return cached_id ? dynamic_cast<eng::CameraNode*>(eng::object_from_id(cached_id)) : nullptr;
+}
+
+}  // namespace varnhold
