@@ -6,6 +6,7 @@
 #include "game/campaign/core_tiers.h"
 #include "game/hero/player.h"
 #include "game/stage/varnhold_stage.h"
+#include "game/structures/structure_scenes.h"
 #include "game/structures/varnhold_structure.h"
 
 namespace varnhold {
@@ -49,6 +50,7 @@ std::unique_ptr<eng::Node> make_player() {
 
 void register_stage_scenes() {
     register_stage_standins();
+    register_structure_scenes();
     auto& scenes = eng::SceneRegistry::instance();
     if (!scenes.has(VarnholdStage::CORE_SCENE)) scenes.register_scene(VarnholdStage::CORE_SCENE, make_core);
     if (!scenes.has(VarnholdStage::PLAYER_SCENE)) scenes.register_scene(VarnholdStage::PLAYER_SCENE, make_player);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -34,6 +35,17 @@ float back_out(float t) {
 void play_sfx(const eng::Node& from, std::string_view id) {
     if (!from.tree()) return;
     if (auto* audio = from.tree()->root()->find_child_of<AudioDirector>(AudioDirector::NODE_NAME)) audio->play_sfx(id, &from);
+}
+
+// One darkened copy per source material and brightness, shared by every turret so they batch.
+std::shared_ptr<eng::SurfaceMaterial> darkened(const eng::SurfaceMaterial& src, float brightness) {
+    static std::map<std::pair<const eng::SurfaceMaterial*, float>, std::shared_ptr<eng::SurfaceMaterial>> made;
+    auto& copy = made[{&src, brightness}];
+    if (!copy) {
+        copy = std::static_pointer_cast<eng::SurfaceMaterial>(src.copy());
+        copy->albedo_color = {glm::vec3(src.albedo_color) * brightness, src.albedo_color.a};
+    }
+    return copy;
 }
 
 }  // namespace
@@ -77,9 +89,7 @@ void VarnholdCrossbowTurret::darken_model() {
         for (int s = 0; s < m->surface_count(); ++s) {
             auto* src = dynamic_cast<eng::SurfaceMaterial*>(m->effective_material(s).get());
             if (!src) continue;
-            auto copy = std::static_pointer_cast<eng::SurfaceMaterial>(src->copy());
-            copy->albedo_color = {glm::vec3(src->albedo_color) * b, src->albedo_color.a};
-            m->set_surface_override(s, copy);
+            m->set_surface_override(s, darkened(*src, b));
         }
     }
 }
