@@ -8,11 +8,11 @@
 namespace varnhold {
 
 eng::CameraNode* current_camera(const eng::NodeTree& tree) {
-    static const eng::NodeTree* cached_tree = nullptr;
+    static eng::ObjectId cached_root = 0;  // trees may reuse an address, ids never
     static uint64_t cached_frame = ~0ull;
     static eng::ObjectId cached_id = 0;
-    if (cached_tree != &tree || cached_frame != tree.frame_count()) {
-        cached_tree = &tree;
+    if (cached_root != tree.root()->id() || cached_frame != tree.frame_count()) {
+        cached_root = tree.root()->id();
         cached_frame = tree.frame_count();
         cached_id = 0;
         std::vector<eng::CameraNode*> cameras;

@@ -99,7 +99,10 @@ std::unique_ptr<eng::Node> build_scene(const BuildingCatalogEntry& row) {
     if (row.category == BuildingCategory::defense && row.id.find("stakes") == std::string_view::npos) s->join_group("wall");
 
     auto* visual = s->make_child<eng::WorldNode>("Visual");
-    visual->add_child(make_structure_model(profile));
+    eng::Node* model = visual->add_child(make_structure_model(profile));
+    // The palace's construction stages sit right under Visual, where the foundation looks for them.
+    for (const char* stage : {"Stage1", "Stage2", "Stage3"})
+        if (eng::Node* n = model->find_child(stage)) n->reparent(visual);
     const glm::vec2 half = row.placement_radius ? glm::vec2(*row.placement_radius) : row.half_extents;
     std::shared_ptr<eng::Shape> shape;
     if (row.placement_radius) shape = std::make_shared<eng::CylinderShape>(*row.placement_radius, height);

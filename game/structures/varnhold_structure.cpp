@@ -72,8 +72,10 @@ void VarnholdStructure::set_active(bool value, bool refill) {
     if (visual_) visual_->set_visible(active);
     if (collision_) collision_->set_disabled_deferred(!active);
     if (health_bar_) {
-        health_bar_->set_visible(active);
+        // Fed first: a bar that hides when full decides its own visibility while active.
         feed_health_bar();
+        if (!active) health_bar_->hide();
+        else if (!health_bar_->hide_when_full) health_bar_->show();
     }
     if (slot_marker_) slot_marker_->set_visible(!active);
     update_ruin_visual();

@@ -12,7 +12,7 @@ namespace varnhold {
 namespace {
 
 struct StackCache {
-    const eng::NodeTree* tree = nullptr;
+    eng::ObjectId root = 0;  // the tree's root: trees may reuse an address, ids never
     uint64_t frame = ~0ull;
     std::map<std::string, double, std::less<>> totals;
 };
@@ -61,8 +61,8 @@ void VarnholdUtilityStructure::scale_stats(const std::map<std::string, double>& 
 
 double VarnholdUtilityStructure::stacked_total(const eng::NodeTree& tree, std::string_view field) {
     StackCache& cache = stack_cache();
-    if (cache.tree != &tree || cache.frame != tree.frame_count()) {
-        cache.tree = &tree;
+    if (cache.root != tree.root()->id() || cache.frame != tree.frame_count()) {
+        cache.root = tree.root()->id();
         cache.frame = tree.frame_count();
         cache.totals.clear();
     } else if (auto it = cache.totals.find(field); it != cache.totals.end()) {
