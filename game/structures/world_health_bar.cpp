@@ -113,8 +113,9 @@ void WorldHealthBar::on_ready() {
 }
 
 void WorldHealthBar::on_frame(double) {
-    eng::CameraNode* cam = tree() ? current_camera(*tree()) : nullptr;
-    if (!cam || !visible()) return;
+    if (!visible() || !tree()) return;
+    eng::CameraNode* cam = current_camera(*tree());
+    if (!cam) return;
     const glm::vec3 right = glm::normalize(cam->global_transform().basis[0]);
     const glm::vec3 p = global_position();
     const glm::vec2 a = cam->project_to_screen(p - right * (width / 2));
