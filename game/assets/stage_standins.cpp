@@ -12,6 +12,7 @@
 #include "engine/render/image.h"
 #include "engine/render/glsl_material.h"
 #include "engine/render/texture.h"
+#include "game/assets/standin_assets.h"
 #include "game/campaign/core_tiers.h"
 
 namespace varnhold {
@@ -51,7 +52,8 @@ eng::ModelData core_model(int tier) {
 
 eng::MeshData bamboo_mesh() {
     eng::MeshBuilder mb;
-    constexpr float STALKS[5][3] = {{0, 0, 3.6f}, {0.35f, 0.1f, 3.0f}, {-0.3f, 0.2f, 3.3f}, {0.1f, -0.35f, 2.7f}, {-0.2f, -0.25f, 3.1f}};
+    constexpr float STALKS[5][3] = {
+        {0, 0, 3.6f}, {0.35f, 0.1f, 3.0f}, {-0.3f, 0.2f, 3.3f}, {0.1f, -0.35f, 2.7f}, {-0.2f, -0.25f, 3.1f}};
     for (const auto& s : STALKS) {
         mb.cylinder(eng::MeshBuilder::at({s[0], 0, s[1]}), 0.07f, 0.05f, s[2], rgb(0x6f9a3c), -1, 6);
         mb.sphere(eng::MeshBuilder::at({s[0], s[2], s[1]}), 0.45f, rgb(0x4f7f2c), -1, 3, 6);
@@ -61,10 +63,14 @@ eng::MeshData bamboo_mesh() {
 
 eng::ModelData scenery_model(std::string_view path) {
     eng::MeshData mesh;
-    if (path == LEGACY_SCENERY_MODELS[0]) mesh = eng::build_rock_mesh(1.0f, 7);
-    else if (path == LEGACY_SCENERY_MODELS[1]) mesh = eng::build_dead_tree_mesh(3.0f);
-    else if (path == LEGACY_SCENERY_MODELS[2]) mesh = eng::build_pine_mesh(4.0f);
-    else mesh = bamboo_mesh();
+    if (path == LEGACY_SCENERY_MODELS[0])
+        mesh = eng::build_rock_mesh(1.0f, 7);
+    else if (path == LEGACY_SCENERY_MODELS[1])
+        mesh = eng::build_dead_tree_mesh(3.0f);
+    else if (path == LEGACY_SCENERY_MODELS[2])
+        mesh = eng::build_pine_mesh(4.0f);
+    else
+        mesh = bamboo_mesh();
     float top = 0.01f;
     for (const glm::vec3& p : mesh.positions) top = std::max(top, p.y);
     return scaled_static_model(std::string(path), std::move(mesh), SCENERY_STANDIN_HEIGHT / top);

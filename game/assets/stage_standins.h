@@ -13,8 +13,8 @@ inline constexpr std::string_view STONE_ROAD_TEXTURE = "assets/environment/decal
 inline constexpr std::string_view HERO_MODEL = "assets/characters/zu";
 // The flat map's four scenery models, in the order the scenery spots cycle through them.
 inline constexpr std::array<std::string_view, 4> LEGACY_SCENERY_MODELS = {
-    "assets/ground/rock_cluster_optimized", "assets/ground/dead_tree_optimized",
-    "assets/ground/pine_tree_optimized", "assets/ground/bamboo_cluster_optimized"};
+    "assets/ground/rock_cluster_optimized", "assets/ground/dead_tree_optimized", "assets/ground/pine_tree_optimized",
+    "assets/ground/bamboo_cluster_optimized"};
 
 // Registers every stand-in above and the core's eight tier models; calling it again changes nothing.
 void register_stage_standins();

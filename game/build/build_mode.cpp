@@ -45,7 +45,8 @@ int BuildMode::used_building_slots(BuildingSlotKind kind) const {
 void BuildMode::toggle_structure_selection_at(const eng::CameraNode* camera, glm::vec2 screen_point) {
     VarnholdStructure* hit = nullptr;
     if (camera) {
-        const auto point = ground_point(camera->ray_origin(screen_point), camera->ray_direction(screen_point), PICK_DISTANCE);
+        const auto point =
+            ground_point(camera->ray_origin(screen_point), camera->ray_direction(screen_point), PICK_DISTANCE);
         for (size_t i = 0; point && i < placed_structures.size() && !hit; ++i)
             if (placed_structures[i] && footprint_contains(*placed_structures[i], *point)) hit = placed_structures[i];
     }

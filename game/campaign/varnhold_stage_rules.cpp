@@ -60,6 +60,13 @@ double grade(int s) { return std::max(0.0, static_cast<double>(stage_of(s)) - 1.
 
 double growth(const GrowthCurve& c, double g) { return 1.0 + c.linear * g + c.curved * std::pow(g, c.power); }
 
+template <size_t N>
+double step_value(const std::array<StageStep, N>& steps, int s) {
+    for (const StageStep& step : steps)
+        if (s <= step.up_to_stage) return step.value;
+    return steps.back().value;
+}
+
 bool wave_one_excluded(EnemyTypeId type) {
     return std::find(Rules::WAVE_ONE_EXCLUDED.begin(), Rules::WAVE_ONE_EXCLUDED.end(), type) !=
            Rules::WAVE_ONE_EXCLUDED.end();
@@ -123,12 +130,7 @@ const std::array<EnemyTypeId, 80> VarnholdStageRules::BOSS_SCHEDULE = {
     T::breach_general, T::stone_throwing_giant, T::decay_crow, T::breach_general, T::black_armor_demon_king,
 };
 
-int VarnholdStageRules::waves_per_stage(int s) {
-    s = stage_of(s);
-    if (s <= 2) return 3;
-    if (s <= 6) return 4;
-    return 5;
-}
+int VarnholdStageRules::waves_per_stage(int s) { return static_cast<int>(step_value(WAVES_PER_STAGE, stage_of(s))); }
 
 double VarnholdStageRules::wave_count_scale(int s) {
     s = stage_of(s);
@@ -159,12 +161,7 @@ std::vector<int> VarnholdStageRules::wave_counts(int s) {
 }
 
 int VarnholdStageRules::spawn_group_size(int s) {
-    s = stage_of(s);
-    if (s <= 2) return 8;
-    if (s == 3) return 12;
-    if (s == 4) return 16;
-    if (s <= 6) return 20;
-    return 24;
+    return static_cast<int>(step_value(SPAWN_GROUP_SIZES, stage_of(s)));
 }
 
 double VarnholdStageRules::spawn_interval(int s, int w) {
@@ -226,12 +223,7 @@ std::vector<std::pair<EnemyTypeId, double>> VarnholdStageRules::roster_weights(i
     return out;
 }
 
-double VarnholdStageRules::wolf_weight(int s) {
-    s = stage_of(s);
-    if (s < 15) return 4.0;
-    if (s <= 20) return 2.0;
-    return 0.0;
-}
+double VarnholdStageRules::wolf_weight(int s) { return step_value(WOLF_WEIGHTS, stage_of(s)); }
 
 EnemyTypeId VarnholdStageRules::early_enemy_type(int s, int w, int i) {
     s = stage_of(s);
@@ -331,10 +323,7 @@ double VarnholdStageRules::boss_base_health(int s, double base_health) {
 }
 
 double VarnholdStageRules::regular_boss_min_base_health(int s) {
-    s = stage_of(s);
-    if (s < 8) return 54.0;
-    if (s < 10) return 105.0;
-    return 240.0;
+    return step_value(REGULAR_BOSS_MIN_BASE_HEALTH, stage_of(s));
 }
 
 bool VarnholdStageRules::is_endless(int s) { return stage_of(s) >= ENDLESS_START_STAGE; }

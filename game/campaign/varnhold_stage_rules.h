@@ -33,6 +33,13 @@ struct GrowthCurve {
     double power = 1.0;
 };
 
+// A value that holds up to a stage: tables of these are read by the first row whose
+// up_to_stage covers the stage; the last row covers every stage after.
+struct StageStep {
+    int up_to_stage = 0;
+    double value = 0.0;
+};
+
 class VarnholdStageRules {
 public:
     static constexpr int MAX_ENEMIES_PER_WAVE = 180;
@@ -87,6 +94,18 @@ public:
 
     static constexpr GrowthCurve HEALTH_GROWTH = {.linear = 0.18, .curved = 0.018, .power = 1.28};
     static constexpr GrowthCurve DAMAGE_GROWTH = {.linear = 0.09, .curved = 0.008, .power = 1.22};
+
+    static constexpr std::array<StageStep, 3> WAVES_PER_STAGE = {
+        {{.up_to_stage = 2, .value = 3}, {.up_to_stage = 6, .value = 4}, {.up_to_stage = 7, .value = 5}}};
+    static constexpr std::array<StageStep, 5> SPAWN_GROUP_SIZES = {{{.up_to_stage = 2, .value = 8},
+                                                                    {.up_to_stage = 3, .value = 12},
+                                                                    {.up_to_stage = 4, .value = 16},
+                                                                    {.up_to_stage = 6, .value = 20},
+                                                                    {.up_to_stage = 7, .value = 24}}};
+    static constexpr std::array<StageStep, 3> WOLF_WEIGHTS = {
+        {{.up_to_stage = 14, .value = 4.0}, {.up_to_stage = 20, .value = 2.0}, {.up_to_stage = 21, .value = 0.0}}};
+    static constexpr std::array<StageStep, 3> REGULAR_BOSS_MIN_BASE_HEALTH = {
+        {{.up_to_stage = 7, .value = 54.0}, {.up_to_stage = 9, .value = 105.0}, {.up_to_stage = 10, .value = 240.0}}};
 
     struct RosterRow {
         EnemyTypeId type;

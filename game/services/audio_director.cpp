@@ -13,8 +13,15 @@ namespace varnhold {
 
 namespace {
 
-constexpr const char* kBuses[][2] = {
-    {"SFX", "Master"}, {"Combat", "SFX"}, {"Stingers", "SFX"}, {"UI", "SFX"}};
+// The mixer's buses, each sending into its parent.
+struct BusRow {
+    const char* name;
+    const char* send;
+};
+constexpr BusRow BUSES[] = {{.name = "SFX", .send = "Master"},
+                            {.name = "Combat", .send = "SFX"},
+                            {.name = "Stingers", .send = "SFX"},
+                            {.name = "UI", .send = "SFX"}};
 
 bool starts_with(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
 
@@ -61,7 +68,7 @@ void AudioDirector::start_up() {
 }
 
 void AudioDirector::make_buses() {
-    for (const auto& [name, send] : kBuses) {
+    for (const auto& [name, send] : BUSES) {
         if (mixer_.find_bus(name) >= 0) continue;
         int index = mixer_.add_bus(name);
         mixer_.set_bus_send(index, send);

@@ -312,11 +312,17 @@ ProgressReadResult read_progress(const json& root) {
     return {std::move(out), std::nullopt};
 }
 
-ProgressReadResult read_progress_text(std::string_view text) {
-    if (too_deep(text)) return {std::nullopt, ProgressRejection::NotJson};
+std::optional<json> parse_progress_json(std::string_view text) {
+    if (too_deep(text)) return std::nullopt;
     json root = json::parse(text.begin(), text.end(), nullptr, false);
-    if (root.is_discarded()) return {std::nullopt, ProgressRejection::NotJson};
-    return read_progress(root);
+    if (root.is_discarded()) return std::nullopt;
+    return root;
+}
+
+ProgressReadResult read_progress_text(std::string_view text) {
+    auto root = parse_progress_json(text);
+    if (!root) return {std::nullopt, ProgressRejection::NotJson};
+    return read_progress(*root);
 }
 
 json to_json(const ProgressSave& s) {

@@ -96,6 +96,8 @@ struct ProgressReadResult {
     std::optional<ProgressRejection> rejected;  // set otherwise
 };
 
+// JSON text parsed without exceptions; none for malformed text or nesting too deep to handle safely.
+std::optional<nlohmann::json> parse_progress_json(std::string_view text);
 // Parses and reads a file's text defensively: unknown kinds, bad records and non-finite numbers
 // are dropped or defaulted, counts capped; only the whole-file rejections above refuse it.
 ProgressReadResult read_progress_text(std::string_view text);

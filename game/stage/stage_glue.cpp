@@ -36,7 +36,8 @@ void VarnholdStage::update_core_health(double current, double maximum) {
 
 void VarnholdStage::update_weapon_text(int index, const WeaponEntry& data) {
     for (size_t slot = 0; slot < ui_.weapon_buttons.size(); ++slot)
-        if (ui_.weapon_buttons[slot]) ui_.apply_weapon_slot_style(*ui_.weapon_buttons[slot], slot_weapon(player_, slot) == index);
+        if (ui_.weapon_buttons[slot])
+            ui_.apply_weapon_slot_style(*ui_.weapon_buttons[slot], slot_weapon(player_, slot) == index);
     set_status(eng::tr_format("当前武器：%s", {VarnholdLocale::text(data.name)}));
 }
 
@@ -50,8 +51,10 @@ void VarnholdStage::refresh_mount_unlock() {
     if (!player_) return;
     player_->mount_unlocked = campaign().highest_unlocked_stage >= Player::MOUNT_UNLOCK_STAGE;
     player_->start_mounted = campaign().mount_selected;
-    if (!player_->mount_unlocked) player_->set_mounted(false);
-    else if (!battle_.state().battle_started) apply_build_phase_mount();
+    if (!player_->mount_unlocked)
+        player_->set_mounted(false);
+    else if (!battle_.state().battle_started)
+        apply_build_phase_mount();
     update_mount_button();
 }
 
@@ -88,7 +91,8 @@ void VarnholdStage::update_mount_button() {
     button->set_visible(player_->mount_unlocked);
     if (player_->horse_dead) {
         const ResourceBundle cost = horse_revive_cost();
-        button->set_text(eng::tr_format("复活马\n铜%d 铁%d", {cost.get(ResourceKind::coin), cost.get(ResourceKind::iron)}));
+        button->set_text(
+            eng::tr_format("复活马\n铜%d 铁%d", {cost.get(ResourceKind::coin), cost.get(ResourceKind::iron)}));
         button->set_tooltip(eng::tr_format("复活坐骑：%s", {format_cost(cost)}));
         ui_.apply_toggle_button_style(*button, can_afford(campaign().resources, cost));
         return;
@@ -116,17 +120,18 @@ void VarnholdStage::refresh_weapon_slot_buttons() {
 void VarnholdStage::update_resource_ui() {
     const BattleState& b = battle_.state();
     const CampaignState& c = campaign();
-    if (ui_.resource_bar) ui_.resource_bar->set_resources(b.battle_started ? b.battle_loot : c.resources, b.battle_started);
+    if (ui_.resource_bar)
+        ui_.resource_bar->set_resources(b.battle_started ? b.battle_loot : c.resources, b.battle_started);
     if (!ui_.resource_label) return;
     if (b.battle_started) {
-        ui_.resource_label->set_text(eng::tr_format("等级：%d　经验：%d/%d\n击杀：%d",
-                                                    {c.level, c.experience, static_cast<int64_t>(c.level) * 10, b.kills}));
+        ui_.resource_label->set_text(eng::tr_format(
+            "等级：%d　经验：%d/%d\n击杀：%d", {c.level, c.experience, static_cast<int64_t>(c.level) * 10, b.kills}));
         return;
     }
-    ui_.resource_label->set_text(eng::tr_format("已建 墙 %d　塔 %d　功能 %d",
-                                                {build_.used_building_slots(BuildingSlotKind::wall),
-                                                 build_.used_building_slots(BuildingSlotKind::tower),
-                                                 build_.used_building_slots(BuildingSlotKind::function)}));
+    ui_.resource_label->set_text(eng::tr_format(
+        "已建 墙 %d　塔 %d　功能 %d",
+        {build_.used_building_slots(BuildingSlotKind::wall), build_.used_building_slots(BuildingSlotKind::tower),
+         build_.used_building_slots(BuildingSlotKind::function)}));
 }
 
 }  // namespace varnhold

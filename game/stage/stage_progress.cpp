@@ -39,14 +39,19 @@ FileState inspect(const std::string& path) {
     auto text = eng::files::read_text(path);
     out.kind = FileState::Kind::Unusable;
     if (!text) return out;
-    ProgressReadResult read = read_progress_text(*text);
+    auto root = parse_progress_json(*text);
+    if (!root) {
+        out.why = ProgressRejection::NotJson;
+        return out;
+    }
+    ProgressReadResult read = read_progress(*root);
     if (!read.save) {
         out.why = *read.rejected;
         return out;
     }
     out.kind = FileState::Kind::Usable;
     out.text = std::move(*text);
-    out.root = json::parse(out.text, nullptr, false);
+    out.root = std::move(*root);
     out.save = std::move(read.save);
     return out;
 }
@@ -61,8 +66,8 @@ std::string utc_stamp() {
 }
 
 bool parses_as_object(const std::string& text) {
-    json j = json::parse(text, nullptr, false);
-    return j.is_object();
+    auto j = parse_progress_json(text);
+    return j && j->is_object();
 }
 }  // namespace
 

@@ -27,8 +27,8 @@ std::unique_ptr<eng::Node> make_core() {
         model->set_scale(glm::vec3(first.model_scale));
         visual->add_child(std::move(model))->join_group(StageWorld::CAMERA_FADE_GROUP);
     }
-    auto* collision = core->make_child<eng::CollisionShapeNode>(std::make_shared<eng::BoxShape>(CORE_COLLISION_SIZE),
-                                                                "Collision");
+    auto* collision =
+        core->make_child<eng::CollisionShapeNode>(std::make_shared<eng::BoxShape>(CORE_COLLISION_SIZE), "Collision");
     collision->set_position({0.0f, CORE_COLLISION_SIZE.y / 2, 0.0f});
     return core;
 }

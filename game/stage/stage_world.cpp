@@ -102,7 +102,8 @@ void StageWorld::create_scenery(eng::WorldNode& stage) {
     legacy_scenery_root = stage.make_child<eng::WorldNode>("LegacyScenery");
     eng::RandomGenerator& rng = eng::global_rng();
     for (int i = 0; i < LEGACY_SCENERY_SPOTS; ++i) {
-        auto model = eng::ModelLoader::instance(LEGACY_SCENERY_MODELS[static_cast<size_t>(i) % LEGACY_SCENERY_MODELS.size()]);
+        auto model =
+            eng::ModelLoader::instance(LEGACY_SCENERY_MODELS[static_cast<size_t>(i) % LEGACY_SCENERY_MODELS.size()]);
         if (!model) continue;
         model->set_position(LEGACY_SCENERY_POINTS[i]);
         model->set_yaw(static_cast<float>(rng.randf_range(0.0, 2.0 * M_PI)));
@@ -133,8 +134,10 @@ void StageWorld::apply_core_tier(VarnholdStructure& core, int tier, int highest_
     tier = clamp_core_tier(tier);
     const CoreTierEntry& row = core_tier_entry(tier);
     core.set_yaw(glm::radians(row.yaw_deg));
-    if (tier == NO_FOUNDATION_CORE_TIER) core.set_meta(VarnholdStructure::META_NO_FOUNDATION, true);
-    else core.remove_meta(VarnholdStructure::META_NO_FOUNDATION);
+    if (tier == NO_FOUNDATION_CORE_TIER)
+        core.set_meta(VarnholdStructure::META_NO_FOUNDATION, true);
+    else
+        core.remove_meta(VarnholdStructure::META_NO_FOUNDATION);
     core.foundation_gap = -1.0f;
     core.update_foundation();
     // The tier's strength never waits for its model: a build without the model still plays the
@@ -148,8 +151,10 @@ void StageWorld::apply_core_tier(VarnholdStructure& core, int tier, int highest_
     eng::ModelSource source = eng::ModelSource::Missing;
     auto model = eng::ModelLoader::instance(row.model_path, &source);
     if (!model) {
-        if (source == eng::ModelSource::Missing) eng::log_error(eng::strformat("主城 Lv%d 模型未打包；保留当前模型", tier));
-        else eng::log_error(eng::strformat("主城 Lv%d 模型无法实例化；保留当前模型", tier));
+        if (source == eng::ModelSource::Missing)
+            eng::log_error(eng::strformat("主城 Lv%d 模型未打包；保留当前模型", tier));
+        else
+            eng::log_error(eng::strformat("主城 Lv%d 模型无法实例化；保留当前模型", tier));
         return;
     }
     eng::WorldNode* visual = core.visual();
@@ -167,8 +172,10 @@ void StageWorld::apply_core_tier(VarnholdStructure& core, int tier, int highest_
 
 void StageWorld::refresh_core_road_decal(int highest_cleared_stage) {
     std::string_view path;
-    if (highest_cleared_stage >= STONE_ROAD_STAGE) path = STONE_ROAD_TEXTURE;
-    else if (highest_cleared_stage >= DIRT_ROAD_STAGE) path = DIRT_ROAD_TEXTURE;
+    if (highest_cleared_stage >= STONE_ROAD_STAGE)
+        path = STONE_ROAD_TEXTURE;
+    else if (highest_cleared_stage >= DIRT_ROAD_STAGE)
+        path = DIRT_ROAD_TEXTURE;
     if (core_road_root) {
         core_road_root->destroy_later();
         core_road_root->set_name("CoreRoadDecalRetired");

@@ -196,9 +196,10 @@ void VarnholdStage::begin_placement() {
     ui_.show_build_phase(true);
     refresh_mount_unlock();
     const CampaignState& c = campaign();
-    if (c.test_mode_persists) set_status(eng::tr("• 测试模式：设置与进度会保存到当前存档"));
-    else if (c.test_mode_active) set_status(eng::tr("• 测试模式：本局资源与进度不会写入正式存档"));
-    else set_status(eng::tr("• 使用库存材料扩建或修复，确认后开始战斗"));
+    const char* status = c.test_mode_persists  ? "• 测试模式：设置与进度会保存到当前存档"
+                         : c.test_mode_active ? "• 测试模式：本局资源与进度不会写入正式存档"
+                                              : "• 使用库存材料扩建或修复，确认后开始战斗";
+    set_status(eng::tr(status));
     if (ui_.wave_label) ui_.wave_label->set_text(eng::tr("建设阶段"));
     ui_.set_start_stage(c.current_stage);
     update_resource_ui();
@@ -277,13 +278,13 @@ bool VarnholdStage::pointer_echoes_touch(glm::vec2 pointer_position) const {
            glm::distance(pointer_position, last_touch_press_position) < ECHO_RADIUS_PX;
 }
 
-void VarnholdStage::on_input(eng::InputEvent& event) {
-    const bool build_bar_showing = ui_.placement_panel && ui_.placement_panel->is_visible_in_tree();
+void VarnholdStage::on_input(eng::UserInput& event) {
+    const bool build_bar_showing = ui_.placement_panel && ui_.placement_panel->is_shown();
     if (battle_.state().battle_started || !build_bar_showing) return;
     handle_build_phase_press(event);
 }
 
-void VarnholdStage::handle_build_phase_press(eng::InputEvent& event) {
+void VarnholdStage::handle_build_phase_press(eng::UserInput& event) {
     glm::vec2 position;
     bool pressed = false;
     const int64_t now = static_cast<int64_t>(eng::clock::ticks_msec());

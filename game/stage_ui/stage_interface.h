@@ -34,9 +34,9 @@ public:
     static constexpr const char* PLACEMENT_UI_GROUP = "placement_ui";
     static constexpr int INTERFACE_LAYER = 1, COMBAT_LAYER = 10, PLACEMENT_LAYER = 20, MODAL_LAYER = 30;
     // Icon pictures of the three weapons, by weapon index.
-    static constexpr std::array<std::string_view, 3> HERO_WEAPON_ICONS = {
-        "assets/ui/combat/weapon_short_bow.png", "assets/ui/combat/weapon_long_bow.png",
-        "assets/ui/combat/weapon_saber.png"};
+    static constexpr std::array<std::string_view, 3> HERO_WEAPON_ICONS = {"assets/ui/combat/weapon_short_bow.png",
+                                                                          "assets/ui/combat/weapon_long_bow.png",
+                                                                          "assets/ui/combat/weapon_saber.png"};
     static constexpr float CAMERA_HEIGHT = 15.0f, CAMERA_DISTANCE = 17.0f;  // metres above and behind the rig
 
     // Builds every control under the stage, once.
@@ -67,7 +67,7 @@ public:
     eng::TextLabel* chapter_title_label = nullptr;
     eng::TextLabel* chapter_body_label = nullptr;
     eng::PanelBox* boss_bar = nullptr;
-    eng::CanvasLayer* modal_canvas = nullptr;
+    eng::ScreenLayer* modal_canvas = nullptr;
     eng::WorldNode* camera_rig = nullptr;
     eng::CameraNode* stage_camera = nullptr;
     std::shared_ptr<eng::Theme> varnhold_theme;

@@ -2,6 +2,7 @@
 // never a torn file and never none.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <random>
 #include <sys/wait.h>
@@ -23,7 +24,7 @@ ProgressSave numbered_save(int n) {
     s.highest_cleared_stage = n;
     s.resources.set(ResourceKind::coin, 1000 + n);
     s.buildings.clear();
-    for (int i = 0; i < 40 + n % 60; ++i)
+    for (int i = 0; i < 8 + n % 24; ++i)
         s.buildings.push_back({.id = "wall",
                                .position = {float(i), 0.0f, float(n)},
                                .rotation_y = 0.0f,
@@ -54,8 +55,12 @@ TEST(ProgressKill, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewState) {
     fs::path dir = vh_test::fresh_progress_dir();
     StageProgress first(dir.string());
     ASSERT_EQ(first.save(numbered_save(0), false), SaveOutcome::Written);
+    // Kill within about one save's time, however fast this build and disk are.
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(first.save(numbered_save(0), false), SaveOutcome::Written);
+    const auto one_save = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
     std::mt19937 rng(20261231);
-    std::uniform_int_distribution<int> pause_usec(0, 12000);
+    std::uniform_int_distribution<int> pause_usec(0, static_cast<int>(one_save.count() * 5 / 4) + 500);
     int last = 0;
     int cut_mid_save = 0;  // kills that left a temporary file behind
     for (int kill = 0; kill < KILLS; ++kill) {

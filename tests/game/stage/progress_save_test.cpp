@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "game/hero/hero_growth.h"
 #include "game/stage/progress_save.h"
 #include "progress_test_support.h"
 
@@ -225,4 +226,29 @@ TEST(ProgressRecord, TheFuzzEntryAcceptsItsSeeds) {
     };
     for (const std::string& s : seeds)
         EXPECT_EQ(LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(s.data()), s.size()), 0) << s;
+}
+
+TEST(HeroGrowthRecord, RetiredBowSkillsMigrateOnce) {
+    struct Case {
+        HeroGrowth record;
+        int64_t multi, explosive, power;
+    };
+    const Case cases[] = {
+        {{{"split_arrow", 2}, {"multi_arrow", 1}}, 3, 0, 0},
+        {{{"split_arrow", 3}, {"multi_arrow", 3}, {"power", 4}}, 3, 0, 7},
+        {{{"arrow_rain", 1}, {"explosive_arrow", 2}}, 0, 3, 0},
+        {{{"bow_skills_version", 2}, {"split_arrow", 3}, {"multi_arrow", 1}}, 1, 0, 0},
+        {{{"multi_arrow", 2.0}, {"split_arrow", 3.0}, {"power", 1.0}}, 3, 0, 3},
+    };
+    for (const Case& c : cases) {
+        HeroGrowth g = normalize_growth(eng::Value(c.record));
+        EXPECT_EQ(g.at("multi_arrow").as_int(), c.multi);
+        EXPECT_EQ(g.at("explosive_arrow").as_int(), c.explosive);
+        EXPECT_EQ(g.at("power").as_int(), c.power);
+        EXPECT_FALSE(g.contains("split_arrow"));
+        EXPECT_EQ(g.size(), 11u);
+    }
+    EXPECT_EQ(normalize_growth(eng::Value("nonsense")).at("haste").as_int(), 0);
+    EXPECT_EQ(read_growth_count({{"power", 2.7}}, "power"), 2);
+    EXPECT_EQ(read_growth_count({{"power", 1e30}}, "power"), 0) << "beyond a whole count";
 }

@@ -33,7 +33,9 @@ protected:
         eng::clock::set_simulated_usec(1'000'000'000);
         varnhold::install_global_services(tree);
         // The game's own texts, whatever the machine's language.
-        tree.root()->find_child_of<varnhold::VarnholdLocale>(varnhold::VarnholdLocale::NODE_NAME)->set_language("zh_CN");
+        tree.root()
+            ->find_child_of<varnhold::VarnholdLocale>(varnhold::VarnholdLocale::NODE_NAME)
+            ->set_language("zh_CN");
         varnhold::register_stage_scenes();
     }
 

@@ -15,7 +15,7 @@ namespace {
 
 using vh_test::StageTest;
 
-std::unique_ptr<eng::InputEvent> press(bool touch, glm::vec2 at, bool pressed = true) {
+std::unique_ptr<eng::UserInput> press(bool touch, glm::vec2 at, bool pressed = true) {
     if (touch) {
         auto e = std::make_unique<eng::TouchEvent>();
         e->position = at;
@@ -103,12 +103,12 @@ TEST_F(StagePointerTest, PressOnTheWorldSelectsUnlessTheBuildBarHoldsIt) {
     const glm::vec2 core = core_on_screen();
     // Move the build bar over the core: the press is the bar's.
     eng::PanelBox* bar = stage->interface().placement_panel;
-    bar->place(eng::AnchorPreset::TopLeft, core - glm::vec2(20, 20), {40, 40});
+    bar->place(eng::Anchors::at(0, 0), core - glm::vec2(20, 20), {40, 40});
     frames(1);
     EXPECT_FALSE(send(false, core));
     EXPECT_EQ(stage->build_mode().selected_structure, nullptr);
     // With the bar elsewhere the same press belongs to the world.
-    bar->place(eng::AnchorPreset::TopLeft, {0, 0}, {10, 10});
+    bar->place(eng::Anchors::at(0, 0), {0, 0}, {10, 10});
     frames(1);
     wait_ms(500);
     EXPECT_TRUE(send(false, core));
@@ -140,8 +140,8 @@ TEST_F(StageTest, PerformanceLineOnlyInTestBattlesWithLiveEnemies) {
     testing::internal::CaptureStdout();
     frames(10);  // nobody alive: no line
     b.alive_enemies = 4;
-    frames(1);   // first frame with a live enemy
-    frames(299); // 5 s less one frame: still one line
+    frames(1);    // first frame with a live enemy
+    frames(299);  // 5 s less one frame: still one line
     frames(2);
     const std::string out = testing::internal::GetCapturedStdout();
     size_t lines = 0;
@@ -156,8 +156,13 @@ TEST_F(StageTest, PerformanceLineOnlyInTestBattlesWithLiveEnemies) {
 }
 
 TEST(StageBattlePart, PerformanceLineFormat) {
-    PerformanceSample sample{.stage = 12, .fps = 59, .process_ms = 3.456, .physics_ms = 1.0, .active_enemies = 40,
-                             .nodes = 1234, .draw_calls = 88};
+    PerformanceSample sample{.stage = 12,
+                             .fps = 59,
+                             .process_ms = 3.456,
+                             .physics_ms = 1.0,
+                             .active_enemies = 40,
+                             .nodes = 1234,
+                             .draw_calls = 88};
     EXPECT_EQ(StageBattle::performance_line(sample),
               "[PERF] stage=12 fps=59 process=3.46ms physics=1.00ms active_enemies=40 nodes=1234 draw_calls=88");
 }

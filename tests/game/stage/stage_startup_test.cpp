@@ -52,9 +52,11 @@ TEST_F(StageTest, StartUpBuildsTheSceneInOrderAndEndsInTheBuildPhase) {
 
     const std::vector<std::string> names = child_names(*stage);
     const std::vector<std::string> expected_head = {
-        "EnemyCrowd", "WorldEnvironment", "SunLight", "ObjectLightCompensation", "GroundTile", "GroundTile",
-        "GroundTile", "GroundTile", "GroundTile", "GroundTile", "GroundTile", "GroundTile", "GroundTile",
-        "LegacyScenery", "Enemies", "Drops", "Projectiles", "VarnholdCore", "Player"};
+        "EnemyCrowd",  "WorldEnvironment", "SunLight",   "ObjectLightCompensation",
+        "GroundTile",  "GroundTile",       "GroundTile", "GroundTile",
+        "GroundTile",  "GroundTile",       "GroundTile", "GroundTile",
+        "GroundTile",  "LegacyScenery",    "Enemies",    "Drops",
+        "Projectiles", "VarnholdCore",     "Player"};
     ASSERT_GE(names.size(), expected_head.size());
     EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + expected_head.size()), expected_head);
     EXPECT_NE(stage->find_child("CameraRig"), nullptr);
@@ -105,8 +107,11 @@ class StageLaunchTest : public StageTest, public ::testing::WithParamInterface<L
 TEST_P(StageLaunchTest, LaunchRequestMeetsTheProgressFile) {
     const LaunchCase& p = GetParam();
     if (!p.file.empty()) write_progress(p.file);
-    if (p.test_launch) session().choose_test_stage(p.stage, {{ResourceKind::iron, 5}, {ResourceKind::coin, -3}}, 150, {}, "", p.persist);
-    else session().choose_stage(p.stage);
+    if (p.test_launch)
+        session().choose_test_stage(p.stage, {{ResourceKind::iron, 5}, {ResourceKind::coin, -3}}, 150, {}, "",
+                                    p.persist);
+    else
+        session().choose_stage(p.stage);
     VarnholdStage& s = start_stage();
     const CampaignState& c = s.campaign();
     EXPECT_EQ(c.current_stage, p.want_current);
@@ -135,7 +140,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, StageLaunchTest,
     ::testing::Values(
         LaunchCase{"NormalWithinUnlocked", progress_file(2, 3, 2, true), false, 3, false, 3, 3, 2, false, false},
-        LaunchCase{"NormalAboveUnlockedIsIgnored", progress_file(2, 3, 2, true), false, 5, false, 2, 3, 2, false, false},
+        LaunchCase{"NormalAboveUnlockedIsIgnored", progress_file(2, 3, 2, true), false, 5, false, 2, 3, 2, false,
+                   false},
         LaunchCase{"NormalNegativeIsIgnored", progress_file(2, 3, 2, true), false, -4, false, 2, 3, 2, false, false},
         LaunchCase{"TestNotPersisting", progress_file(40, 50, 49), true, 30, false, 30, 30, 29, false, false},
         LaunchCase{"TestPersisting", progress_file(40, 50, 49), true, 30, true, 30, 50, 49, true, false},
@@ -156,14 +162,16 @@ TEST_F(StageTest, TutorialStartsOnceAndItsEndIsSaved) {
     frames(1);
     EXPECT_EQ(s.stage_tutorial(), nullptr);
     EXPECT_TRUE(s.campaign().tutorial_done);
-    const auto saved = nlohmann::json::parse(eng::files::read_text((user / "varnhold_progress.json").string()).value_or("{}"));
+    const auto saved =
+        nlohmann::json::parse(eng::files::read_text((user / "varnhold_progress.json").string()).value_or("{}"));
     EXPECT_EQ(saved.value("tutorial_done", false), true);
     EXPECT_EQ(s.find_child("StageTutorial"), nullptr);
 }
 
 TEST_F(StageTest, LoadedRegionPicksTheCoreTierAndStoredHealth) {
-    write_progress("{\"version\": 1, \"current_stage\": 25, \"highest_unlocked_stage\": 25, \"highest_cleared_stage\": 24, "
-                   "\"region\": 3, \"core_health\": 600.0}");
+    write_progress(
+        "{\"version\": 1, \"current_stage\": 25, \"highest_unlocked_stage\": 25, \"highest_cleared_stage\": 24, "
+        "\"region\": 3, \"core_health\": 600.0}");
     VarnholdStage& s = start_stage();
     EXPECT_EQ(s.varnhold_core()->structure_name, "寨主府");
     EXPECT_DOUBLE_EQ(s.varnhold_core()->max_health, 1100.0);

@@ -91,8 +91,8 @@ TEST_F(StageTest, GroundTilesFollowTheHeroHalvesAwayFromZero) {
         float x, z;
         glm::ivec2 centre;
     };
-    for (const Case& c : {Case{23.9f, 0, {0, 0}}, Case{24.0f, 0, {1, 0}}, Case{-24.0f, 0, {-1, 0}},
-                          Case{-23.9f, 100.0f, {0, 2}}}) {
+    for (const Case& c :
+         {Case{23.9f, 0, {0, 0}}, Case{24.0f, 0, {1, 0}}, Case{-24.0f, 0, {-1, 0}}, Case{-23.9f, 100.0f, {0, 2}}}) {
         s.player()->set_position({c.x, 0, c.z});
         frames(1);
         EXPECT_EQ(s.world().ground_tile_origin, c.centre) << c.x << " " << c.z;
