@@ -201,8 +201,23 @@ void VarnholdEquipmentMaterials::apply(eng::Node* visual, int level, std::string
 
 std::size_t VarnholdEquipmentMaterials::cache_size() { return cache().size(); }
 
+constexpr const char* THATCH_SOURCE = R"(
+uniform sampler2D albedo_texture;
+void material(inout Surface s) {
+    vec3 straw = texture(albedo_texture, s.uv * 2.0).rgb;
+    s.albedo = mix(s.albedo, straw, 0.85);
+    s.roughness = 0.95;
+}
+)";
+
 void register_equipment_standins() {
     eng::ShaderCode::register_stand_in(std::string(M::SHADER), SHADER_SOURCE);
+    eng::ShaderCode::register_stand_in("shaders/thatch_roof_tuning", THATCH_SOURCE);
+    const std::string thatch = "assets/buildings/zhucheng_Lv1_caowu_optimized_texture_pbr_20250901";
+    eng::Texture::register_stand_in(thatch, [] { return finish_image({0.8f, 0.66f, 0.36f}, {0.62f, 0.48f, 0.22f}); });
+    eng::Texture::register_stand_in(thatch + "_normal", [] { return eng::Image(4, 4, {0.5f, 0.5f, 1.0f, 1.0f}); });
+    eng::Texture::register_stand_in(thatch + "_metallic-texture_pbr_20250901_roughness",
+                                    [] { return eng::Image(4, 4, {0.0f, 0.9f, 0.0f, 1.0f}); });
     const glm::vec3 looks[5][2] = {{{0.55f, 0.4f, 0.26f}, {0.42f, 0.3f, 0.19f}},
                                    {{0.76f, 0.48f, 0.24f}, {0.55f, 0.32f, 0.15f}},
                                    {{0.82f, 0.85f, 0.9f}, {0.6f, 0.64f, 0.7f}},

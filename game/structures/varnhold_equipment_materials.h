@@ -53,7 +53,8 @@ public:
     static std::size_t cache_size();
 };
 
-// Registers the stand-in shader and finish textures (paths above) when no packaged ones exist.
+// Registers the stand-in shaders (equipment surface, thatch roof) and their textures when no
+// packaged ones exist.
 void register_equipment_standins();
 
 }  // namespace varnhold

@@ -5,7 +5,9 @@
 
 #include "engine/core/log.h"
 #include "engine/physics/collision_shape_node.h"
+#include "engine/render/glsl_material.h"
 #include "engine/render/material.h"
+#include "engine/render/texture.h"
 #include "engine/render/mesh_node.h"
 #include "engine/render/primitives.h"
 #include "engine/scene/tree.h"
@@ -54,6 +56,7 @@ void VarnholdStructure::on_ready() {
     }
     set_transform_notify(true);
     defer([this] { update_foundation(); });
+    if (tune_thatch_roof) apply_thatch_roof_material();
     set_active(starts_active, true);
 }
 
@@ -212,6 +215,25 @@ void VarnholdStructure::show_level_labels(eng::NodeTree& tree, bool value) {
         if (auto* label = dynamic_cast<eng::WorldNode*>(n->find_path("ReinforcementVisual/LevelLabel")))
             label->set_visible(value);
     });
+}
+
+void VarnholdStructure::apply_thatch_roof_material() {
+    if (!visual_) return;
+    auto code = eng::ShaderCode::load(THATCH_SHADER);
+    if (!code) return;
+    // One material per structure: later models under Visual keep their own.
+    auto m = std::make_shared<eng::GlslMaterial>(code);
+    const std::string base = "assets/buildings/zhucheng_Lv1_caowu_optimized_texture_pbr_20250901";
+    if (auto t = eng::Texture::load(base)) m->set_param("albedo_texture", t);
+    if (auto t = eng::Texture::load(base + "_normal")) m->set_param("normal_texture", t);
+    if (auto t = eng::Texture::load(base + "_metallic-texture_pbr_20250901_roughness"))
+        m->set_param("metallic_roughness_texture", t);
+    std::vector<eng::MeshNode*> meshes;
+    visual_->collect_descendants_of<eng::MeshNode>(meshes);
+    for (auto* mesh : meshes) {
+        if (!mesh->mesh()) continue;
+        for (int s = 0; s < mesh->surface_count(); ++s) mesh->set_surface_override(s, m);
+    }
 }
 
 void VarnholdStructure::refresh_overlay() {

@@ -53,6 +53,8 @@ public:
     double max_health = 160.0;
     bool starts_active = true;
     double max_hit_ratio = 0.0;  // above 0: one hit takes at most this share of max_health
+    bool tune_thatch_roof = false;  // dress every mesh under Visual with the thatch material at start
+    static constexpr const char* THATCH_SHADER = "shaders/thatch_roof_tuning";
     // The scene the structure was made from, by file name without folder ("crossbow_turret"):
     // picks the material profile and groups copies of one kind. Set by the scene factory.
     std::string scene_profile;
@@ -110,6 +112,7 @@ public:
     static void show_level_labels(eng::NodeTree& tree, bool value);
     static bool level_labels_visible();
     void refresh_overlay();
+    void apply_thatch_roof_material();
     void update_reinforcement_visual();
 
     eng::Signal<double, double> health_changed;  // current, maximum

@@ -245,3 +245,17 @@ TEST_F(StructuresTest, EveryCatalogueRowBuildsWithTheChildrenItsKindLooksUp) {
         s->destroy_now();
     }
 }
+
+TEST_F(StructuresTest, ThatchRoofDressesTheSceneMeshesOnlyAtStart) {
+    auto scene = make_structure_scene("scenes/gameplay/annex_hut_structure");
+    auto* hut = static_cast<VarnholdStructure*>(scene.get());
+    hut->tune_thatch_roof = true;
+    world->add_child(std::move(scene));
+    auto* body = dynamic_cast<eng::MeshNode*>(hut->visual()->find_descendant("node_0"));
+    auto* thatch = dynamic_cast<eng::GlslMaterial*>(body->surface_override(0).get());
+    ASSERT_NE(thatch, nullptr);
+    EXPECT_TRUE(thatch->param("albedo_texture").has_value());
+    auto* later = hut->visual()->make_child<eng::MeshNode>("Later");
+    later->set_mesh(body->mesh());
+    EXPECT_EQ(later->surface_override(0), nullptr);
+}
