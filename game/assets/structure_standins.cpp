@@ -388,3 +388,53 @@ void register_effect_standins(std::string_view vfx_dir) {
 }
 
 }  // namespace varnhold
+
+#include "engine/animation/mesh_builder.h"
+#include "engine/animation/model_registry.h"
+#include "engine/animation/standin_models.h"
+
+namespace varnhold {
+
+namespace {
+
+glm::vec4 hex(uint32_t c) { return {((c >> 16) & 255) / 255.0f, ((c >> 8) & 255) / 255.0f, (c & 255) / 255.0f, 1.0f}; }
+
+// A pickup about a metre across before the drop's own 0.42 scale.
+eng::MeshData drop_mesh(std::string_view kind) {
+    eng::MeshBuilder mb;
+    using B = eng::MeshBuilder;
+    if (kind == "wood") {
+        for (int i = 0; i < 3; ++i) mb.cylinder(B::at({-0.3f + 0.3f * i, 0.2f, -0.5f}, {90, 0, 0}), 0.18f, 0.18f, 1.0f, hex(0x8a6a45));
+    } else if (kind == "stone") {
+        mb.sphere(B::at({0, 0.3f, 0}), 0.45f, hex(0x9a948a), -1, 3, 6);
+    } else if (kind == "iron") {
+        mb.box(B::at({0, 0.25f, 0}, {0, 30, 0}), {0.8f, 0.45f, 0.5f}, hex(0x6f7379));
+    } else if (kind == "gunpowder") {
+        mb.cylinder(B::at({0, 0, 0}), 0.35f, 0.3f, 0.7f, hex(0x2e2a28));
+        mb.box(B::at({0, 0.4f, 0}), {0.5f, 0.08f, 0.5f}, hex(0xa8332a));
+    } else if (kind == "xuantie") {
+        mb.box(B::at({0, 0.2f, 0}), {0.9f, 0.35f, 0.4f}, hex(0x3a3f55));
+    } else if (kind == "coin") {
+        mb.cylinder(B::at({0, 0.3f, 0}, {90, 0, 0}), 0.45f, 0.45f, 0.12f, hex(0xd4a73a), -1, 12);
+    } else if (kind == "crystal") {
+        mb.cone(B::at({0, 0.5f, 0}), 0.3f, 0.6f, hex(0x7fd7f0), -1, 6);
+        mb.cone(B::at({0, 0.5f, 0}, {180, 0, 0}), 0.3f, 0.5f, hex(0x5fb7e0), -1, 6);
+    } else if (kind == "experience") {
+        mb.sphere(B::at({0, 0.4f, 0}), 0.35f, hex(0x8ee06a), -1, 4, 8);
+    } else {
+        mb.sphere(B::at({0, 0.3f, 0}), 0.32f, hex(0xc8a55e), -1, 4, 8);
+        mb.sphere(B::at({0, 0.75f, 0}), 0.2f, hex(0xc8a55e), -1, 4, 8);
+        mb.box(B::at({0, 0.55f, 0}), {0.3f, 0.06f, 0.3f}, hex(0xa8332a));
+    }
+    return mb.take();
+}
+
+}  // namespace
+
+void register_drop_standins(const std::vector<std::pair<std::string, std::string>>& kinds_and_paths) {
+    auto& models = eng::ModelRegistry::instance();
+    for (const auto& [kind, path] : kinds_and_paths)
+        if (!models.has(path)) models.add(path, [kind, path] { return eng::make_static_model(path, drop_mesh(kind)); });
+}
+
+}  // namespace varnhold

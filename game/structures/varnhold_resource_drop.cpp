@@ -6,6 +6,7 @@
 #include "engine/animation/model_loader.h"
 #include "engine/physics/collision_shape_node.h"
 #include "engine/scene/scene_registry.h"
+#include "game/assets/structure_standins.h"
 
 namespace varnhold {
 
@@ -140,6 +141,11 @@ void VarnholdResourceDrop::on_frame(double dt) {
 }
 
 void register_drop_scene() {
+    std::vector<std::pair<std::string, std::string>> models;
+    for (DropKind k : {DropKind::wood, DropKind::stone, DropKind::iron, DropKind::gunpowder, DropKind::xuantie,
+                       DropKind::coin, DropKind::crystal, DropKind::experience, DropKind::healing})
+        models.emplace_back(std::string(drop_kind_id(k)), std::string(VarnholdResourceDrop::model_path(k)));
+    register_drop_standins(models);
     auto& scenes = eng::SceneRegistry::instance();
     if (!scenes.has(VarnholdResourceDrop::SCENE_PATH))
         scenes.register_scene(VarnholdResourceDrop::SCENE_PATH, [] { return std::make_unique<VarnholdResourceDrop>(); });

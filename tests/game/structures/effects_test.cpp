@@ -101,6 +101,7 @@ struct DropFixture : StructuresTest {
 
 TEST_F(DropFixture, DropsNearTheHeroAreCollectedOnce) {
     auto* d = drop(DropKind::iron, {0.3f, 0.45f, 0.3f});
+    EXPECT_NE(d->find_child("Model"), nullptr);
     frames(1);
     d->collect();  // the retiring frame: nothing more
     frames(2);
