@@ -6,6 +6,10 @@
 #include <map>
 #include <string>
 
+#include "engine/animation/mesh_builder.h"
+#include "engine/animation/model_registry.h"
+#include "engine/animation/standin_models.h"
+#include "engine/core/system.h"
 #include "engine/render/image.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_node.h"
@@ -389,9 +393,6 @@ void register_effect_standins(std::string_view vfx_dir) {
 
 }  // namespace varnhold
 
-#include "engine/animation/mesh_builder.h"
-#include "engine/animation/model_registry.h"
-#include "engine/animation/standin_models.h"
 
 namespace varnhold {
 
@@ -432,7 +433,7 @@ eng::MeshData drop_mesh(std::string_view kind) {
 }  // namespace
 
 void register_drop_standins(const std::vector<std::pair<std::string, std::string>>& kinds_and_paths) {
-    auto& models = eng::ModelRegistry::instance();
+    auto& models = eng::system<eng::ModelRegistry>();
     for (const auto& [kind, path] : kinds_and_paths)
         if (!models.has(path)) models.add(path, [kind, path] { return eng::make_static_model(path, drop_mesh(kind)); });
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/system.h"
 #include "engine/physics/collision_shape_node.h"
 #include "engine/physics/trigger_area.h"
 #include "engine/scene/scene_registry.h"
@@ -140,7 +141,7 @@ void register_structure_scenes() {
         register_effect_standins(VarnholdHitEffect::VFX_DIR);
     }
     register_drop_scene();
-    auto& scenes = eng::SceneRegistry::instance();
+    auto& scenes = eng::system<eng::SceneRegistry>();
     for (const BuildingCatalogEntry& row : BUILDING_CATALOG) {
         const std::string path(row.scene);
         if (scenes.has(path)) continue;

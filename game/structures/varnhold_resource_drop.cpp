@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/system.h"
 #include "engine/animation/model_loader.h"
 #include "engine/physics/collision_shape_node.h"
 #include "engine/scene/scene_registry.h"
@@ -146,7 +147,7 @@ void register_drop_scene() {
                        DropKind::coin, DropKind::crystal, DropKind::experience, DropKind::healing})
         models.emplace_back(std::string(drop_kind_id(k)), std::string(VarnholdResourceDrop::model_path(k)));
     register_drop_standins(models);
-    auto& scenes = eng::SceneRegistry::instance();
+    auto& scenes = eng::system<eng::SceneRegistry>();
     if (!scenes.has(VarnholdResourceDrop::SCENE_PATH))
         scenes.register_scene(VarnholdResourceDrop::SCENE_PATH, [] { return std::make_unique<VarnholdResourceDrop>(); });
 }

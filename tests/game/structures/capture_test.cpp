@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/core/system.h"
 #include "engine/animation/model_loader.h"
 #include "engine/render/environment_node.h"
 #include "engine/render/light_nodes.h"
@@ -75,7 +76,7 @@ TEST(StructuresCapture, BaseWithEveryRowAndCoreTier) {
     hurt->take_damage(hurt->max_health * 0.4);
     // The core at every tier, along the back.
     for (int tier = 1; tier <= CORE_TIER_COUNT; ++tier) {
-        auto core = eng::SceneRegistry::instance().instantiate(VarnholdStage::CORE_SCENE);
+        auto core = eng::system<eng::SceneRegistry>().build_scene(VarnholdStage::CORE_SCENE);
         auto* c = place(*world, std::move(core), {-35.0f + 10.0f * static_cast<float>(tier - 1), 0, -26});
         if (eng::Node* old = c->visual()->find_child("Model")) old->destroy_now();
         const CoreTierEntry& entry = core_tier_entry(tier);
