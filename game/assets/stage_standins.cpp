@@ -1,12 +1,11 @@
 #include "game/assets/stage_standins.h"
-#include "game/assets/standin_assets.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <string>
 
 #include "engine/core/system.h"
-#include "engine/animation/mesh_builder.h"
+#include "engine//animation/mesh_builder.h"
 #include "engine/animation/model_registry.h"
 #include "engine/animation/standin_models.h"
 #include "engine/animation/standin_props.h"

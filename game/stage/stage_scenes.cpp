@@ -1,6 +1,6 @@
 // The stage's packaged scenes, built in code: the stage itself, the core and the hero.
 #include "engine/core/system.h"
-#include "engine/animation/model_loader.h"
+#include "engine//animation/model_loader.h"
 #include "engine/physics/collision_shape_node.h"
 #include "engine/scene/scene_registry.h"
 #include "game/assets/stage_standins.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "engine/core/system.h"
-#include "engine/core/random.h"
+#include "engine//core/random.h"
 #include "engine/core/clock.h"
 #include "engine/input/input_events.h"
 #include "engine/physics/collision_shape_node.h"
