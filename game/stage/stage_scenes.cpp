@@ -7,6 +7,7 @@
 #include "game/campaign/core_tiers.h"
 #include "game/hero/hero_scene.h"
 #include "game/stage/varnhold_stage.h"
+#include "game/structures/structure_scenes.h"
 #include "game/structures/varnhold_structure.h"
 
 namespace varnhold {
@@ -36,6 +37,7 @@ std::unique_ptr<eng::Node> make_core() {
 
 void register_stage_scenes() {
     register_stage_standins();
+    register_structure_scenes();
     auto& scenes = eng::system<eng::SceneRegistry>();
     if (!scenes.has(VarnholdStage::CORE_SCENE)) scenes.register_scene(VarnholdStage::CORE_SCENE, make_core);
     if (!scenes.has(VarnholdStage::PLAYER_SCENE)) scenes.register_scene(VarnholdStage::PLAYER_SCENE, make_hero_scene);

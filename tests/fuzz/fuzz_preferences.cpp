@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include "engine/io/files.h"
-#include "game/ui/display_settings.h"
-#include "game/varnhold_locale.h"
+#include "game/services/display_settings.h"
+#include "game/services/varnhold_locale.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string dir = [] {

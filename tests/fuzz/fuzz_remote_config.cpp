@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "engine/io/files.h"
-#include "game/remote_config.h"
+#include "game/services/remote_config.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view body(reinterpret_cast<const char*>(data), size);

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/io/files.h"
-#include "game/sound_manifest.h"
+#include "game/services/sound_manifest.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto doc = eng::files::parse_json(std::string(reinterpret_cast<const char*>(data), size));
