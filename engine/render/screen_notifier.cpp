@@ -24,7 +24,7 @@ void ScreenNotifier::remove_from_world(RenderWorld& world) {
 void ScreenNotifier::sync_to_world(RenderWorld& world) {
     if (ScreenBoxData* d = world.screen_boxes.get(id_)) {
         d->world_box = box_.transformed(global_transform());
-        d->enabled = is_visible_in_tree();
+        d->enabled = is_shown();
     }
 }
 

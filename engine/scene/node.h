@@ -15,7 +15,7 @@
 namespace eng {
 
 class NodeTree;
-class InputEvent;
+class UserInput;
 
 enum class PauseMode {
     Inherit,   // follow the parent (the root counts as Pausable)
@@ -138,8 +138,8 @@ protected:
     virtual void on_exit_tree() {}
     virtual void on_frame(double /*dt*/) {}
     virtual void on_tick(double /*dt*/) {}
-    virtual void on_input(InputEvent& /*event*/) {}
-    virtual void on_unhandled_input(InputEvent& /*event*/) {}
+    virtual void on_input(UserInput& /*event*/) {}
+    virtual void on_unhandled_input(UserInput& /*event*/) {}
     virtual void on_parent_changed() {}
 
 private:

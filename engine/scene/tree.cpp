@@ -4,7 +4,7 @@
 
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
-#include "engine/scene/input_event.h"
+#include "engine/scene/user_input.h"
 #include "engine/scene/scene_registry.h"
 
 namespace eng {
@@ -249,7 +249,7 @@ void NodeTree::collect_input_nodes(Node* n, std::vector<Node*>& out, bool unhand
     for (const auto& c : n->children_) collect_input_nodes(c.get(), out, unhandled);
 }
 
-void NodeTree::dispatch_input(InputEvent& event) {
+void NodeTree::dispatch_input(UserInput& event) {
     auto pass = [&](bool unhandled) {
         std::vector<Node*> nodes;
         collect_input_nodes(root_.get(), nodes, unhandled);

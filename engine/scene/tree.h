@@ -118,8 +118,8 @@ public:
     }
 
     // Input: first-chance pass on nodes, then the interface handler, then the unhandled pass.
-    void dispatch_input(InputEvent& event);
-    void set_ui_input_handler(std::function<void(InputEvent&)> fn) { ui_input_handler_ = std::move(fn); }
+    void dispatch_input(UserInput& event);
+    void set_ui_input_handler(std::function<void(UserInput&)> fn) { ui_input_handler_ = std::move(fn); }
 
     // Scenes.
     Node* current_scene() const;
@@ -184,7 +184,7 @@ private:
     std::vector<std::shared_ptr<Waiter>> tick_waiters_;
     std::vector<std::function<void(double)>> after_tick_hooks_;
     std::vector<std::function<void(double)>> after_frame_hooks_;
-    std::function<void(InputEvent&)> ui_input_handler_;
+    std::function<void(UserInput&)> ui_input_handler_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
     std::vector<std::type_index> service_order_;
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "game/map/terrain/varnhold_chapter_maps.h"
+
 namespace varnhold {
 
 namespace {
@@ -194,12 +196,16 @@ std::shared_ptr<const VarnholdMapData> VarnholdMapData::create(std::string_view 
         record->spawn_offsets = entry->fixed_spawn_offsets;
         return record;
     }
-    record->configure_terrain_routes(entry->roads);
+    record->terrain = VarnholdChapterMaps::terrain_for(id);
+    if (!record->terrain) return nullptr;
+    record->configure_terrain_routes();
     return record;
 }
 
-void VarnholdMapData::configure_terrain_routes(int road_count) {
+void VarnholdMapData::configure_terrain_routes() {
     theme_ = map_theme_for(map_id);
+    terrain->theme = theme_;
+    const int road_count = static_cast<int>(terrain->roads.size());
     endless_ground = false;
     legacy_scenery = false;
     max_walk_slope_deg = 20.0f;
@@ -216,13 +222,18 @@ void VarnholdMapData::configure_terrain_routes(int road_count) {
     for (const TerrainTypeRoute& r : TERRAIN_TYPE_ROUTES) type_routes[r.type] = r.road;
     route_open_stage = {{1, BRANCH_ROUTE_OPEN_STAGE}};
     route_fallback = {{1, 0}};
-    // Spawn offsets are points on the terrain's roads, spawn_beyond(map_id) past the base; they
-    // are placed when the terrain is built into the record.
+    const double beyond = spawn_beyond(map_id);
+    const glm::vec2 hub(terrain->center.x, terrain->center.z);
+    spawn_offsets.clear();
+    for (int road = 0; road < road_count; ++road) {
+        const glm::vec2 spawn = terrain->spawn_point(road, beyond) - hub;
+        spawn_offsets.emplace_back(spawn.x, 0.0f, spawn.y);
+    }
 }
 
 std::string VarnholdMapData::terrain_cache_key() const {
     std::string key = map_id + ":" + std::to_string(terrain_version) + ":" + two_decimals(terrain_spacing) + ":";
-    // The terrain appends its own key here once maps carry terrain.
+    if (terrain) key += terrain->cache_key();
     return key;
 }
 

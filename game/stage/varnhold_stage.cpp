@@ -107,7 +107,7 @@ void VarnholdStage::spawn_player() {
 }
 
 void VarnholdStage::build_ui() {
-    ui_.build(*this);
+    ui_.build(*this, stage_view());
     if (ui_.auto_attack_button) {
         ui_.auto_attack_button->pressed.connect_to(this, [this] {
             if (player_) player_->set_auto_attack_enabled(!player_->auto_attack_enabled);
@@ -195,6 +195,8 @@ void VarnholdStage::begin_placement() {
     build_.enter_build_phase(varnhold_core_);
     ui_.show_build_phase(true);
     refresh_mount_unlock();
+    ui_.sync_build_header_extras(stage_view());
+    ui_.set_combat_status_collapsed(false, stage_view());
     const CampaignState& c = campaign();
     const char* status = c.test_mode_persists  ? "• 测试模式：设置与进度会保存到当前存档"
                          : c.test_mode_active ? "• 测试模式：本局资源与进度不会写入正式存档"
@@ -239,12 +241,24 @@ void VarnholdStage::on_tutorial_finished() {
 
 void VarnholdStage::set_status(const std::string& text) { ui_.set_status(text); }
 
+StageView VarnholdStage::stage_view() const {
+    const BattleState& b = battle_.state();
+    StageView view;
+    view.battle_started = b.battle_started;
+    view.level_finished = b.level_finished;
+    view.current_stage = progress_.state().current_stage;
+    view.wave = b.wave;
+    view.alive_enemies = b.alive_enemies;
+    return view;
+}
+
 // ---- Frame loop ---------------------------------------------------------------------------
 
 void VarnholdStage::on_frame(double dt) {
     world_.update_endless_ground(player_);
-    // The performance overlay and the boss bar arrive with the full interface and the bosses.
-    ui_.hide_boss_bar();
+    ui_.sync_build_header_extras(stage_view());
+    // Bosses are read once the enemies stand in the stage; until then no candidate is offered.
+    ui_.update_boss_bar(stage_view(), {});
     const BattleState& b = battle_.state();
     if (!b.battle_started) {
         build_.update_placement_preview(dt);
@@ -278,13 +292,13 @@ bool VarnholdStage::pointer_echoes_touch(glm::vec2 pointer_position) const {
            glm::distance(pointer_position, last_touch_press_position) < ECHO_RADIUS_PX;
 }
 
-void VarnholdStage::on_input(eng::InputEvent& event) {
-    const bool build_bar_showing = ui_.placement_panel && ui_.placement_panel->is_visible_in_tree();
+void VarnholdStage::on_input(eng::UserInput& event) {
+    const bool build_bar_showing = ui_.placement_panel && ui_.placement_panel->is_shown();
     if (battle_.state().battle_started || !build_bar_showing) return;
     handle_build_phase_press(event);
 }
 
-void VarnholdStage::handle_build_phase_press(eng::InputEvent& event) {
+void VarnholdStage::handle_build_phase_press(eng::UserInput& event) {
     glm::vec2 position;
     bool pressed = false;
     const int64_t now = static_cast<int64_t>(eng::clock::ticks_msec());

@@ -88,6 +88,8 @@ public:
     void update_resource_ui();
     void apply_build_phase_mount();
     void set_status(const std::string& text);
+    // What the interface shows of the stage right now.
+    StageView stage_view() const;
 
     // Pointer: the last accepted press was a touch, under 400 ms ago and under 24 px away.
     bool pointer_echoes_touch(glm::vec2 pointer_position) const;
@@ -101,14 +103,14 @@ public:
 protected:
     void on_ready() override;
     void on_frame(double dt) override;
-    void on_input(eng::InputEvent& event) override;
+    void on_input(eng::UserInput& event) override;
 
 private:
     void seed_random();
     void apply_display_settings();
     void apply_loaded_record(const ProgressSave& record);
     void refresh_startup_displays();
-    void handle_build_phase_press(eng::InputEvent& event);
+    void handle_build_phase_press(eng::UserInput& event);
     void log_performance(double dt);
     // Design pixels to the camera's viewport pixels.
     glm::vec2 viewport_point(glm::vec2 design_point) const;
