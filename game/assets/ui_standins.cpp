@@ -131,8 +131,8 @@ void register_nine_patches() {
     reg("card_normal.png", [] { return framed(96, 96, 14, hex(0xfff6e0), hex(0xf0dfbb), hex(0x8a5a32), 3); });
     reg("card_selected.png", [] { return framed(96, 96, 14, hex(0xfffaf0), hex(0xf7e6c2), GOLD, 4); });
     reg("card_disabled.png", [] { return framed(96, 96, 14, hex(0xd8cfbf), hex(0xc8bda8), hex(0x8f8372), 3); });
-    reg("tab_normal.png", [] { return framed(96, 84, 14, hex(0x8a5a32), hex(0x6b4226), hex(0x4a2c18), 3); });
-    reg("tab_hover.png", [] { return framed(96, 84, 14, hex(0xa06a3c), hex(0x7c4e2c), GOLD, 3); });
+    reg("tab_normal.png", [] { return framed(96, 84, 14, hex(0xe2cba0), hex(0xcdb184), hex(0x8a5a32), 3); });
+    reg("tab_hover.png", [] { return framed(96, 84, 14, hex(0xf3e2bf), hex(0xe0c796), GOLD, 3); });
     reg("tab_selected.png", [] { return framed(96, 84, 14, hex(0xfff4d9), hex(0xf2e3c4), GOLD, 3); });
     register_button_set("primary", {hex(0xe0624f), hex(0xb8402f), hex(0x6b241d)},
                         {hex(0xf07a64), hex(0xc94a3d), GOLD}, {hex(0xa93a2e), hex(0x8c2e24), hex(0x5b1f18)},

@@ -73,7 +73,10 @@ const char* card_badge(std::string_view id) {
 
 int fit_label(eng::TextLabel& label, int min_size, float side_margin) {
     int size = label.theme_font_size();
-    const float room = label.size().x - 2.0f * side_margin;
+    // A label pinned at a point has its width in its offsets before any layout has run.
+    const bool pinned = label.anchor(eng::Side::Left) == label.anchor(eng::Side::Right);
+    const float width = pinned ? label.offset(eng::Side::Right) - label.offset(eng::Side::Left) : label.size().x;
+    const float room = width - 2.0f * side_margin;
     const auto font = label.theme_font();
     while (size > min_size && font->measure(label.text(), size) > room) --size;
     label.set_font_size_override("font_size", size);
@@ -123,7 +126,8 @@ void StageInterface::build_catalog(eng::Widget& content) {
         auto* b = catalog_tab_row->make_child<eng::Button>(eng::tr(tab.text), std::string("Tab_") + tab.category);
         b->set_min_size({106, 42});
         b->set_icon(eng::load_ui_image(path_in_build_ui(tab.icon)));
-        b->set_icon_max_width(24);
+        b->set_icon_max_width(20);
+        b->set_font_size_override("font_size", 15);
         const bool all = std::string_view(tab.category) == "all";
         b->set_style_override("normal", make_texture_style(path_in_build_ui(all ? "tab_selected.png" : "tab_normal.png"), 18));
         b->set_style_override("hover", make_texture_style(path_in_build_ui("tab_hover.png"), 18));
@@ -143,6 +147,7 @@ void StageInterface::build_catalog(eng::Widget& content) {
         b->set_flat(true);
         b->set_icon(eng::load_ui_image(path_in_build_ui(left ? "icon_page_left.png" : "icon_page_right.png")));
         b->set_icon_max_width(40);
+        b->set_style_override("disabled", std::make_shared<eng::EmptyStyle>());
         b->pressed.connect([this, left] { change_catalog_page(left ? -1 : 1); });
         *field = b;
     }
@@ -229,8 +234,11 @@ void StageInterface::page_cards() {
         card->set_visible(true);
     }
     const int pages = static_cast<int>((ids.size() + CARDS_PER_PAGE - 1) / CARDS_PER_PAGE);
-    catalog_page_left->set_disabled(catalog_page <= 0);
-    catalog_page_right->set_disabled(catalog_page + 1 >= pages);
+    for (eng::Button* arrow : {catalog_page_left, catalog_page_right}) {
+        const bool off = arrow == catalog_page_left ? catalog_page <= 0 : catalog_page + 1 >= pages;
+        arrow->set_disabled(off);
+        arrow->set_tint({1, 1, 1, off ? 0.35f : 1.0f});
+    }
 }
 
 void StageInterface::build_actions(eng::Widget& content) {
