@@ -6,6 +6,8 @@
 
 #include "game/map/terrain/varnhold_chapter_maps.h"
 
+using namespace varnhold;
+
 namespace {
 
 constexpr std::array<const char*, 8> MAPS = {"gorge", "mountain_valley", "rift", "riverside",

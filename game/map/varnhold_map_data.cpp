@@ -14,7 +14,6 @@ struct MapCatalogEntry {
     std::string_view id;
     std::string_view name;  // Chinese source text
     int terrain_version = 4;
-    int roads = 3;  // roads the map's recipe lays; 0 on the flat map
     float spawn_beyond = VarnholdMapData::SPAWN_BEYOND_BASE;
     MapTheme theme;  // empty on the flat map
     std::vector<glm::vec3> fixed_spawn_offsets;  // the flat map's; terrain maps place theirs on the roads
@@ -27,7 +26,6 @@ const std::vector<MapCatalogEntry>& map_catalog() {
         {.id = "grassland_legacy",
          .name = "平原",
          .terrain_version = 1,
-         .roads = 0,
          .fixed_spawn_offsets = {{-21, 0, -18}, {21, 0, -18}, {-21, 0, 18}, {21, 0, 18}, {0, 0, -22}, {0, 0, 22}}},
         {.id = "gorge",
          .name = "孤山",
@@ -73,7 +71,6 @@ const std::vector<MapCatalogEntry>& map_catalog() {
                    .trees = {{"pine", 0.85f}, {"boulder", 0.15f}}}},
         {.id = "basin",
          .name = "群山盆地",
-         .roads = 4,
          .theme = {.sky = 0x9fb8cc,
                    .ambient = 0xc3d0dc,
                    .sun_color = 0xeef4ff,
@@ -121,7 +118,6 @@ const std::vector<MapCatalogEntry>& map_catalog() {
                    .tree_density = 0.3f}},
         {.id = "lava",
          .name = "熔岩炼狱",
-         .roads = 5,
          .spawn_beyond = 200.0f,
          .theme = {.sky = 0x3a1f1c,
                    .ambient = 0xb0705a,

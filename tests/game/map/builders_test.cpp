@@ -7,6 +7,8 @@
 #include "game/map/terrain/varnhold_terrain_generator.h"
 #include "terrain_fixture.h"
 
+using namespace varnhold;
+
 namespace {
 
 using varnhold::BendRecord;

@@ -8,7 +8,7 @@
 #include "game/map/terrain/varnhold_chapter_maps.h"
 #include "game/map/varnhold_map_data.h"
 
-using varnhold::VarnholdMapData;
+using namespace varnhold;
 
 namespace {
 

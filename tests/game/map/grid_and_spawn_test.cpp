@@ -6,6 +6,8 @@
 #include "game/map/terrain/varnhold_chapter_maps.h"
 #include "terrain_fixture.h"
 
+using namespace varnhold;
+
 namespace {
 
 using varnhold::VarnholdChapterMaps;

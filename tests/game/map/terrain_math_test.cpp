@@ -5,6 +5,8 @@
 
 #include "game/map/terrain/terrain_math.h"
 
+using namespace varnhold;
+
 namespace {
 
 namespace tm = varnhold::terrain_math;
