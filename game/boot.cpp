@@ -2,7 +2,7 @@
 
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/log.h"
-#include "engine/core/project_settings.h"
+#include "engine/core/project_config.h"
 #include "engine/io/files.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene_registry.h"

@@ -5,7 +5,7 @@ namespace eng {
 void ScreenNotifier::add_to_world(RenderWorld& world) {
     id_ = world.screen_boxes.create();
     // The callback may run after a sibling's callback freed this node; look it up by id.
-    world.screen_boxes.get(id_)->changed = [self = WeakRef<ScreenNotifier>(this)](bool on) {
+    world.screen_boxes.get(id_)->changed = [self = WeakHandle<ScreenNotifier>(this)](bool on) {
         ScreenNotifier* n = self.get();
         if (!n) return;
         n->on_screen_ = on;
