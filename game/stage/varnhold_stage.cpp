@@ -33,7 +33,7 @@ Service* global_service(const eng::Node& stage) {
 
 template <class T>
 T* instance_scene(const char* path) {
-    std::unique_ptr<eng::Node> node = eng::SceneRegistry::instance().instantiate(path);
+    std::unique_ptr<eng::Node> node = eng::SceneRegistry::instance().build_scene(path);
     if (!dynamic_cast<T*>(node.get())) return nullptr;
     return static_cast<T*>(node.release());
 }
