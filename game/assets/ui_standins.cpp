@@ -134,9 +134,8 @@ void register_nine_patches() {
     reg("tab_normal.png", [] { return framed(96, 84, 14, hex(0xe2cba0), hex(0xcdb184), hex(0x8a5a32), 3); });
     reg("tab_hover.png", [] { return framed(96, 84, 14, hex(0xf3e2bf), hex(0xe0c796), GOLD, 3); });
     reg("tab_selected.png", [] { return framed(96, 84, 14, hex(0xfff4d9), hex(0xf2e3c4), GOLD, 3); });
-    register_button_set("primary", {hex(0xe0624f), hex(0xb8402f), hex(0x6b241d)},
-                        {hex(0xf07a64), hex(0xc94a3d), GOLD}, {hex(0xa93a2e), hex(0x8c2e24), hex(0x5b1f18)},
-                        {hex(0xa8988a), hex(0x8c7f72), hex(0x62584d)});
+    register_button_set("primary", {hex(0xe0624f), hex(0xb8402f), hex(0x6b241d)}, {hex(0xf07a64), hex(0xc94a3d), GOLD},
+                        {hex(0xa93a2e), hex(0x8c2e24), hex(0x5b1f18)}, {hex(0xa8988a), hex(0x8c7f72), hex(0x62584d)});
     register_button_set("secondary", {PARCH_TOP, PARCH_BOTTOM, WOOD_DARK}, {hex(0xfffaf0), hex(0xf6e6c6), GOLD},
                         {hex(0xe6d2ac), hex(0xd8c094), WOOD_DARK}, {hex(0xd0c6b4), hex(0xbdb19c), hex(0x8f8372)});
     register_button_set("action", {hex(0x5a3b25), hex(0x3f2818), hex(0xb98a4c)}, {hex(0x6e4b2d), hex(0x4c301d), GOLD},
@@ -286,11 +285,7 @@ void register_icons() {
     });
     reg("icon_rotate_left.png", [] { return glyph_icon([](eng::Image& i) { curved_arrow(i, 0.2f, -3.6f, INK); }); });
     reg("icon_rotate_right.png", [] { return glyph_icon([](eng::Image& i) { curved_arrow(i, 2.9f, 6.7f, INK); }); });
-    reg("icon_undo.png", [] {
-        return glyph_icon([](eng::Image& i) {
-            curved_arrow(i, 0.9f, -2.2f, INK);
-        });
-    });
+    reg("icon_undo.png", [] { return glyph_icon([](eng::Image& i) { curved_arrow(i, 0.9f, -2.2f, INK); }); });
     reg("icon_recycle.png", [] {
         return glyph_icon([](eng::Image& i) {
             curved_arrow(i, -1.2f, 1.2f, hex(0x4f8a45));
@@ -337,11 +332,13 @@ eng::Image building_icon(BuildingCategory category, int tint_index) {
         case BuildingCategory::defense:
             for (int k = 0; k < 3; ++k)
                 round_box(img, {12.0f + k * 24, 30}, {36.0f + k * 24, 64}, 3, body, dark, hex(0x3a2414), 2);
-            for (int k = 0; k < 3; ++k) polygon(img, {{12.0f + k * 24, 30}, {24.0f + k * 24, 16}, {36.0f + k * 24, 30}}, dark);
+            for (int k = 0; k < 3; ++k)
+                polygon(img, {{12.0f + k * 24, 30}, {24.0f + k * 24, 16}, {36.0f + k * 24, 30}}, dark);
             break;
         case BuildingCategory::attack:
             round_box(img, {34, 18}, {62, 64}, 3, body, dark, hex(0x3a2414), 2);
-            for (int k = 0; k < 3; ++k) round_box(img, {30.0f + k * 12, 8}, {38.0f + k * 12, 20}, 1, body, dark, hex(0x3a2414), 2);
+            for (int k = 0; k < 3; ++k)
+                round_box(img, {30.0f + k * 12, 8}, {38.0f + k * 12, 20}, 1, body, dark, hex(0x3a2414), 2);
             line(img, {20, 40}, {76, 28}, 4, hex(0x3a2414));
             break;
         case BuildingCategory::economy:
@@ -364,7 +361,8 @@ void register_building_icons() {
         if (row.icon_path.empty()) continue;
         const BuildingCategory category = row.category;
         const int tint = static_cast<int>(i);
-        eng::Texture::register_stand_in(std::string(row.icon_path), [category, tint] { return building_icon(category, tint); });
+        eng::Texture::register_stand_in(std::string(row.icon_path),
+                                        [category, tint] { return building_icon(category, tint); });
     }
 }
 
@@ -380,8 +378,8 @@ void register_weapon_icons() {
             } else {
                 for (int k = 0; k < 12; ++k) {
                     const float a0 = -1.2f + 2.4f * k / 12, a1 = -1.2f + 2.4f * (k + 1) / 12;
-                    line(img, {14 + 26 * std::cos(a0), 32 + 26 * std::sin(a0)}, {14 + 26 * std::cos(a1), 32 + 26 * std::sin(a1)},
-                         5, wood);
+                    line(img, {14 + 26 * std::cos(a0), 32 + 26 * std::sin(a0)},
+                         {14 + 26 * std::cos(a1), 32 + 26 * std::sin(a1)}, 5, wood);
                 }
                 line(img, {14 + 26 * std::cos(-1.2f), 32 + 26 * std::sin(-1.2f)},
                      {14 + 26 * std::cos(1.2f), 32 + 26 * std::sin(1.2f)}, 1.5f, INK_LIGHT);

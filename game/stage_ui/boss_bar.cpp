@@ -52,12 +52,13 @@ std::string BossBar::phase_suffix(int phase) {
 void BossBar::refresh(const std::optional<BossReading>& boss) {
     set_visible(boss.has_value());
     if (!boss) return;
-    const std::string name = eng::tr_format("首领 · %s", {eng::tr(boss->display_name)}) + phase_suffix(boss->boss_phase);
+    const std::string name =
+        eng::tr_format("首领 · %s", {eng::tr(boss->display_name)}) + phase_suffix(boss->boss_phase);
     if (name_label->text() != name) name_label->set_text(name);
     health_bar->range().set_range(0.0, std::max(1.0, boss->max_health));
     health_bar->set_value(boss->health);
-    const std::string value = eng::tr_format(
-        "%d / %d", {static_cast<int64_t>(std::ceil(boss->health)), static_cast<int64_t>(std::lround(boss->max_health))});
+    const std::string value = eng::tr_format("%d / %d", {static_cast<int64_t>(std::ceil(boss->health)),
+                                                         static_cast<int64_t>(std::lround(boss->max_health))});
     if (value_label->text() != value) value_label->set_text(value);
 }
 

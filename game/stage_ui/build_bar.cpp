@@ -43,12 +43,26 @@ struct Badge {
     const char* id;
     const char* text;
 };
-constexpr Badge BADGES[] = {
-    {"crossbow_turret", "Lv1"}, {"watchtower", "Lv1"},      {"gatehouse", "Lv1"},     {"trebuchet", "Lv1"},
-    {"repeater_turret", "Lv1"}, {"cannon_turret", "Lv1"},   {"heavy_ballista", "Lv1"}, {"flagpole", "Lv1"},
-    {"annex_hut", "Lv1"},       {"armory", "Lv1"},          {"palace_foundation", "Lv1"}, {"fortified_banner", "Lv1"},
-    {"wall", "Lv1"},            {"wood_stakes", "Lv1"},     {"reinforced_wall", "Lv2"}, {"reinforced_stakes", "Lv2"},
-    {"stone_wall", "Lv3"},      {"iron_stakes", "Lv3"},     {"iron_wall", "Lv4"},     {"royal_wall", "Lv5"}};
+constexpr Badge BADGES[] = {{"crossbow_turret", "Lv1"},
+                            {"watchtower", "Lv1"},
+                            {"gatehouse", "Lv1"},
+                            {"trebuchet", "Lv1"},
+                            {"repeater_turret", "Lv1"},
+                            {"cannon_turret", "Lv1"},
+                            {"heavy_ballista", "Lv1"},
+                            {"flagpole", "Lv1"},
+                            {"annex_hut", "Lv1"},
+                            {"armory", "Lv1"},
+                            {"palace_foundation", "Lv1"},
+                            {"fortified_banner", "Lv1"},
+                            {"wall", "Lv1"},
+                            {"wood_stakes", "Lv1"},
+                            {"reinforced_wall", "Lv2"},
+                            {"reinforced_stakes", "Lv2"},
+                            {"stone_wall", "Lv3"},
+                            {"iron_stakes", "Lv3"},
+                            {"iron_wall", "Lv4"},
+                            {"royal_wall", "Lv5"}};
 
 std::string path_in_build_ui(const char* file) { return std::string(BUILD_UI) + file; }
 
@@ -129,7 +143,8 @@ void StageInterface::build_catalog(eng::Widget& content) {
         b->set_icon_max_width(20);
         b->set_font_size_override("font_size", 15);
         const bool all = std::string_view(tab.category) == "all";
-        b->set_style_override("normal", make_texture_style(path_in_build_ui(all ? "tab_selected.png" : "tab_normal.png"), 18));
+        b->set_style_override("normal",
+                              make_texture_style(path_in_build_ui(all ? "tab_selected.png" : "tab_normal.png"), 18));
         b->set_style_override("hover", make_texture_style(path_in_build_ui("tab_hover.png"), 18));
         b->set_style_override("pressed", make_texture_style(path_in_build_ui("tab_selected.png"), 18));
         b->set_style_override("focus", make_texture_style(path_in_build_ui("tab_hover.png"), 18));
@@ -139,7 +154,8 @@ void StageInterface::build_catalog(eng::Widget& content) {
         b->pressed.connect([this, category] { select_catalog_category(category); });
         catalog_tabs[tab.category] = b;
     }
-    const std::pair<eng::Button**, glm::vec2> arrows[] = {{&catalog_page_left, {4, 22}}, {&catalog_page_right, {932, 22}}};
+    const std::pair<eng::Button**, glm::vec2> arrows[] = {{&catalog_page_left, {4, 22}},
+                                                          {&catalog_page_right, {932, 22}}};
     for (const auto& [field, at] : arrows) {
         const bool left = field == &catalog_page_left;
         auto* b = content.make_child<eng::Button>("", left ? "PageLeft" : "PageRight");
@@ -191,8 +207,8 @@ void StageInterface::build_card(eng::Widget& content, size_t index) {
     icon->set_fit(eng::ImageFit::KeepAspectCentered);
     icon->set_ignore_image_size(true);
     passes(*icon);
-    eng::TextLabel* effect = card_label(*card, row.effect_short.empty() ? "" : eng::tr(row.effect_short), "Effect",
-                                        {5, 70}, {126, 17}, 11);
+    eng::TextLabel* effect =
+        card_label(*card, row.effect_short.empty() ? "" : eng::tr(row.effect_short), "Effect", {5, 70}, {126, 17}, 11);
     set_label_look(*effect, eng::color_hex("#6b5a48"), 0);
     fit_label(*effect, 9, CARD_TEXT_MARGIN);
     eng::TextLabel* cost = card_label(*card, format_cost(row.build_cost), "Cost", {8, 88}, {120, 22}, 13);
@@ -206,8 +222,9 @@ void StageInterface::select_catalog_category(const std::string& category) {
     catalog_category = category;
     catalog_page = 0;
     for (const auto& [key, tab] : catalog_tabs)
-        tab->set_style_override("normal",
-                                make_texture_style(path_in_build_ui(key == category ? "tab_selected.png" : "tab_normal.png"), 18));
+        tab->set_style_override(
+            "normal",
+            make_texture_style(path_in_build_ui(key == category ? "tab_selected.png" : "tab_normal.png"), 18));
     page_cards();
 }
 
@@ -220,7 +237,8 @@ void StageInterface::change_catalog_page(int step) {
 std::vector<std::string> StageInterface::catalog_cards() const {
     std::vector<std::string> ids;
     for (const BuildingCatalogEntry& row : BUILDING_CATALOG)
-        if (catalog_category == "all" || building_category_id(row.category) == catalog_category) ids.emplace_back(row.id);
+        if (catalog_category == "all" || building_category_id(row.category) == catalog_category)
+            ids.emplace_back(row.id);
     return ids;
 }
 
@@ -252,7 +270,8 @@ void StageInterface::build_actions(eng::Widget& content) {
     action_tooltip_panel->place(eng::Anchors::at(0, 0), {715, -455}, {397, 38});
     action_tooltip_panel->set_draw_order(50);
     passes(*action_tooltip_panel);
-    action_tooltip_panel->set_style_override("panel", make_flat_style({0.12f, 0.10f, 0.08f, 0.9f}, P::UI_GOLD, 2, 8, 8, 3));
+    action_tooltip_panel->set_style_override("panel",
+                                             make_flat_style({0.12f, 0.10f, 0.08f, 0.9f}, P::UI_GOLD, 2, 8, 8, 3));
     action_tooltip_label = action_tooltip_panel->make_child<eng::TextLabel>("", "HintText");
     action_tooltip_label->set_align(eng::TextAlign::Center);
     action_tooltip_label->set_v_align(eng::VAlign::Center);
@@ -260,7 +279,8 @@ void StageInterface::build_actions(eng::Widget& content) {
     passes(*action_tooltip_label);
     action_tooltip_panel->set_visible(false);
 
-    eng::Button** fields[] = {&rotate_buttons[0], &rotate_buttons[1], &undo_button, &recycle_button, &repair_all_button};
+    eng::Button** fields[] = {&rotate_buttons[0], &rotate_buttons[1], &undo_button, &recycle_button,
+                              &repair_all_button};
     for (size_t i = 0; i < std::size(ACTIONS); ++i) {
         const ActionRow& a = ACTIONS[i];
         auto* b = action_bar->make_child<eng::Button>("", std::string("Action_") + a.icon);

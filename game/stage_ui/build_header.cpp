@@ -79,8 +79,11 @@ void StageInterface::update_build_toast(bool is_building) {
     build_toast_tween = owner_->tree()->make_tween(owner_);
     eng::PanelBox* toast = build_toast;
     build_toast_tween->interval(TOAST_SECONDS);
-    build_toast_tween->animate_from<float>([toast](float a) { toast->set_tint({1, 1, 1, a}); }, 1.0f, 0.0f,
-                                           TOAST_FADE_SECONDS);
+    build_toast_tween->animate_from<float>(
+        [toast](float a) {
+            toast->set_tint({1, 1, 1, a});
+        },
+        1.0f, 0.0f, TOAST_FADE_SECONDS);
     build_toast_tween->callback([toast] { toast->set_visible(false); });
 }
 
@@ -109,10 +112,10 @@ void StageInterface::build_mount_reward_panel(eng::ScreenLayer& modal) {
     portrait->set_fit(eng::ImageFit::KeepAspectCentered);
     portrait->set_ignore_image_size(true);
     portrait->set_min_size({500, 270});
-    auto* body = column->make_child<eng::TextLabel>(
-        eng::tr("守住了雾原第一道关口，zu得到一匹战马。\n\n骑马跑得更快，敌人先打到马身上；马血扣光会落马，之后要花铜钱和铁矿复活。\n"
-                "战斗中点“上马/下马”或按 F 切换。"),
-        "Body");
+    auto* body = column->make_child<eng::TextLabel>(eng::tr("守住了雾原第一道关口，zu得到一匹战马。\n\n骑马跑得更快，敌"
+                                                            "人先打到马身上；马血扣光会落马，之后要花铜钱和铁矿复活。\n"
+                                                            "战斗中点“上马/下马”或按 F 切换。"),
+                                                    "Body");
     body->set_wrap(true);
     body->set_min_size({500, 0});
     auto* accept = column->make_child<eng::Button>(eng::tr("收下战马"), "AcceptButton");

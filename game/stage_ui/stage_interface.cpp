@@ -121,7 +121,8 @@ void StageInterface::build_combat_status(eng::Widget& root, const StageView& vie
     combat_status_panel = root.make_child<eng::PanelBox>("CombatStatus");
     combat_status_panel->place(eng::Anchors::at(0, 0), {10, 10}, {300, 52});
     combat_status_panel->join_group(JOYSTICK_EXCLUSION_GROUP);
-    combat_status_panel->set_style_override("panel", make_flat_style(TAB_FILL_NORMAL, eng::color_hex("#9a6a35"), 5, 22, 14, 7));
+    combat_status_panel->set_style_override("panel",
+                                            make_flat_style(TAB_FILL_NORMAL, eng::color_hex("#9a6a35"), 5, 22, 14, 7));
     auto* holder = combat_status_panel->make_child<eng::Widget>("Content");
     holder->set_pointer_mode(eng::PointerMode::Pass);
 
@@ -131,7 +132,8 @@ void StageInterface::build_combat_status(eng::Widget& root, const StageView& vie
     combat_status_full->set_constant_override("separation", 7);
     combat_status_full->set_visible(false);
     title_label = combat_status_full->make_child<eng::TextLabel>(
-        eng::tr_format("第%d关 · %s", {view.current_stage, VarnholdStageRules::stage_name(view.current_stage)}), "Title");
+        eng::tr_format("第%d关 · %s", {view.current_stage, VarnholdStageRules::stage_name(view.current_stage)}),
+        "Title");
     set_label_look(*title_label, {1, 1, 1, 1}, 0, 3, DARK_OUTLINE);
     stage_row = combat_status_full->make_child<eng::RowBox>("StageRow");
     stage_row->set_constant_override("separation", 12);
@@ -184,8 +186,10 @@ void StageInterface::set_combat_status_collapsed(bool collapsed, const StageView
 
 void StageInterface::update_compact_combat_status(const StageView& view) {
     if (!combat_status_compact) return;
-    const std::string wave = view.wave <= 0 ? eng::tr("建设阶段")
-                                            : eng::tr_format("第 %d/%d 波", {view.wave, VarnholdStageRules::waves_per_stage(view.current_stage)});
+    const std::string wave =
+        view.wave <= 0
+            ? eng::tr("建设阶段")
+            : eng::tr_format("第 %d/%d 波", {view.wave, VarnholdStageRules::waves_per_stage(view.current_stage)});
     combat_status_compact->set_text(eng::tr_format("%s\u3000剩余敌人：%d", {wave, view.alive_enemies}));
     status_view_ = view;
 }
@@ -311,7 +315,8 @@ void StageInterface::build_pause_menu(eng::ScreenLayer& modal) {
 
 void StageInterface::build_loading_overlay(eng::WorldNode& stage) {
     loading_layer = make_layer(stage, LOADING_LAYER, "LoadingUI");
-    loading_overlay = loading_layer->make_child<eng::ColorFill>(eng::Color{0.07f, 0.05f, 0.03f, 0.94f}, "LoadingOverlay");
+    loading_overlay =
+        loading_layer->make_child<eng::ColorFill>(eng::Color{0.07f, 0.05f, 0.03f, 0.94f}, "LoadingOverlay");
     themed(loading_overlay);
     loading_overlay->place(eng::Anchors::fill(), {0, 0}, {0, 0});
     loading_overlay->set_pause_mode(eng::PauseMode::Always);

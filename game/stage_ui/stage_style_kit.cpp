@@ -97,8 +97,7 @@ std::shared_ptr<eng::Theme> create_varnhold_theme() {
     t->set_color("TextLabel", "font_shadow_color", {0, 0, 0, 0});
     t->set_constant("TextLabel", "shadow_offset_x", 0);
     t->set_constant("TextLabel", "shadow_offset_y", 0);
-    t->set_style("PanelBox", "panel",
-                 make_flat_style({0.95f, 0.88f, 0.72f, 0.92f}, P::UI_WOOD_DARK, 3, 12, 14.0f, 5));
+    t->set_style("PanelBox", "panel", make_flat_style({0.95f, 0.88f, 0.72f, 0.92f}, P::UI_WOOD_DARK, 3, 12, 14.0f, 5));
     t->set_style("Button", "normal", box({P::UI_PARCHMENT, P::UI_WOOD_DARK, 3, 9, 9.0f, 3}));
     auto hover = box({P::UI_PARCHMENT_LIGHT, P::UI_GOLD, 3, 9, 9.0f, 4});
     t->set_style("Button", "hover", hover);
@@ -129,8 +128,7 @@ void apply_toolbar_button_style(eng::Button& button) {
     button.set_style_override("hover", box({eng::color_hex("#fffaf0"), P::UI_GOLD, 3, 12, 6.0f, 4}));
     button.set_style_override("pressed", box({P::UI_PARCHMENT, P::UI_WOOD_DARK, 3, 12, 6.0f, 1}));
     button.set_style_override("focus", box({P::UI_PARCHMENT_LIGHT, P::UI_GOLD, 3, 12, 6.0f, 3}));
-    button.set_style_override("disabled",
-                              box({eng::color_hex("#cfc3ad"), eng::color_hex("#9a8a74"), 2, 12, 6.0f, 0}));
+    button.set_style_override("disabled", box({eng::color_hex("#cfc3ad"), eng::color_hex("#9a8a74"), 2, 12, 6.0f, 0}));
 }
 
 void apply_primary_button_style(eng::Button& button) {
@@ -157,7 +155,8 @@ void apply_weapon_slot_style(eng::Button& button, bool selected) {
         button.set_style_override("normal", box(row));
         button.set_style_override("focus", box(row));
     } else {
-        button.set_style_override("normal", box({eng::color_hex("#5a3b25"), eng::color_hex("#b98a4c"), 4, 34, 5.0f, 4}));
+        button.set_style_override("normal",
+                                  box({eng::color_hex("#5a3b25"), eng::color_hex("#b98a4c"), 4, 34, 5.0f, 4}));
         button.set_style_override("focus", box({eng::color_hex("#6e4b2d"), P::UI_GOLD, 4, 34, 5.0f, 5}));
     }
     button.set_style_override("hover", box({eng::color_hex("#715035"), P::UI_GOLD, 4, 34, 5.0f, 5}));

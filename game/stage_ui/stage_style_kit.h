@@ -17,10 +17,10 @@ struct StageUiPalette {
     static const eng::Color UI_WOOD;             // toolbar button border
     static const eng::Color UI_VERMILION;        // main action fill
     static const eng::Color UI_VERMILION_HOVER;
-    static const eng::Color UI_GROWTH;           // upgrade arrows, victory accents
-    static const eng::Color UI_GOLD;             // hover borders, header tab text
-    static const eng::Color UI_TEXT;             // dark text on parchment
-    static const eng::Color UI_TEXT_LIGHT;       // light text on dark fills
+    static const eng::Color UI_GROWTH;      // upgrade arrows, victory accents
+    static const eng::Color UI_GOLD;        // hover borders, header tab text
+    static const eng::Color UI_TEXT;        // dark text on parchment
+    static const eng::Color UI_TEXT_LIGHT;  // light text on dark fills
 };
 
 // Art folders and the font of every stage screen.

@@ -130,9 +130,12 @@ void VarnholdResourceBar::fit_width() {
 
 std::string VarnholdResourceBar::format_amount(int64_t amount) {
     char buf[32];
-    if (amount >= 1'000'000) std::snprintf(buf, sizeof buf, "%.1fM", static_cast<double>(amount) / 1'000'000.0);
-    else if (amount >= 10'000) std::snprintf(buf, sizeof buf, "%.1fK", static_cast<double>(amount) / 1'000.0);
-    else std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(amount));
+    if (amount >= 1'000'000)
+        std::snprintf(buf, sizeof buf, "%.1fM", static_cast<double>(amount) / 1'000'000.0);
+    else if (amount >= 10'000)
+        std::snprintf(buf, sizeof buf, "%.1fK", static_cast<double>(amount) / 1'000.0);
+    else
+        std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(amount));
     return buf;
 }
 

@@ -20,13 +20,13 @@ public:
     static constexpr std::array<const char*, RESOURCE_KIND_COUNT> NAMES = {"木材", "石料", "铁矿", "火药",
                                                                            "玄铁", "灵晶", "铜钱"};
     static constexpr std::array<const char*, RESOURCE_KIND_COUNT> ICONS = {
-        "assets/ui/construction/resource_wood.png",      "assets/ui/construction/resource_stone.png",
-        "assets/ui/construction/resource_iron.png",      "assets/ui/construction/resource_gunpowder.png",
-        "assets/ui/construction/resource_xuantie.png",   "assets/ui/construction/resource_crystal.png",
+        "assets/ui/construction/resource_wood.png",    "assets/ui/construction/resource_stone.png",
+        "assets/ui/construction/resource_iron.png",    "assets/ui/construction/resource_gunpowder.png",
+        "assets/ui/construction/resource_xuantie.png", "assets/ui/construction/resource_crystal.png",
         "assets/ui/construction/resource_coin.png"};
     static constexpr const char* STRIP_TEXTURE = "assets/ui/construction/panel_resources.png";
-    static constexpr float FULL_WIDTH = 752.0f;    // px, the full form's minimum width
-    static constexpr float COMPACT_SIDE = 36.0f;   // side content margins of the compact form, px
+    static constexpr float FULL_WIDTH = 752.0f;   // px, the full form's minimum width
+    static constexpr float COMPACT_SIDE = 36.0f;  // side content margins of the compact form, px
     static constexpr float FULL_SIDE = 8.0f;
 
     VarnholdResourceBar();

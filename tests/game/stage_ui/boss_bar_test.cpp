@@ -46,9 +46,8 @@ TEST(BossBar, ShowsTitlePhaseAndRoundedNumbers) {
     EXPECT_DOUBLE_EQ(bar.health_bar->range().max(), 400.0);
     EXPECT_NEAR(bar.health_bar->value(), 132.4, 1e-9);
 
-    const std::pair<int, const char*> phases[] = {{1, "首领 · 金角牛"},
-                                                  {2, "首领 · 金角牛  ·  狂暴"},
-                                                  {3, "首领 · 金角牛  ·  狂暴 · 极"}};
+    const std::pair<int, const char*> phases[] = {
+        {1, "首领 · 金角牛"}, {2, "首领 · 金角牛  ·  狂暴"}, {3, "首领 · 金角牛  ·  狂暴 · 极"}};
     for (const auto& [phase, text] : phases) {
         bar.refresh(boss("金角牛", 100, 400, phase));
         EXPECT_EQ(bar.name_label->text(), text) << phase;

@@ -50,8 +50,8 @@ protected:
 }  // namespace
 
 TEST(ResourceBarFormat, AbbreviatesLargeCounts) {
-    const std::pair<int64_t, const char*> cases[] = {{0, "0"},          {9999, "9999"},      {10000, "10.0K"},
-                                                     {12345, "12.3K"},  {999999, "1000.0K"}, {1500000, "1.5M"},
+    const std::pair<int64_t, const char*> cases[] = {{0, "0"},         {9999, "9999"},      {10000, "10.0K"},
+                                                     {12345, "12.3K"}, {999999, "1000.0K"}, {1500000, "1.5M"},
                                                      {1000000, "1.0M"}};
     for (const auto& [amount, text] : cases) EXPECT_EQ(VarnholdResourceBar::format_amount(amount), text) << amount;
 }

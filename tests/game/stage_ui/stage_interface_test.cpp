@@ -64,9 +64,10 @@ TEST_F(StageInterfaceTest, BuildsEveryNamedControlOnItsLayer) {
     EXPECT_TRUE(ui().attack_button->in_group(StageInterface::ATTACK_BUTTON_GROUP));
     EXPECT_EQ(ui().pause_actions.size(), 4u);
     // Hidden until their own panels arrive or their moment comes.
-    for (eng::Widget* w : {static_cast<eng::Widget*>(ui().trade_tab), static_cast<eng::Widget*>(ui().perf_button),
-                           static_cast<eng::Widget*>(ui().pause_panel), static_cast<eng::Widget*>(ui().boss_bar),
-                           static_cast<eng::Widget*>(ui().place_button), static_cast<eng::Widget*>(ui().loading_overlay)})
+    for (eng::Widget* w :
+         {static_cast<eng::Widget*>(ui().trade_tab), static_cast<eng::Widget*>(ui().perf_button),
+          static_cast<eng::Widget*>(ui().pause_panel), static_cast<eng::Widget*>(ui().boss_bar),
+          static_cast<eng::Widget*>(ui().place_button), static_cast<eng::Widget*>(ui().loading_overlay)})
         EXPECT_FALSE(w->visible()) << w->name();
     EXPECT_TRUE(ui().start_button->is_shown());
     EXPECT_TRUE(ui().resource_bar->is_shown());
