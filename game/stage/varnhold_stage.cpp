@@ -108,7 +108,7 @@ void VarnholdStage::spawn_player() {
 }
 
 void VarnholdStage::build_ui() {
-    ui_.build(*this);
+    ui_.build(*this, stage_view());
     if (ui_.auto_attack_button) {
         ui_.auto_attack_button->pressed.connect_to(this, [this] {
             if (player_) player_->set_auto_attack_enabled(!player_->auto_attack_enabled);
@@ -196,6 +196,8 @@ void VarnholdStage::begin_placement() {
     build_.enter_build_phase(varnhold_core_);
     ui_.show_build_phase(true);
     refresh_mount_unlock();
+    ui_.sync_build_header_extras(stage_view());
+    ui_.set_combat_status_collapsed(false, stage_view());
     const CampaignState& c = campaign();
     const char* status = c.test_mode_persists  ? "• 测试模式：设置与进度会保存到当前存档"
                          : c.test_mode_active ? "• 测试模式：本局资源与进度不会写入正式存档"
@@ -240,12 +242,24 @@ void VarnholdStage::on_tutorial_finished() {
 
 void VarnholdStage::set_status(const std::string& text) { ui_.set_status(text); }
 
+StageView VarnholdStage::stage_view() const {
+    const BattleState& b = battle_.state();
+    StageView view;
+    view.battle_started = b.battle_started;
+    view.level_finished = b.level_finished;
+    view.current_stage = progress_.state().current_stage;
+    view.wave = b.wave;
+    view.alive_enemies = b.alive_enemies;
+    return view;
+}
+
 // ---- Frame loop ---------------------------------------------------------------------------
 
 void VarnholdStage::on_frame(double dt) {
     world_.update_endless_ground(player_);
-    // The performance overlay and the boss bar arrive with the full interface and the bosses.
-    ui_.hide_boss_bar();
+    ui_.sync_build_header_extras(stage_view());
+    // Bosses are read once the enemies stand in the stage; until then no candidate is offered.
+    ui_.update_boss_bar(stage_view(), {});
     const BattleState& b = battle_.state();
     if (!b.battle_started) {
         build_.update_placement_preview(dt);

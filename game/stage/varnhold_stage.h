@@ -88,6 +88,8 @@ public:
     void update_resource_ui();
     void apply_build_phase_mount();
     void set_status(const std::string& text);
+    // What the interface shows of the stage right now.
+    StageView stage_view() const;
 
     // Pointer: the last accepted press was a touch, under 400 ms ago and under 24 px away.
     bool pointer_echoes_touch(glm::vec2 pointer_position) const;

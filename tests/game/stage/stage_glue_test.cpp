@@ -101,7 +101,7 @@ TEST_F(StageTest, ResourceDisplayShowsStockInBuildAndLootInBattle) {
     s.campaign().experience = 12;
     s.update_resource_ui();
     EXPECT_EQ(s.interface().resource_label->text(), "等级：4　经验：12/40\n击杀：7");
-    EXPECT_EQ(s.interface().resource_bar->shown_text(), "石料 3");
+    EXPECT_EQ(s.interface().resource_bar->shown_text(), "石料 ×3");
 }
 
 TEST_F(StageTest, CoreHealthReachesTheAlarm) {

@@ -76,7 +76,7 @@ TEST_F(StageTest, StartUpBuildsTheSceneInOrderAndEndsInTheBuildPhase) {
     EXPECT_TRUE(stage->player()->mask_bits() & (4u | 16u | 32u));
     EXPECT_FALSE(stage->battle_state().battle_started);
     EXPECT_TRUE(stage->interface().placement_panel->visible());
-    EXPECT_FALSE(stage->interface().combat_ui_controls->visible());
+    EXPECT_FALSE(stage->interface().combat_ui_controls[0]->visible());
 }
 
 TEST_F(StageTest, FirstRunPlaysStageOneWithTheStartingStock) {
@@ -86,7 +86,7 @@ TEST_F(StageTest, FirstRunPlaysStageOneWithTheStartingStock) {
     EXPECT_EQ(c.highest_unlocked_stage, 1);
     EXPECT_EQ(c.highest_cleared_stage, 0);
     EXPECT_EQ(c.resources.get(ResourceKind::wood), 20);
-    EXPECT_EQ(s.interface().start_button->text(), "开始第1关");
+    EXPECT_EQ(s.interface().start_button_label->text(), "开始第1关");
     EXPECT_EQ(s.interface().status_label->text(), "• 使用库存材料扩建或修复，确认后开始战斗");
     EXPECT_EQ(s.varnhold_core()->structure_name, "草屋");
     EXPECT_DOUBLE_EQ(s.varnhold_core()->health, 500.0);
