@@ -74,8 +74,10 @@ bool parse(int argc, char** argv, Options& o) {
 void print_stats(const eng::Renderer& r) {
     const eng::RenderStats& s = r.stats();
     std::printf("%s: ", r.is_headless() ? "headless" : r.api() == eng::GpuApi::Es30 ? "GLES 3.0" : "GL 3.3");
-    std::printf("draw calls %d (shadow %d), primitives %llu, objects %d, set-up %.2f ms, cpu %.2f ms, gpu %.2f ms\n", s.draw_calls, s.shadow_draw_calls,
-                static_cast<unsigned long long>(s.primitives), s.objects, s.setup_ms, s.cpu_ms, s.gpu_ms);
+    std::printf("draw calls %d (shadow %d), primitives %llu, objects %d, set-up (wall) %.2f ms, frame: cpu (main thread) %.2f ms, "
+                "wall %.2f ms, gpu (time stamps) %.2f ms\n",
+                s.draw_calls, s.shadow_draw_calls, static_cast<unsigned long long>(s.primitives), s.objects, s.setup_ms, s.cpu_ms,
+                s.wall_ms, s.gpu_ms);
 }
 
 // In a window through the app shell, until closed (or for --frames when capturing).

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <unordered_set>
 #include <vector>
 
@@ -35,6 +36,12 @@ namespace {
 // ---- Vertex upload ----------------------------------------------------------------------------
 using Clock = std::chrono::steady_clock;
 double ms_since(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+// CPU time this thread has used, in milliseconds (a driver's own threads are not in it).
+double thread_cpu_ms() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
 
 constexpr int VERTEX_FLOATS = 20;
 
@@ -252,6 +259,7 @@ void Renderer::read_gpu_timer() {
 
 void Renderer::draw_frame() {
     const auto start = Clock::now();
+    const double cpu_start = thread_cpu_ms();
     if (backend_ == RenderBackend::Window && context_) viewport_ = glm::max(context_->drawable_size(), glm::ivec2(1));
     world_.time = static_cast<double>(clock::ticks_usec()) / 1.0e6;
     world_.flush_sync();
@@ -299,7 +307,10 @@ void Renderer::draw_frame() {
         glFlush();
     }
     drawn_ = true;
-    if (timing_) stats_.cpu_ms = ms_since(start);
+    if (timing_) {
+        stats_.cpu_ms = thread_cpu_ms() - cpu_start;
+        stats_.wall_ms = ms_since(start);
+    }
 }
 
 // ---- Scene set-up -----------------------------------------------------------------------------
