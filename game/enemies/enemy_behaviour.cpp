@@ -207,7 +207,8 @@ glm::vec3 VarnholdEnemy::travel_direction(const eng::WorldNode* target, const gl
     const double now = sim_msec();
     const double age = now - nav_path_time_msec;
     const glm::vec3 goal = target->global_position();
-    if (nav_path.empty() || age > PATH_MAX_AGE_MSEC + double(id() % 300) ||
+    // An empty answer (no way found) is asked again only after a short rest, not every decision.
+    if ((nav_path.empty() && age > REPATH_MIN_AGE) || age > PATH_MAX_AGE_MSEC + double(id() % 300) ||
         (age > REPATH_MIN_AGE && glm::distance(goal, nav_path_goal) > REPATH_MOVED)) {
         nav_path = nav_map.find_path(global_position(), goal, true);
         nav_path_index = 1;
