@@ -94,6 +94,7 @@ void VarnholdEnemy::on_enter_tree() {
 
 void VarnholdEnemy::on_ready() {
     if (set_up_) return;
+    build_model();
     apply_character_scale();
     set_ground_volume(uses_ground_volume());
     set_slide_limit(SLIDE_ITERATIONS);
@@ -362,11 +363,6 @@ void VarnholdEnemy::play_animation(const std::string& name, double blend, double
     if (animation_player_->current_clip() == name && animation_player_->is_playing()) return;
     animation_player_->play(name, blend, speed_scale);
     current_clip = name;
-}
-
-void VarnholdEnemy::step_animation(double frame_delta, uint64_t frame_count) {
-    (void)frame_delta;
-    (void)frame_count;
 }
 
 void VarnholdEnemy::on_frame(double dt) {

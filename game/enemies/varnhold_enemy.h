@@ -163,6 +163,8 @@ public:
     eng::ClipPlayer* animation_player() const { return animation_player_; }
     // Steps a manual-advance player: every 2nd frame within 12 m of the hero, else every 3rd.
     void step_animation(double frame_delta, uint64_t frame_count);
+    // Puts the clips into the player: the shared library for humans and wolves.
+    virtual void install_animation_set();
 
     // Movement, targeting and attacks.
     double current_speed() const { return speed * slow_factor; }
@@ -194,6 +196,8 @@ protected:
 
 private:
     void build_parts();
+    void build_model();
+    void attach_sword(eng::WorldNode& model_root);
     void apply_character_scale();
     void resize_capsule(float radius_factor, float height_factor);
     void restart_stuck_window();
