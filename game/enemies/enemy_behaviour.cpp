@@ -8,6 +8,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/scene/tree.h"
 #include "game/enemies/enemy_crowd.h"
+#include "game/enemies/thrown_stone.h"
 #include "game/enemies/varnhold_enemy.h"
 #include "game/structures/varnhold_structure.h"
 
@@ -30,7 +31,8 @@ constexpr double AVOID_MEMORY = 0.75;     // seconds
 constexpr double CROWD_BLOCK = 0.05;      // seconds
 constexpr float ESCAPE_DEPTH = 0.005f;    // metres of overlap before the escape steps in
 constexpr double SPECIAL_PERIOD = 2.0;    // seconds
-constexpr double DEFAULT_IMPACT_DELAY = 0.35, SWORD_IMPACT_TIME = 0.29;  // seconds
+constexpr double DEFAULT_IMPACT_DELAY = 0.12, SWORD_IMPACT_TIME = 0.29;  // seconds
+constexpr float IMPACT_REACH_SLACK = 0.45f;  // metres beyond the reach a blow still lands
 
 float flat_length(const glm::vec3& v) { return std::sqrt(v.x * v.x + v.z * v.z); }
 // Unit horizontal vector; zero stays zero.
@@ -413,8 +415,15 @@ void VarnholdEnemy::update_stuck_watchdog(double delta, const glm::vec3& h) {
 // ---- Attacks ----
 
 double VarnholdEnemy::attack_impact_delay() const {
-    if (attack_style == AttackStyle::weapon && holds_sword) return SWORD_IMPACT_TIME / std::max(0.01, attack_speed_scale());
-    return DEFAULT_IMPACT_DELAY / std::max(0.01, attack_speed_scale());
+    const double scale = std::max(0.01, attack_speed_scale()), playback = std::max(0.01, attack_playback_speed);
+    if (holds_sword && attack_animation() == "attack_sword") return SWORD_IMPACT_TIME / scale;
+    if (animation_profile == AnimationProfile::wolf) return 0.28 / scale;
+    switch (attack_style) {
+        case AttackStyle::headbutt: return 0.36 / playback;
+        case AttackStyle::heavy_slam: return 0.55 / playback;
+        case AttackStyle::unarmed: return 0.28 / playback;
+        default: return DEFAULT_IMPACT_DELAY;
+    }
 }
 
 void VarnholdEnemy::apply_attack_on_impact(eng::WorldNode* target, double damage, double delay) {
@@ -427,14 +436,22 @@ eng::Task<void> VarnholdEnemy::impact_after(double delay, eng::ObjectId target_i
     // A stagger, a death or a new life in between cancels the blow.
     if (revision != attack_revision || is_dead || !spawn_active) co_return;
     auto* target = alive_as<eng::WorldNode>(target_id);
-    if (!target_is_available(target)) co_return;
-    if (auto* s = dynamic_cast<VarnholdStructure*>(target)) {
-        s->take_damage(damage * structure_damage_multiplier);
-    } else if (auto* e = dynamic_cast<VarnholdEnemy*>(target)) {
-        e->take_damage(damage);
-    } else if (damage_other) {
-        damage_other(target, damage);
+    if (!target || !target->is_inside_tree()) co_return;
+    auto* structure = dynamic_cast<VarnholdStructure*>(target);
+    auto* enemy = dynamic_cast<VarnholdEnemy*>(target);
+    if (!structure && !enemy && !damage_other) co_return;
+    if (attack_style == AttackStyle::throw_) {
+        // The stone lives beside its thrower and frees itself; it holds only ids.
+        if (eng::Node* parent = this->parent())
+            parent->add_child_later(std::make_unique<ThrownStone>(global_position(), target->global_position(), target_id,
+                                                                  damage, damage * structure_damage_multiplier, damage_other));
+        co_return;
     }
+    if (!can_reach_height(target) || flat_length(target->global_position() - global_position()) > attack_reach(target) + IMPACT_REACH_SLACK)
+        co_return;
+    if (structure) structure->take_damage(damage * structure_damage_multiplier);
+    else if (enemy) enemy->take_damage(damage);
+    else damage_other(target, damage);
 }
 
 }  // namespace varnhold

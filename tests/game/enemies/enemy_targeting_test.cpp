@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "enemy_fixture.h"
+#include "game/enemies/thrown_stone.h"
 
 namespace vh_test {
 namespace {
@@ -79,6 +80,31 @@ TEST_F(TargetTest, StaggerCancelsThePendingBlow) {
     e->apply_sword_stagger(0.3);
     ticks(30);
     EXPECT_DOUBLE_EQ(core->health, core->max_health);
+}
+
+// The stone flies on after its thrower is gone, lands on the core and frees itself; one aimed at
+// a target that walked away deals nothing.
+TEST_F(TargetTest, ThrownStoneOutlivesItsThrowerAndFreesItself) {
+    core = structure_at({0, 0, 0}, {3, 3, 3}, nullptr, 0.0f, VarnholdStructure::CORE_NODE_NAME);
+    VarnholdEnemy* giant = walker_at({3.5f, 0, 0}, nullptr);
+    giant->attack_style = varnhold::AttackStyle::throw_;
+    giant->attack_range = 6.0;  // ranged: no crowd place to walk to first
+    giant->attack_timer = 0.0;
+    giant->update_ai_state();
+    ticks(12);  // the impact: the stone is thrown
+    ASSERT_EQ(tree.group_size(varnhold::ThrownStone::TRANSIENT_GROUP), 1u);
+    giant->destroy_now();
+    ticks(45);
+    EXPECT_LT(core->health, core->max_health);
+    EXPECT_EQ(tree.group_size(varnhold::ThrownStone::TRANSIENT_GROUP), 0u);
+
+    auto* walker = tree.root()->make_child<eng::WorldNode>("Walker");
+    int hits = 0;
+    tree.root()->add_child(std::make_unique<varnhold::ThrownStone>(glm::vec3(5, 0, 5), glm::vec3(0, 0, 0), walker->id(), 4.0,
+                                                                   4.0, [&](eng::WorldNode*, double) { ++hits; }));
+    walker->set_position({2, 0, 0});
+    ticks(45);
+    EXPECT_EQ(hits, 0);
 }
 
 // A pillar square in the way, no navigation: avoidance and the watchdog take it round.
