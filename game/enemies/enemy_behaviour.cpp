@@ -32,6 +32,8 @@ constexpr double CROWD_BLOCK = 0.05;      // seconds
 constexpr float ESCAPE_DEPTH = 0.005f;    // metres of overlap before the escape steps in
 constexpr double SPECIAL_PERIOD = 2.0;    // seconds
 constexpr double DEFAULT_IMPACT_DELAY = 0.12, SWORD_IMPACT_TIME = 0.29;  // seconds
+constexpr double BARRIER_CACHE_MSEC = 1000.0;  // stage time an answer holds
+constexpr size_t BARRIER_MAX_WALLS = 32, BARRIER_CACHE_LIMIT = 512;
 constexpr float IMPACT_REACH_SLACK = 0.45f;  // metres beyond the reach a blow still lands
 
 float flat_length(const glm::vec3& v) { return std::sqrt(v.x * v.x + v.z * v.z); }
@@ -170,9 +172,7 @@ eng::WorldNode* VarnholdEnemy::choose_target() {
         const float d = glm::distance(s->global_position(), me);
         if (navigating && d > (s == current_target ? WALL_NEAR_CURRENT : WALL_NEAR)) return;
         if (d >= wall_d) return;
-        const bool core_standing = varnhold_core && varnhold_core->active;
-        const bool worth = !navigating || is_ranged() || !ground_volume_enabled || !crowd || !core_standing || wall_on_route(s);
-        if (worth) {
+        if (wall_worth_engaging(s)) {
             wall_d = d;
             wall = s;
         }
@@ -249,6 +249,74 @@ bool VarnholdEnemy::wall_on_route(const VarnholdStructure* wall) {
         from = to;
     }
     return false;
+}
+
+bool VarnholdEnemy::wall_worth_engaging(VarnholdStructure* wall) {
+    if (!nav_map.valid() || is_ranged() || !ground_volume_enabled || !crowd) return true;
+    if (!varnhold_core || !varnhold_core->active || !varnhold_core->is_inside_tree()) return true;
+    glm::vec3 slot;
+    if (crowd->attack_position(this, wall, slot)) return true;
+    return barrier_sealed(wall) && wall_on_route(wall);
+}
+
+// Does this wall belong to a chain, joined end to end, that closes the way? Depth first over the
+// walls touching each end; an end where nothing stands leaves the barrier open.
+bool VarnholdEnemy::barrier_sealed(VarnholdStructure* wall) {
+    eng::NodeTree* t = tree();
+    if (!nav_map.valid() || !t || !wall) return false;
+    const double now = sim_msec();
+    if (crowd) {
+        auto& cache = crowd->barrier_cache();
+        auto it = cache.find(wall->id());
+        if (it != cache.end() && now - it->second.time_msec < BARRIER_CACHE_MSEC) return it->second.sealed;
+    }
+    eng::SphereShape probe(crowd_radius());
+    const eng::BodyId exclude[] = {body_id()};
+    eng::QueryFilter filter;
+    filter.mask = mask_bits() & ~EnemyCrowd::GROUND_LAYER;
+    filter.exclude = exclude;
+    std::vector<eng::ObjectId> visited{wall->id()};
+    std::vector<VarnholdStructure*> stack{wall};
+    std::vector<eng::OverlapHit> hits;
+    bool sealed = true;
+    while (sealed && !stack.empty()) {
+        if (visited.size() > BARRIER_MAX_WALLS) break;
+        VarnholdStructure* w = stack.back();
+        stack.pop_back();
+        const glm::vec2 h = EnemyCrowd::structure_half_extents(w);
+        const bool along_x = h.x >= h.y;
+        const float reach = (along_x ? h.x : h.y) + crowd_radius() + 0.35f;
+        for (float end : {-reach, reach}) {
+            glm::vec3 local = along_x ? glm::vec3(end, 0, 0) : glm::vec3(0, 0, end);
+            glm::vec3 at = w->to_global(local);
+            at.y = w->global_position().y + RAY_HEIGHT;
+            eng::Transform3 place;
+            place.origin = at;
+            eng::physics_world(*t).overlap_shape(probe, place, filter, 8, hits);
+            bool open = true;
+            for (const eng::OverlapHit& hit : hits) {
+                auto* node = dynamic_cast<eng::Node*>(hit.collider);
+                if (!node || dynamic_cast<eng::CharacterBody*>(node)) continue;
+                auto* s = dynamic_cast<VarnholdStructure*>(node);
+                if (s && !s->active) continue;
+                open = false;
+                if (s && s->in_group("wall") && std::find(visited.begin(), visited.end(), s->id()) == visited.end()) {
+                    visited.push_back(s->id());
+                    stack.push_back(s);
+                }
+            }
+            if (open) {
+                sealed = false;
+                break;
+            }
+        }
+    }
+    if (crowd) {
+        auto& cache = crowd->barrier_cache();
+        if (cache.size() > BARRIER_CACHE_LIMIT) cache.clear();
+        for (eng::ObjectId id : visited) cache[id] = {now, sealed};
+    }
+    return sealed;
 }
 
 // ---- Avoidance ----

@@ -179,6 +179,9 @@ public:
     virtual void apply_attack_on_impact(eng::WorldNode* target, double damage, double delay);
     glm::vec3 travel_direction(const eng::WorldNode* target, const glm::vec3& flat);
     bool wall_on_route(const VarnholdStructure* wall);
+    bool wall_worth_engaging(VarnholdStructure* wall);
+    // On a navigation map: the wall's chain of walls closes the way (answers kept 1 s of stage time).
+    bool barrier_sealed(VarnholdStructure* wall);
     void move_grounded(const glm::vec3& desired, double delta);
     void reset_stuck_watchdog();
     // Milliseconds of simulated stage time (the tree's physics ticks), so ages stop with the game.

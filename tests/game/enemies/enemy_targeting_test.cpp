@@ -2,6 +2,9 @@
 #include <cmath>
 
 #include "enemy_fixture.h"
+#include "engine/navigation/nav_mesh_data.h"
+#include "engine/navigation/nav_world.h"
+#include "engine/physics/static_body.h"
 #include "game/enemies/thrown_stone.h"
 
 namespace vh_test {
@@ -105,6 +108,37 @@ TEST_F(TargetTest, ThrownStoneOutlivesItsThrowerAndFreesItself) {
     walker->set_position({2, 0, 0});
     ticks(45);
     EXPECT_EQ(hits, 0);
+}
+
+// A chain of walls between two rocks seals the way; take a rock away and the chain is open. The
+// answer holds for a second of stage time and goes with the battle's caches.
+TEST_F(TargetTest, BarrierSealedFollowsTheChainAndItsCache) {
+    eng::NavWorld nav;
+    const eng::NavMapId map = nav.create_map();
+    nav.add_region(map, eng::bake_nav_mesh({{-20, 0, -20}, {20, 0, 20}, {20, 0, -20}, {-20, 0, -20}, {-20, 0, 20}, {20, 0, 20}}));
+    core = structure_at({0, 0, -10}, {3, 3, 3}, nullptr, 0.0f, VarnholdStructure::CORE_NODE_NAME);
+    VarnholdStructure* walls[3];
+    for (int i = 0; i < 3; ++i) walls[i] = structure_at({float(i - 1) * 4.0f, 0, 0}, {4, 2, 0.6f}, "wall");
+    auto rock = [&](float x) {
+        auto* body = tree.root()->make_child<eng::StaticBody>("Rock");
+        body->make_child<eng::CollisionShapeNode>(std::make_shared<eng::BoxShape>(glm::vec3(3, 4, 3)), "Collision");
+        body->set_position({x, 1, 0});
+        return body;
+    };
+    rock(-7.5f);
+    eng::StaticBody* right = rock(7.5f);
+    VarnholdEnemy* e = walker_at({0, 0, 8}, nullptr);
+    e->nav_map = {&nav, map};
+    ticks(1);
+    EXPECT_TRUE(e->barrier_sealed(walls[0]));
+    EXPECT_EQ(crowd->barrier_cache().size(), 3u);  // one search answers for the chain
+    right->destroy_now();
+    ticks(1);
+    EXPECT_TRUE(e->barrier_sealed(walls[2]));  // still the cached answer
+    ticks(61);
+    EXPECT_FALSE(e->barrier_sealed(walls[2]));
+    crowd->clear_battle_caches();
+    EXPECT_TRUE(crowd->barrier_cache().empty());
 }
 
 // A pillar square in the way, no navigation: avoidance and the watchdog take it round.
