@@ -2,12 +2,13 @@
 
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/log.h"
-#include "engine/core/project_settings.h"
+#include "engine/core/project_config.h"
 #include "engine/io/files.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene_registry.h"
 #include "engine/ui/gl_painter.h"
 #include "engine/ui/interface.h"
+#include "engine/ui/theme.h"
 #include "game/assets/standin_assets.h"
 #include "game/campaign/game_session.h"
 #include "game/services/audio_director.h"
@@ -42,6 +43,7 @@ void install_global_services(eng::NodeTree& tree) {
 bool boot(eng::App& app) {
     // Before any scene loads a model by path, so missing files fall back to their stand-ins.
     register_standin_assets();
+    eng::Theme::set_fallback_font_path("assets/fonts/NotoSansSC-VF.ttf");
     // No sound device (headless, or none opens) leaves the mixer on its silent frame-driven output.
     eng::AudioMixer& mixer = eng::AudioMixer::global();
     mixer.open_device(app.headless());

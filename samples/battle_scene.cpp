@@ -184,7 +184,7 @@ BattleScene::BattleScene(const BattleCounts& counts) : Node("BattleScene") {
         const float angle = static_cast<float>(rng.randf_range(0, TAU));
         const float radius = static_cast<float>(rng.randf_range(4, 30));
         const glm::vec3 at(std::cos(angle) * radius, 0, std::sin(angle) * radius * 0.7f);
-        auto* n = static_cast<WorldNode*>(add_child(ModelLoader::instantiate(kinds[i % 3])));
+        auto* n = static_cast<WorldNode*>(add_child(ModelLoader::build_tree(kinds[i % 3])));
         n->set_name("Character");
         const glm::vec3 home(at.x, ground_at(at.x, at.z), at.z);
         n->set_position(home);

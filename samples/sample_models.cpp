@@ -49,7 +49,7 @@ QuadrupedLook ox_look() {
 // Places a model, plays `clip` and holds it at `at` seconds.
 WorldNode* place(Node* parent, const ModelData& data, glm::vec3 where, float yaw_degrees, const char* clip, float at,
                  float scale = 1.0f) {
-    auto* model = static_cast<WorldNode*>(parent->add_child(ModelLoader::instantiate(data)));
+    auto* model = static_cast<WorldNode*>(parent->add_child(ModelLoader::build_tree(data)));
     model->set_position(where);
     model->set_rotation({0, deg_to_rad(yaw_degrees), 0});
     model->set_scale(glm::vec3(scale));
@@ -89,7 +89,7 @@ void build(sample::Context& ctx) {
     WorldNode* swordsman = place(root, make_humanoid_model(bandit), {-5.0f, 0, 0.4f}, 65, "attack_sword", 0.3f);
     if (auto* sk = swordsman->find_descendant_of<Skeleton>()) {
         auto* pivot = sk->make_child<BoneFollower>("SwordPivot", "RightHand");
-        auto* sword = static_cast<WorldNode*>(pivot->add_child(ModelLoader::instantiate(make_static_model("Sword", build_sword_mesh()))));
+        auto* sword = static_cast<WorldNode*>(pivot->add_child(ModelLoader::build_tree(make_static_model("Sword", build_sword_mesh()))));
         // The hand bone is in centimetres: scale 100 makes the blade 0.95 m, pointing along +z.
         sword->set_transform({glm::mat3(100.0f), {0, -8, 0}});
     }

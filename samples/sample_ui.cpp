@@ -161,19 +161,19 @@ void build(sample::Context& ctx) {
     auto theme = make_theme();
     Node* root = ctx.tree.root();
 
-    auto* back_layer = root->make_child<CanvasLayer>(0);
+    auto* back_layer = root->make_child<ScreenLayer>(0);
     auto* back = back_layer->make_child<ColorFill>(color_hex("#31474f"));
-    back->place(AnchorPreset::FullRect, {0, 0}, {0, 0});
+    back->place(Anchors::fill(), {0, 0}, {0, 0});
 
-    auto* layer = root->make_child<CanvasLayer>(1);
+    auto* layer = root->make_child<ScreenLayer>(1);
     auto* screen = layer->make_child<Widget>("Screen");
-    screen->place(AnchorPreset::FullRect, {0, 0}, {0, 0});
+    screen->place(Anchors::fill(), {0, 0}, {0, 0});
     screen->set_pointer_mode(PointerMode::Pass);
     screen->set_theme(theme);
 
     // Text: sizes and emboldening.
     auto* text_panel = screen->make_child<PanelBox>();
-    text_panel->place(AnchorPreset::TopLeft, {24, 24}, {560, 0});
+    text_panel->place(Anchors::at(0, 0), {24, 24}, {560, 0});
     auto* text_col = text_panel->make_child<ColumnBox>();
     // The heaviest weight, outlined and shadowed like a menu title.
     auto* title = label(text_col, "瓦恩霍尔德 Varnhold", 40, 1.2f, color_hex("#ffe6a8"));
@@ -187,7 +187,7 @@ void build(sample::Context& ctx) {
     label(text_col, "建造阶段：放置防御塔，然后开始战斗。", 17, 0.3f);
     label(text_col, "Build phase: place towers, then start the battle.", 17);
     label(text_col, "第 12 关　剩余敌人：37　Wave 3 / 5", 14);
-    label(text_col, "符号 Symbols：▲ ▼ ▾ ◆ ★ ♥ ✕ • 「提示」（×3）", 16);
+    label(text_col, "符号 Symbols：▲ ▼ ▾ ▴ ◆ ★ ♥ ✕ • 「提示」（×3）", 16);
     auto* wrapped = label(text_col, "提示：长按建筑可以查看升级选项，拖动屏幕移动视角。Long-press a building to see its upgrades.", 15);
     wrapped->set_wrap(true);
     wrapped->set_line_spacing(2);
@@ -201,7 +201,7 @@ void build(sample::Context& ctx) {
 
     // Buttons in their states.
     auto* button_panel = screen->make_child<PanelBox>();
-    button_panel->place(AnchorPreset::TopRight, {-672, 24}, {648, 0});
+    button_panel->place(Anchors::at(1, 0), {-672, 24}, {648, 0});
     auto* grid = button_panel->make_child<GridBox>(3);
     grid->set_constant_override("h_separation", 12);
     grid->set_constant_override("v_separation", 12);
@@ -215,14 +215,14 @@ void build(sample::Context& ctx) {
     buttons[2]->set_toggle_mode(true);
     buttons[2]->set_pressed_silently(true);
     buttons[3]->set_disabled(true);
-    buttons[4]->grab_focus();
+    buttons[4]->take_focus();
     buttons[5]->set_style_override("normal", flat(VERMILION, WOOD_DARK, 3, 10, 10, 4));
     buttons[5]->set_font_size_override("font_size", 20);
     buttons[5]->set_font_override("font", Theme::fallback_font()->variation(0.5f));
     buttons[5]->set_color_override("font_color", TEXT_LIGHT);
 
     auto* controls = screen->make_child<PanelBox>();
-    controls->place(AnchorPreset::TopRight, {-672, 196}, {648, 0});
+    controls->place(Anchors::at(1, 0), {-672, 196}, {648, 0});
     auto* ccol = controls->make_child<ColumnBox>();
     auto* row1 = ccol->make_child<RowBox>();
     auto* check = row1->make_child<CheckToggle>("音效 Sound");
@@ -241,7 +241,7 @@ void build(sample::Context& ctx) {
     fps->set_suffix("FPS");
     fps->set_min_size({130, 44});
     auto* link = row2->make_child<LinkText>("隐私政策 Privacy");
-    link->set_v_flags(SIZE_SHRINK_CENTER);
+    link->set_v_flags(SIZE_ALIGN_CENTER);
     ccol->make_child<Divider>();
     auto* meter_row = ccol->make_child<RowBox>();
     label(meter_row, "城墙", 17, 0.4f)->set_min_size({60, 0});
@@ -264,16 +264,16 @@ void build(sample::Context& ctx) {
 
     // Icons and a picture through an interface shader.
     auto* icon_panel = screen->make_child<PanelBox>();
-    icon_panel->place(AnchorPreset::BottomLeft, {24, -150}, {560, 126});
+    icon_panel->place(Anchors::at(0, 1), {24, -150}, {560, 126});
     auto* icons = icon_panel->make_child<RowBox>();
     icons->set_alignment(BoxAlign::Center);
     for (int i = 0; i < 2; ++i) {
-        icons->make_child<WoodIcon>()->set_v_flags(SIZE_SHRINK_CENTER);
-        icons->make_child<StoneIcon>()->set_v_flags(SIZE_SHRINK_CENTER);
-        icons->make_child<CoinIcon>()->set_v_flags(SIZE_SHRINK_CENTER);
+        icons->make_child<WoodIcon>()->set_v_flags(SIZE_ALIGN_CENTER);
+        icons->make_child<StoneIcon>()->set_v_flags(SIZE_ALIGN_CENTER);
+        icons->make_child<CoinIcon>()->set_v_flags(SIZE_ALIGN_CENTER);
     }
     auto* count = label(icons, "×12.3K", 19, 0.0f, color_hex("#49301f"));
-    count->set_v_flags(SIZE_SHRINK_CENTER);
+    count->set_v_flags(SIZE_ALIGN_CENTER);
     auto* round = icons->make_child<ImageView>();
     round->set_image(portrait());
     round->set_fit(ImageFit::KeepAspectCentered);
@@ -291,7 +291,7 @@ void build(sample::Context& ctx) {
 
     // A scroll list.
     auto* list_panel = screen->make_child<PanelBox>();
-    list_panel->place(AnchorPreset::BottomRight, {-672, -250}, {648, 226});
+    list_panel->place(Anchors::at(1, 1), {-672, -250}, {648, 226});
     auto* scroll = list_panel->make_child<ScrollBox>();
     auto* rows = scroll->make_child<ColumnBox>();
     const char* names[] = {"弩塔 Ballista", "石墙 Stone wall", "箭塔 Arrow tower", "火药库 Powder store", "兵营 Barracks",

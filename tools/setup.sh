@@ -6,7 +6,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libepoxy-dev libegl-dev libgles-dev libgl1-mesa-dri libegl-mesa0
   libbullet-dev librecast-dev
-  libfreetype-dev libharfbuzz-dev fonts-wqy-microhei
+  libfreetype-dev libharfbuzz-dev fonts-wqy-microhei fonts-dejavu-core
   nlohmann-json3-dev libglm-dev libstb-dev libtinygltf-dev
   libcurl4-openssl-dev libvorbis-dev
   libgtest-dev libgmock-dev libbenchmark-dev

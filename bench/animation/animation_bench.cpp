@@ -92,7 +92,7 @@ struct Crowd {
     explicit Crowd(bool manual) {
         ModelAsset asset(std::make_shared<const ModelData>(runner_model()));
         for (int i = 0; i < CHARACTERS; ++i) {
-            auto* model = static_cast<WorldNode*>(tree.root()->add_child(ModelLoader::instantiate(asset)));
+            auto* model = static_cast<WorldNode*>(tree.root()->add_child(ModelLoader::build_tree(asset)));
             model->set_position({static_cast<float>(i % 20), 0, static_cast<float>(i / 20)});
             auto* player = model->find_descendant_of<ClipPlayer>();
             player->set_manual(manual);
@@ -140,7 +140,7 @@ BENCHMARK(BM_Crowd300EveryFrame)->Unit(benchmark::kMicrosecond);
 void BM_OneCharacterPose(benchmark::State& state) {
     NodeTree tree;
     ModelAsset asset(std::make_shared<const ModelData>(runner_model()));
-    Node* model = tree.root()->add_child(ModelLoader::instantiate(asset));
+    Node* model = tree.root()->add_child(ModelLoader::build_tree(asset));
     auto* player = model->find_descendant_of<ClipPlayer>();
     auto* skeleton = model->find_descendant_of<Skeleton>();
     player->set_manual(true);

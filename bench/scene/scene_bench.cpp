@@ -1,6 +1,9 @@
 // Frame cost of the tree and its callbacks, signal emission, coroutine resumption.
 #include <benchmark/benchmark.h>
 
+#include <memory>
+#include <vector>
+
 #include "engine/scene/tree.h"
 
 namespace {
@@ -36,6 +39,54 @@ void BM_TreeFrame10k(benchmark::State& state) {
     state.counters["nodes"] = static_cast<double>(tree.node_count());
 }
 BENCHMARK(BM_TreeFrame10k)->Unit(benchmark::kMicrosecond);
+
+// The same tree while 10 nodes switch their frame callback off and 10 others on every frame
+// (units waking and going idle).
+void BM_TreeFrame10kToggling(benchmark::State& state) {
+    eng::NodeTree tree;
+    std::vector<Worker*> workers;
+    while (workers.size() < 10000) {
+        auto* group = tree.root()->make_child<Worker>();
+        workers.push_back(group);
+        for (int i = 0; i < 9 && workers.size() < 10000; ++i) {
+            auto* w = group->make_child<Worker>();
+            w->set_frame_enabled(workers.size() % 2 == 0);
+            w->set_tick_enabled(workers.size() % 2 == 0);
+            workers.push_back(w);
+        }
+    }
+    tree.step(1.0 / 60.0);
+    size_t next = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < 10; ++i) {
+            Worker* w = workers[(next * 7919) % workers.size()];
+            w->set_frame_enabled(!w->frame_enabled());
+            ++next;
+        }
+        tree.step(1.0 / 60.0);
+    }
+}
+BENCHMARK(BM_TreeFrame10kToggling)->Unit(benchmark::kMicrosecond);
+
+// The same tree while a unit of 10 nodes (all processing) joins and another leaves every frame.
+void BM_TreeFrame10kSpawning(benchmark::State& state) {
+    eng::NodeTree tree;
+    auto* stage = tree.root()->make_child<eng::Node>("stage");
+    auto make_unit = [&] {
+        auto unit = std::make_unique<Worker>();
+        unit->set_frame_enabled(true);
+        for (int i = 0; i < 9; ++i) unit->make_child<Worker>()->set_frame_enabled(true);
+        return unit;
+    };
+    for (int i = 0; i < 1000; ++i) stage->add_child(make_unit());
+    tree.step(1.0 / 60.0);
+    for (auto _ : state) {
+        stage->child(0)->destroy_later();
+        stage->add_child(make_unit());
+        tree.step(1.0 / 60.0);
+    }
+}
+BENCHMARK(BM_TreeFrame10kSpawning)->Unit(benchmark::kMicrosecond);
 
 void BM_SignalEmit(benchmark::State& state) {
     eng::Signal<int> s;

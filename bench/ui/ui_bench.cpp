@@ -25,10 +25,10 @@ struct Screen {
     int controls = 0;
 
     explicit Screen(Node* parent) {
-        auto* layer = parent->make_child<CanvasLayer>(10);
+        auto* layer = parent->make_child<ScreenLayer>(10);
         for (int p = 0; p < 20; ++p) {
             auto* panel = layer->make_child<PanelBox>();
-            panel->place(AnchorPreset::TopLeft, {float(p % 5) * 256.0f, float(p / 5) * 180.0f}, {248, 0});
+            panel->place(Anchors::at(0, 0), {float(p % 5) * 256.0f, float(p / 5) * 180.0f}, {248, 0});
             auto* col = panel->make_child<ColumnBox>();
             col->set_constant_override("separation", 1);
             auto* title = col->make_child<TextLabel>("仓库 Store " + std::to_string(p + 1));
@@ -156,5 +156,154 @@ void BM_UiFramePaintedOffscreen(benchmark::State& state) {
     state.counters["gl_draw_calls"] = painter->last_draw_calls();
 }
 BENCHMARK(BM_UiFramePaintedOffscreen)->Unit(benchmark::kMillisecond);
+
+// A main menu: a backdrop, a title panel, a column of eight buttons, a news
+// panel of labels, a settings panel of rows and a loading meter, about 150
+// widgets in all.
+struct MenuScreen {
+    ProgressMeter* meter = nullptr;
+    std::vector<Button*> buttons;
+    int controls = 0;
+
+    explicit MenuScreen(Node* parent) {
+        auto* layer = parent->make_child<ScreenLayer>(1);
+        auto* back = layer->make_child<ColorFill>(Color(0.1f, 0.12f, 0.15f, 1));
+        back->place(Anchors::fill(), {0, 0}, {0, 0});
+        auto* title = layer->make_child<PanelBox>();
+        title->place(Anchors::at(0, 0), {40, 30}, {400, 0});
+        title->make_child<TextLabel>("瓦恩霍尔德 Varnhold");
+        controls += 3;
+        auto* menu = layer->make_child<PanelBox>();
+        menu->place(Anchors::at(0, 0), {40, 120}, {300, 0});
+        auto* menu_col = menu->make_child<ColumnBox>();
+        controls += 2;
+        for (const char* text : {"开始 Start", "继续 Continue", "关卡 Stages", "英雄 Heroes", "商店 Shop", "设置 Settings",
+                                 "制作 Credits", "退出 Quit"}) {
+            buttons.push_back(menu_col->make_child<Button>(text));
+            ++controls;
+        }
+        auto* news = layer->make_child<PanelBox>();
+        news->place(Anchors::at(1, 0), {-460, 30}, {420, 0});
+        auto* news_col = news->make_child<ColumnBox>();
+        controls += 2;
+        for (int i = 0; i < 16; ++i) {
+            auto* row = news_col->make_child<RowBox>();
+            row->make_child<TextLabel>("消息 News " + std::to_string(i + 1))->set_h_flags(SIZE_EXPAND_FILL);
+            row->make_child<TextLabel>("12-" + std::to_string(10 + i));
+            controls += 3;
+        }
+        auto* settings = layer->make_child<PanelBox>();
+        settings->place(Anchors::at(0, 0), {380, 120}, {420, 0});
+        auto* set_col = settings->make_child<ColumnBox>();
+        controls += 2;
+        for (int i = 0; i < 20; ++i) {
+            auto* row = set_col->make_child<RowBox>();
+            auto* label = row->make_child<TextLabel>("选项 Option " + std::to_string(i + 1));
+            label->set_font_size_override("font_size", 12);
+            label->set_h_flags(SIZE_EXPAND_FILL);
+            auto* panel = row->make_child<Panel>();
+            panel->set_min_size({60, 18});
+            auto* b = row->make_child<Button>("改 Edit");
+            b->set_font_size_override("font_size", 12);
+            buttons.push_back(b);
+            controls += 4;
+        }
+        auto* bar = layer->make_child<PanelBox>();
+        bar->place(Anchors::full_width(1), {40, -60}, {-80, 0});
+        auto* bar_row = bar->make_child<RowBox>();
+        bar_row->make_child<TextLabel>("载入 Loading");
+        meter = bar_row->make_child<ProgressMeter>();
+        meter->set_h_flags(SIZE_EXPAND_FILL);
+        meter->set_value(40);
+        controls += 4;
+    }
+};
+
+struct OffscreenMenu {
+    NodeTree tree;
+    Renderer* renderer;
+    Interface* ui = nullptr;
+    GlPainter* painter = nullptr;
+    std::unique_ptr<MenuScreen> screen;
+
+    OffscreenMenu() : renderer(install_renderer(tree, {RenderBackend::Offscreen, nullptr, {1280, 720}, 1, false})) {
+        if (renderer->is_headless()) return;
+        ui = Interface::install(tree);
+        painter = attach_interface(*renderer, *ui);
+        screen = std::make_unique<MenuScreen>(tree.root());
+        for (int i = 0; i < 3; ++i) tree.step(1.0 / 60), renderer->draw_frame();
+    }
+    void frame() {
+        tree.step(1.0 / 60);
+        renderer->draw_frame();
+        renderer->wait_idle();
+    }
+    void report(benchmark::State& state) {
+        state.counters["controls"] = screen->controls;
+        state.counters["vertices"] = double(ui->paint_list().vertices().size());
+        state.counters["indices"] = double(ui->paint_list().indices().size());
+        state.counters["gl_draw_calls"] = painter->last_draw_calls();
+        state.counters["upload_bytes"] = double(painter->last_upload_bytes());
+    }
+};
+
+// The main menu painted offscreen with nothing changed.
+void BM_MenuPaintedUnchanged(benchmark::State& state) {
+    OffscreenMenu m;
+    if (!m.ui) return state.SkipWithError("no offscreen GL");
+    for (auto _ : state) m.frame();
+    m.report(state);
+}
+BENCHMARK(BM_MenuPaintedUnchanged)->Unit(benchmark::kMillisecond);
+
+// The main menu painted offscreen while its loading meter moves each frame.
+void BM_MenuPaintedMeterMoving(benchmark::State& state) {
+    OffscreenMenu m;
+    if (!m.ui) return state.SkipWithError("no offscreen GL");
+    int frame = 0;
+    for (auto _ : state) {
+        m.screen->meter->set_value(double(frame++ % 100));
+        m.frame();
+    }
+    m.report(state);
+}
+BENCHMARK(BM_MenuPaintedMeterMoving)->Unit(benchmark::kMillisecond);
+
+// The pointer sweeping over the main menu: one motion event a step, hover
+// moving between the buttons.
+void BM_MenuPointerMotion(benchmark::State& state) {
+    NodeTree tree;
+    Interface* ui = Interface::install(tree);
+    MenuScreen screen(tree.root());
+    ui->paint_list();
+    int step = 0;
+    for (auto _ : state) {
+        MouseMotionEvent e;
+        e.position = {float(40 + (step * 7) % 760), float(120 + (step * 3) % 560)};
+        ++step;
+        tree.dispatch_input(e);
+    }
+    state.counters["controls"] = screen.controls;
+}
+BENCHMARK(BM_MenuPointerMotion)->Unit(benchmark::kMicrosecond);
+
+// A press and release on one of the menu's buttons.
+void BM_MenuClick(benchmark::State& state) {
+    NodeTree tree;
+    Interface* ui = Interface::install(tree);
+    MenuScreen screen(tree.root());
+    ui->paint_list();
+    glm::vec2 at = screen.buttons[3]->global_rect().center();
+    for (auto _ : state) {
+        for (bool down : {true, false}) {
+            MouseButtonEvent e;
+            e.position = at;
+            e.pressed = down;
+            tree.dispatch_input(e);
+        }
+    }
+    state.counters["controls"] = screen.controls;
+}
+BENCHMARK(BM_MenuClick)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

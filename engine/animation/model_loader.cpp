@@ -155,12 +155,12 @@ LoadedModel ModelLoader::load(std::string_view path) {
     return out;
 }
 
-std::unique_ptr<WorldNode> ModelLoader::instantiate(const ModelData& data) {
+std::unique_ptr<WorldNode> ModelLoader::build_tree(const ModelData& data) {
     ModelAsset asset(std::make_shared<const ModelData>(data));
-    return instantiate(asset);
+    return build_tree(asset);
 }
 
-std::unique_ptr<WorldNode> ModelLoader::instantiate(const ModelAsset& asset) {
+std::unique_ptr<WorldNode> ModelLoader::build_tree(const ModelAsset& asset) {
     install_mesh_blend_writer();
     const ModelData& d = asset.data();
     auto root = std::make_unique<WorldNode>(d.name.empty() ? "Model" : d.name);
@@ -206,7 +206,7 @@ std::unique_ptr<WorldNode> ModelLoader::instantiate(const ModelAsset& asset) {
 std::unique_ptr<WorldNode> ModelLoader::instance(std::string_view path, ModelSource* source) {
     LoadedModel m = load(path);
     if (source) *source = m.source;
-    return m ? instantiate(*m.asset) : nullptr;
+    return m ? build_tree(*m.asset) : nullptr;
 }
 
 ClipLibraryRef ModelLoader::load_clip_library(std::string_view path) {

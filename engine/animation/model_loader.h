@@ -51,9 +51,9 @@ public:
     // The node tree of a model: a root named after it holding its nodes; skeletons are
     // Skeleton nodes with their skinned meshes bound; clips go into a "ClipPlayer" rooted at
     // the model root (made only when the model has clips).
-    static std::unique_ptr<WorldNode> instantiate(const ModelAsset& asset);
-    static std::unique_ptr<WorldNode> instantiate(const ModelData& data);
-    // load + instantiate; nullptr when there is nothing to instance (source says why).
+    static std::unique_ptr<WorldNode> build_tree(const ModelAsset& asset);
+    static std::unique_ptr<WorldNode> build_tree(const ModelData& data);
+    // load + build_tree; nullptr when there is nothing to instance (source says why).
     static std::unique_ptr<WorldNode> instance(std::string_view path, ModelSource* source = nullptr);
 
     // A clip library by path: the clips of a packaged .glb, else the registered stand-in,

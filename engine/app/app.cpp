@@ -9,7 +9,7 @@
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/core/os.h"
-#include "engine/core/project_settings.h"
+#include "engine/core/project_config.h"
 #include "engine/core/random.h"
 #include "engine/io/files.h"
 #include "engine/io/random_bytes.h"
@@ -45,7 +45,7 @@ void App::apply_options(const LaunchOptions& o) {
     files::set_user_folder_name(o.user_folder_name);
     if (!o.user_dir.empty()) files::set_user_dir(o.user_dir);
     global_rng().seed(run_seed(o));
-    for (const auto& [name, value] : o.settings) settings().set_override(name, ProjectSettings::parse_override_value(value));
+    for (const auto& [name, value] : o.settings) settings().set_override(name, ProjectConfig::parse_override_value(value));
     os::set_user_args(o.user_args);
     clock::use_simulated(o.fixed_fps > 0);
 }

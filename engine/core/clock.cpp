@@ -4,14 +4,14 @@
 
 namespace eng::clock {
 namespace {
-const auto g_start = std::chrono::steady_clock::now();
+const auto START_TIME = std::chrono::steady_clock::now();
 bool g_simulated = false;
 uint64_t g_sim_usec = 0;
 double g_sim_fraction = 0.0;
 
 uint64_t real_usec() {
     return static_cast<uint64_t>(
-        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - g_start).count());
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - START_TIME).count());
 }
 }  // namespace
 

@@ -34,16 +34,16 @@ ObjectId peek_next_object_id();
 
 // A weak reference: yields the object while it exists and is of type T, else nullptr.
 template <class T>
-class WeakRef {
+class WeakHandle {
 public:
-    WeakRef() = default;
-    WeakRef(const T* obj) : id_(obj ? obj->id() : 0) {}
+    WeakHandle() = default;
+    WeakHandle(const T* obj) : id_(obj ? obj->id() : 0) {}
     T* get() const { return id_ ? dynamic_cast<T*>(object_from_id(id_)) : nullptr; }
     T* operator->() const { return get(); }
     explicit operator bool() const { return get() != nullptr; }
     ObjectId id() const { return id_; }
     void reset() { id_ = 0; }
-    bool operator==(const WeakRef& o) const { return id_ == o.id_; }
+    bool operator==(const WeakHandle& o) const { return id_ == o.id_; }
 
 private:
     ObjectId id_ = 0;

@@ -65,6 +65,8 @@ class Signal {
     };
     struct State {
         std::vector<std::shared_ptr<Slot>> slots;
+        int emitting = 0;       // emits in progress (handlers may emit again)
+        bool has_dead = false;  // slots wait to be dropped once no emit is walking the list
     };
 
 public:
@@ -96,7 +98,8 @@ public:
     void disconnect(Connection& c) { c.disconnect(); }
     void disconnect_all() {
         for (auto& s : state_->slots) s->alive = false;
-        state_->slots.clear();
+        if (state_->emitting) state_->has_dead = true;
+        else state_->slots.clear();
     }
 
     size_t connection_count() const {
@@ -106,28 +109,29 @@ public:
     }
 
     // Handlers connected during an emit run from the next emit; handlers may destroy the signal.
+    // The list is walked in place: slots only join at its end and leave once no emit is running.
     void emit(Args... args) {
         std::shared_ptr<State> st = state_;
-        if (st->slots.empty()) return;
-        auto snapshot = st->slots;
-        bool any_dead = false;
-        for (auto& slot : snapshot) {
-            if (!slot->alive) {
-                any_dead = true;
+        const size_t count = st->slots.size();
+        if (count == 0) return;
+        EmitScope scope(*st);
+        for (size_t i = 0; i < count; ++i) {
+            Slot& slot = *st->slots[i];  // slots live on the heap: growth of the list keeps them put
+            if (!slot.alive) {
+                st->has_dead = true;
                 continue;
             }
-            if (slot->owner != 0 && !is_alive(slot->owner)) {
-                slot->alive = false;
-                any_dead = true;
+            if (slot.owner != 0 && !is_alive(slot.owner)) {
+                slot.alive = false;
+                st->has_dead = true;
                 continue;
             }
-            if (slot->once) {
-                slot->alive = false;
-                any_dead = true;
+            if (slot.once) {
+                slot.alive = false;
+                st->has_dead = true;
             }
-            slot->fn(args...);
+            slot.fn(args...);
         }
-        if (any_dead) compact(*st);
     }
 
     // co_await signal: resumes on the next emit with the arguments (a tuple when several).
@@ -139,15 +143,24 @@ private:
         slot->owner = owner;
         slot->once = once;
         slot->fn = std::move(fn);
-        if (state_->slots.size() >= 8 && state_->slots.size() % 8 == 0) compact(*state_);
+        if (!state_->emitting && state_->slots.size() >= 8 && state_->slots.size() % 8 == 0) compact(*state_);
         state_->slots.push_back(slot);
         return Connection(slot);
     }
+
+    struct EmitScope {
+        State& st;
+        explicit EmitScope(State& s) : st(s) { ++st.emitting; }
+        ~EmitScope() {
+            if (--st.emitting == 0 && st.has_dead) compact(st);
+        }
+    };
 
     static void compact(State& st) {
         std::erase_if(st.slots, [](const std::shared_ptr<Slot>& s) {
             return !s->alive || (s->owner != 0 && !is_alive(s->owner));
         });
+        st.has_dead = false;
     }
 
     struct Awaiter {

@@ -7,9 +7,9 @@
 namespace eng {
 
 namespace {
-const Value::Array k_empty_array;
-const Value::Dict k_empty_dict;
-const Value k_nil;
+const Value::Array EMPTY_ARRAY;
+const Value::Dict EMPTY_DICT;
+const Value NIL;
 }  // namespace
 
 bool Value::is_whole_number() const {
@@ -76,8 +76,8 @@ glm::vec3 Value::as_vec3(glm::vec3 def) const {
     return def;
 }
 
-const Value::Array& Value::as_array() const { return is_array() ? std::get<Array>(v_) : k_empty_array; }
-const Value::Dict& Value::as_dict() const { return is_dict() ? std::get<Dict>(v_) : k_empty_dict; }
+const Value::Array& Value::as_array() const { return is_array() ? std::get<Array>(v_) : EMPTY_ARRAY; }
+const Value::Dict& Value::as_dict() const { return is_dict() ? std::get<Dict>(v_) : EMPTY_DICT; }
 
 Value::Array& Value::array_ref() {
     if (!is_array()) v_ = Array{};
@@ -90,10 +90,10 @@ Value::Dict& Value::dict_ref() {
 }
 
 const Value& Value::operator[](const std::string& key) const {
-    if (!is_dict()) return k_nil;
+    if (!is_dict()) return NIL;
     const auto& d = std::get<Dict>(v_);
     auto it = d.find(key);
-    return it == d.end() ? k_nil : it->second;
+    return it == d.end() ? NIL : it->second;
 }
 
 bool Value::has(const std::string& key) const { return is_dict() && std::get<Dict>(v_).count(key) > 0; }

@@ -2,7 +2,7 @@
 // The concrete input events the tree dispatches. Pointer positions are in
 // design-viewport pixels (see docs/ui.md).
 #include "engine/input/keys.h"
-#include "engine/scene/input_event.h"
+#include "engine/scene/user_input.h"
 
 #include <glm/vec2.hpp>
 
@@ -17,7 +17,7 @@ inline constexpr glm::vec2 DESIGN_VIEWPORT{1280.0f, 720.0f};
 enum class MouseButton : uint8_t { None, Left, Right, Middle, WheelUp, WheelDown };
 
 // Events made by the pointer: both mouse and touch kinds carry a position.
-class PointerEvent : public InputEvent {
+class PointerEvent : public UserInput {
 public:
     glm::vec2 position{0.0f};
 };
@@ -52,7 +52,7 @@ public:
     bool from_mouse = false;
 };
 
-class KeyEvent : public InputEvent {
+class KeyEvent : public UserInput {
 public:
     Key key = Key::Unknown;  // physical position
     bool pressed = false;
@@ -61,7 +61,7 @@ public:
 };
 
 // Sent when a bound key of an action changes state.
-class ActionEvent : public InputEvent {
+class ActionEvent : public UserInput {
 public:
     std::string action;
     bool pressed = false;

@@ -29,7 +29,7 @@ void InputPump::handle(const SDL_Event& e) {
     for (auto& ev : converter_.convert(e)) dispatch(*ev);
 }
 
-void InputPump::dispatch(InputEvent& e) {
+void InputPump::dispatch(UserInput& e) {
     state_.feed(e);
     tree_.dispatch_input(e);
 }

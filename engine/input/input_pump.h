@@ -1,7 +1,7 @@
 #pragma once
 // Carries the window's events into the game: converts them, keeps the polled
 // state up to date and sends each through the tree's three input passes.
-// "Just pressed" refers to the events pumped before the frame that polls it.
+// "Pressed this frame" refers to the events pumped before the frame that polls it.
 #include "engine/input/input_state.h"
 #include "engine/input/sdl_input.h"
 
@@ -19,7 +19,7 @@ public:
     // One window event (the app's event handler).
     void handle(const SDL_Event& e);
     // An event made elsewhere: fed to the polled state, then dispatched.
-    void dispatch(InputEvent& e);
+    void dispatch(UserInput& e);
 
     SdlInputConverter& converter() { return converter_; }
     InputState& state() { return state_; }

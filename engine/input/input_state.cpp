@@ -11,7 +11,7 @@ InputState& input() {
     return state;
 }
 
-std::vector<ActionEvent> InputState::feed(const InputEvent& event) {
+std::vector<ActionEvent> InputState::feed(const UserInput& event) {
     std::vector<ActionEvent> out;
     if (auto* p = dynamic_cast<const PointerEvent*>(&event)) pointer_ = p->position;
     if (auto* ae = dynamic_cast<const ActionEvent*>(&event)) {
@@ -33,7 +33,7 @@ std::vector<ActionEvent> InputState::feed(const InputEvent& event) {
 }
 
 void InputState::update_action(const std::string& name, std::vector<ActionEvent>& out) {
-    const InputMap::Action* a = map().action(name);
+    const ActionBindings::Action* a = map().action(name);
     bool now = false;
     if (a)
         for (Key k : a->keys) now = now || keys_[size_t(k)];
@@ -70,17 +70,17 @@ bool InputState::is_action_pressed(std::string_view action) const {
     return it != actions_.end() && it->second.pressed;
 }
 
-bool InputState::is_action_just_pressed(std::string_view action) const {
+bool InputState::was_pressed_this_frame(std::string_view action) const {
     auto it = actions_.find(action);
     return it != actions_.end() && it->second.pressed && it->second.press_frame == frame_;
 }
 
-bool InputState::is_action_just_released(std::string_view action) const {
+bool InputState::was_released_this_frame(std::string_view action) const {
     auto it = actions_.find(action);
     return it != actions_.end() && !it->second.pressed && it->second.release_frame == frame_;
 }
 
-float InputState::action_strength(std::string_view action) const {
+float InputState::action_value(std::string_view action) const {
     auto it = actions_.find(action);
     return it == actions_.end() ? 0.0f : it->second.strength;
 }
@@ -97,7 +97,7 @@ glm::vec2 InputState::vector(std::string_view nx, std::string_view px, std::stri
             }
         dead_zone = n ? sum / float(n) : 0.5f;
     }
-    glm::vec2 v(action_strength(px) - action_strength(nx), action_strength(py) - action_strength(ny));
+    glm::vec2 v(action_value(px) - action_value(nx), action_value(py) - action_value(ny));
     float len = glm::length(v);
     if (len <= dead_zone || len == 0.0f) return glm::vec2(0.0f);
     // Rescale so that the edge of the dead zone maps to 0 and full input to 1.

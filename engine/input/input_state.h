@@ -1,7 +1,7 @@
 #pragma once
-// Polled input: held keys, action state with "just pressed" per frame,
-// action strength, the movement vector and the pointer.
-#include "engine/input/input_map.h"
+// Polled input: held keys, action state with "pressed this frame" flags,
+// action values (0..1), the movement vector and the pointer.
+#include "engine/input/action_bindings.h"
 
 #include <array>
 #include <cstdint>
@@ -12,22 +12,22 @@ namespace eng {
 
 class InputState {
 public:
-    explicit InputState(const InputMap* map = nullptr) : map_(map) {}
+    explicit InputState(const ActionBindings* map = nullptr) : map_(map) {}
 
-    // Call once per frame before the frame's events are fed; "just" flags
+    // Call once per frame before the frame's events are fed; "this frame" flags
     // refer to events fed since then.
     void begin_frame() { ++frame_; }
     // Updates held keys and actions from an event (echoes change nothing).
     // Returns the action events the change produced, for dispatching.
-    std::vector<ActionEvent> feed(const InputEvent& event);
+    std::vector<ActionEvent> feed(const UserInput& event);
     void release_all();  // e.g. when the window loses focus
 
     bool is_key_pressed(Key key) const;
     bool has_action(std::string_view action) const;
     bool is_action_pressed(std::string_view action) const;
-    bool is_action_just_pressed(std::string_view action) const;
-    bool is_action_just_released(std::string_view action) const;
-    float action_strength(std::string_view action) const;
+    bool was_pressed_this_frame(std::string_view action) const;
+    bool was_released_this_frame(std::string_view action) const;
+    float action_value(std::string_view action) const;
     // (right - left, back - forward) style vector from four actions, length at
     // most 1; zero inside the dead zone (default: the mean of the actions' own).
     glm::vec2 vector(std::string_view negative_x, std::string_view positive_x, std::string_view negative_y,
@@ -43,10 +43,10 @@ private:
         float strength = 0;
         uint64_t press_frame = 0, release_frame = 0;
     };
-    const InputMap& map() const { return map_ ? *map_ : input_map(); }
+    const ActionBindings& map() const { return map_ ? *map_ : action_bindings(); }
     void update_action(const std::string& name, std::vector<ActionEvent>& out);
 
-    const InputMap* map_;
+    const ActionBindings* map_;
     std::array<bool, KEY_COUNT> keys_{};
     std::map<std::string, ActionState, std::less<>> actions_;
     uint64_t frame_ = 1;

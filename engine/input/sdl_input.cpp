@@ -73,7 +73,7 @@ int SdlInputConverter::finger_index(SDL_FingerID id, bool down) {
     return index;
 }
 
-void SdlInputConverter::cancel_touches(std::vector<std::unique_ptr<InputEvent>>& out) {
+void SdlInputConverter::cancel_touches(std::vector<std::unique_ptr<UserInput>>& out) {
     for (const auto& [id, index] : fingers_) {
         auto t = std::make_unique<TouchEvent>();
         t->finger = index;
@@ -93,8 +93,8 @@ void SdlInputConverter::cancel_touches(std::vector<std::unique_ptr<InputEvent>>&
     mouse_down_ = false;
 }
 
-std::vector<std::unique_ptr<InputEvent>> SdlInputConverter::convert(const SDL_Event& e) {
-    std::vector<std::unique_ptr<InputEvent>> out;
+std::vector<std::unique_ptr<UserInput>> SdlInputConverter::convert(const SDL_Event& e) {
+    std::vector<std::unique_ptr<UserInput>> out;
     switch (e.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {

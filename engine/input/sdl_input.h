@@ -22,7 +22,7 @@ public:
     void set_mapping(float window_pixels_per_design_pixel, glm::vec2 window_size);
     void set_emulate_touch_from_mouse(bool on) { touch_from_mouse_ = on; }
 
-    std::vector<std::unique_ptr<InputEvent>> convert(const SDL_Event& event);
+    std::vector<std::unique_ptr<UserInput>> convert(const SDL_Event& event);
 
 private:
     glm::vec2 to_design(float x, float y) const { return glm::vec2(x, y) / scale_; }
@@ -30,7 +30,7 @@ private:
     float scale_ = 1.0f;
     glm::vec2 window_{1280, 720};
     int finger_index(SDL_FingerID id, bool down);
-    void cancel_touches(std::vector<std::unique_ptr<InputEvent>>& out);
+    void cancel_touches(std::vector<std::unique_ptr<UserInput>>& out);
     bool touch_from_mouse_ = false;
     bool mouse_down_ = false;
     glm::vec2 mouse_at_{0, 0};

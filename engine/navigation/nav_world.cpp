@@ -152,13 +152,17 @@ std::optional<glm::vec3> NavWorld::closest_point(NavMapId map, const glm::vec3& 
     return n->region->transform.apply(n->local);
 }
 
-std::vector<glm::vec3> NavWorld::find_path(NavMapId map, const glm::vec3& from, const glm::vec3& to, bool optimize) {
-    std::vector<glm::vec3> out;
+NavPath NavWorld::plan_path(NavMapId map, const glm::vec3& from, const glm::vec3& to, bool optimize) {
+    NavPath out;
     auto it = maps_.find(map);
     if (it == maps_.end()) return out;
+    out.status = PathStatus::NotFinite;
+    if (!finite(from) || !finite(to)) return out;
+    out.status = PathStatus::StartOffMesh;
     auto start = nearest(it->second, from);
     if (!start) return out;
     Region& r = *start->region;
+    out.status = PathStatus::EndOffMesh;
     auto end = nearest_in(r, r.inverse.apply(to));
     if (!end) return out;
 
@@ -167,8 +171,10 @@ std::vector<glm::vec3> NavWorld::find_path(NavMapId map, const glm::vec3& from, 
     int npolys = 0;
     dtStatus st = r.query->findPath(start->poly, end->poly, &start->local.x, &end->local.x, &filter, r.polys.data(),
                                     &npolys, MAX_PATH_POLYS);
+    out.status = PathStatus::SearchFailed;
     if (dtStatusFailed(st) || npolys == 0) return out;
     // A corridor that stops short of the target's polygon means the target is out of reach.
+    out.status = PathStatus::OutOfReach;
     if (r.polys[size_t(npolys) - 1] != end->poly) return out;
 
     // Room for a corner and an edge crossing per polygon plus both ends, so a long corridor is
@@ -183,10 +189,12 @@ std::vector<glm::vec3> NavWorld::find_path(NavMapId map, const glm::vec3& from, 
     st = r.query->findStraightPath(&start->local.x, &end->local.x, r.polys.data(), npolys, r.corners.data(),
                                    r.corner_flags.data(), r.corner_polys.data(), &ncorners, max_corners,
                                    optimize ? 0 : DT_STRAIGHTPATH_ALL_CROSSINGS);
+    out.status = PathStatus::SearchFailed;
     if (dtStatusFailed(st) || dtStatusDetail(st, DT_BUFFER_TOO_SMALL)) return out;
-    out.reserve(size_t(ncorners));
+    out.status = PathStatus::Found;
+    out.points.reserve(size_t(ncorners));
     for (int i = 0; i < ncorners; ++i)
-        out.push_back(r.transform.apply({r.corners[size_t(i) * 3], r.corners[size_t(i) * 3 + 1],
+        out.points.push_back(r.transform.apply({r.corners[size_t(i) * 3], r.corners[size_t(i) * 3 + 1],
                                          r.corners[size_t(i) * 3 + 2]}));
     return out;
 }

@@ -15,6 +15,23 @@ namespace eng {
 using NavMapId = uint32_t;
 using NavRegionId = uint32_t;
 
+// Why a path query gave what it gave.
+enum class PathStatus {
+    Found,
+    NoMap,         // the map does not exist
+    NotFinite,     // an end has a NaN or infinite coordinate
+    StartOffMesh,  // no mesh near the start (or the map has none)
+    EndOffMesh,    // the start's mesh has nothing near the end
+    OutOfReach,    // both ends are on the mesh but not connected
+    SearchFailed,  // the search itself gave up
+};
+
+struct NavPath {
+    PathStatus status = PathStatus::NoMap;
+    std::vector<glm::vec3> points;  // empty unless Found
+    bool found() const { return status == PathStatus::Found; }
+};
+
 class NavWorld {
 public:
     NavWorld();
@@ -35,8 +52,12 @@ public:
 
     // Corner points from `from` to `to` (both moved onto the mesh first); with `optimize` only
     // the string-pulled corners, else also a point at every polygon edge the path crosses.
-    // Empty when either end is off every mesh, is not a finite point, or cannot be reached.
-    std::vector<glm::vec3> find_path(NavMapId map, const glm::vec3& from, const glm::vec3& to, bool optimize = true);
+    // On failure the points are empty and the status says why.
+    NavPath plan_path(NavMapId map, const glm::vec3& from, const glm::vec3& to, bool optimize = true);
+    // The points of plan_path alone: empty for every failure.
+    std::vector<glm::vec3> find_path(NavMapId map, const glm::vec3& from, const glm::vec3& to, bool optimize = true) {
+        return plan_path(map, from, to, optimize).points;
+    }
     // The nearest point on any region of the map; nothing when the map has no mesh.
     std::optional<glm::vec3> closest_point(NavMapId map, const glm::vec3& point);
 
@@ -62,8 +83,11 @@ struct NavMap {
     NavMapId id = 0;
 
     bool valid() const { return world && world->has_map(id); }
+    NavPath plan_path(const glm::vec3& from, const glm::vec3& to, bool optimize = true) const {
+        return valid() ? world->plan_path(id, from, to, optimize) : NavPath{};
+    }
     std::vector<glm::vec3> find_path(const glm::vec3& from, const glm::vec3& to, bool optimize = true) const {
-        return valid() ? world->find_path(id, from, to, optimize) : std::vector<glm::vec3>{};
+        return plan_path(from, to, optimize).points;
     }
     std::optional<glm::vec3> closest_point(const glm::vec3& point) const {
         return valid() ? world->closest_point(id, point) : std::nullopt;

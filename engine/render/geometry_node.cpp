@@ -45,7 +45,7 @@ void GeometryNode::sync_to_world(RenderWorld& world) {
     RenderInstance* inst = world.instances.get(instance_);
     if (!inst) return;
     inst->transform = global_transform().to_mat4();
-    inst->visible = is_visible_in_tree();
+    inst->visible = is_shown();
     inst->layers = layers_;
     inst->cast_shadow = cast_shadow_;
     inst->material_override = override_;

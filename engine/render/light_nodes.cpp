@@ -13,7 +13,7 @@ void SunLight::sync_to_world(RenderWorld& world) {
     if (!d) return;
     *d = data_;
     d->direction = direction();
-    d->visible = is_visible_in_tree();
+    d->visible = is_shown();
 }
 
 void PointLight::sync_to_world(RenderWorld& world) {
@@ -21,7 +21,7 @@ void PointLight::sync_to_world(RenderWorld& world) {
     if (!d) return;
     *d = data_;
     d->position = global_position();
-    d->visible = is_visible_in_tree();
+    d->visible = is_shown();
 }
 
 }  // namespace eng

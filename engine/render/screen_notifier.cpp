@@ -5,7 +5,7 @@ namespace eng {
 void ScreenNotifier::add_to_world(RenderWorld& world) {
     id_ = world.screen_boxes.create();
     // The callback may run after a sibling's callback freed this node; look it up by id.
-    world.screen_boxes.get(id_)->changed = [self = WeakRef<ScreenNotifier>(this)](bool on) {
+    world.screen_boxes.get(id_)->changed = [self = WeakHandle<ScreenNotifier>(this)](bool on) {
         ScreenNotifier* n = self.get();
         if (!n) return;
         n->on_screen_ = on;
@@ -24,7 +24,7 @@ void ScreenNotifier::remove_from_world(RenderWorld& world) {
 void ScreenNotifier::sync_to_world(RenderWorld& world) {
     if (ScreenBoxData* d = world.screen_boxes.get(id_)) {
         d->world_box = box_.transformed(global_transform());
-        d->enabled = is_visible_in_tree();
+        d->enabled = is_shown();
     }
 }
 

@@ -25,11 +25,12 @@ void Node::set_name(std::string name) {
 Node* Node::add_child(std::unique_ptr<Node> child) {
     if (!child) return nullptr;
     if (child->parent_) {
-        log_error("add_child: node already has a parent: " + child->name_);
+        log_error("scene: not added, the node already has a parent: " + child->name_);
         return nullptr;
     }
     Node* raw = child.get();
     raw->parent_ = this;
+    raw->index_hint_ = children_.size();
     children_.push_back(std::move(child));
     raw->on_parent_changed();
     if (tree_) {
@@ -58,7 +59,9 @@ std::unique_ptr<Node> Node::take_child(Node* child) {
     it = std::find_if(children_.begin(), children_.end(), [child](const auto& c) { return c.get() == child; });
     if (it == children_.end()) return nullptr;
     std::unique_ptr<Node> out = std::move(*it);
+    size_t from = size_t(it - children_.begin());
     children_.erase(it);
+    renumber_children(from);
     out->parent_ = nullptr;
     out->on_parent_changed();
     return out;
@@ -71,9 +74,10 @@ void Node::move_child(Node* child, size_t index) {
     children_.erase(it);
     index = std::min(index, children_.size());
     children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), std::move(keep));
+    renumber_children(0);
     if (tree_) {
-        tree_->mark_frame_list_dirty();
-        tree_->mark_tick_list_dirty();
+        tree_->frame_list_.invalidate();
+        tree_->tick_list_.invalidate();
     }
 }
 
@@ -83,10 +87,20 @@ void Node::reparent(Node* new_parent) {
     new_parent->add_child(std::move(self));
 }
 
+void Node::renumber_children(size_t from) {
+    for (size_t i = from; i < children_.size(); ++i) children_[i]->index_hint_ = i;
+}
+
 int Node::index_in_parent() const {
     if (!parent_) return -1;
-    for (size_t i = 0; i < parent_->children_.size(); ++i)
-        if (parent_->children_[i].get() == this) return static_cast<int>(i);
+    const auto& siblings = parent_->children_;
+    // Kept up to date by add, take and move; the search is a safety net.
+    if (index_hint_ < siblings.size() && siblings[index_hint_].get() == this) return static_cast<int>(index_hint_);
+    for (size_t i = 0; i < siblings.size(); ++i)
+        if (siblings[i].get() == this) {
+            index_hint_ = i;
+            return static_cast<int>(i);
+        }
     return -1;
 }
 
@@ -145,7 +159,7 @@ void Node::destroy_now() {
         return;
     }
     // A node with no parent belongs to whoever holds it (or is the tree's root).
-    log_warning("destroy_now on a node with no parent: " + name_);
+    log_warning("scene: destroy_now ignored, the node has no parent: " + name_);
 }
 
 void Node::join_group(const std::string& group) {
@@ -194,13 +208,13 @@ void Node::remove_meta(const std::string& key) {
 void Node::set_frame_enabled(bool on) {
     if (on == frame_enabled_) return;
     frame_enabled_ = on;
-    if (tree_) tree_->mark_frame_list_dirty();
+    if (tree_) tree_->frame_list_.switched(this);
 }
 
 void Node::set_tick_enabled(bool on) {
     if (on == tick_enabled_) return;
     tick_enabled_ = on;
-    if (tree_) tree_->mark_tick_list_dirty();
+    if (tree_) tree_->tick_list_.switched(this);
 }
 
 void Node::set_input_enabled(bool on) { input_enabled_ = on; }
@@ -208,10 +222,15 @@ void Node::set_unhandled_input_enabled(bool on) { unhandled_input_enabled_ = on;
 
 void Node::set_priority(int p) {
     if (p == priority_) return;
+    // Out of the lists under the old priority, back in under the new one.
+    if (tree_) {
+        tree_->frame_list_.left(this);
+        tree_->tick_list_.left(this);
+    }
     priority_ = p;
     if (tree_) {
-        tree_->mark_frame_list_dirty();
-        tree_->mark_tick_list_dirty();
+        tree_->frame_list_.entered(this);
+        tree_->tick_list_.entered(this);
     }
 }
 
@@ -254,6 +273,7 @@ uint64_t Node::run(Task<void> task) {
     tasks_.push_back({tid, std::move(task)});
     // Start it through the handle: the list may grow while it runs.
     auto h = tasks_.back().task.handle();
+    h.promise().owner = id();
     h.resume();
     return tid;
 }
@@ -280,7 +300,7 @@ void Node::enter_tree(NodeTree* tree) {
     tree->node_entered(this);
     for (const auto& g : groups_) tree->group_add(this, g);
     on_enter_tree();
-    tree_entered.emit();
+    entered_tree.emit();
     // A hook may have removed this node again.
     if (tree_ != tree) return;
     for (size_t i = 0; i < children_.size(); ++i) {
@@ -302,7 +322,7 @@ void Node::run_ready() {
 void Node::exit_tree() {
     if (!tree_) return;
     NodeTree* tree = tree_;
-    tree_exiting.emit();
+    leaving_tree.emit();
     for (size_t i = children_.size(); i-- > 0;) {
         if (i < children_.size() && children_[i]->tree_) children_[i]->exit_tree();
     }

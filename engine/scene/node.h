@@ -15,7 +15,7 @@
 namespace eng {
 
 class NodeTree;
-class InputEvent;
+class UserInput;
 
 enum class PauseMode {
     Inherit,   // follow the parent (the root counts as Pausable)
@@ -127,9 +127,9 @@ public:
     size_t running_task_count() const;
 
     // Signals.
-    Signal<> tree_entered;
+    Signal<> entered_tree;
     Signal<> ready;
-    Signal<> tree_exiting;
+    Signal<> leaving_tree;
     Signal<> renamed;
 
 protected:
@@ -138,8 +138,8 @@ protected:
     virtual void on_exit_tree() {}
     virtual void on_frame(double /*dt*/) {}
     virtual void on_tick(double /*dt*/) {}
-    virtual void on_input(InputEvent& /*event*/) {}
-    virtual void on_unhandled_input(InputEvent& /*event*/) {}
+    virtual void on_input(UserInput& /*event*/) {}
+    virtual void on_unhandled_input(UserInput& /*event*/) {}
     virtual void on_parent_changed() {}
 
 private:
@@ -148,6 +148,7 @@ private:
     void run_ready();
     void exit_tree();
     void update_pause_cache();
+    void renumber_children(size_t from);
     void sweep_finished_tasks();
 
     std::string name_;
@@ -172,8 +173,9 @@ private:
     bool unhandled_input_enabled_ = false;
     bool ready_done_ = false;
     bool destroy_queued_ = false;
-    int frame_slot_ = -1;  // position in the tree's frame list while listed
-    int tick_slot_ = -1;
+    mutable size_t index_hint_ = 0;  // last known index among the parent's children
+    bool frame_listed_ = false;  // in the tree's frame list (maybe switched off since)
+    bool tick_listed_ = false;
 };
 
 }  // namespace eng

@@ -1,15 +1,18 @@
 #pragma once
 // Scenes are built in code: a scene path maps to a factory that makes the subtree. A scene can
-// report its root's stored values without being made. Background loading runs a scene's
-// preparation step on a worker thread and reports status and progress.
-#include <algorithm>
+// report its root's stored values without being made. Background loading runs scenes'
+// preparation steps one after another on a single worker thread; status and progress can be
+// read at any time, and completion callbacks run on the main thread.
 #include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/core/value.h"
 #include "engine/scene/node.h"
@@ -22,7 +25,10 @@ class SceneRegistry {
 public:
     using Factory = std::function<std::unique_ptr<Node>()>;
     // Heavy work that touches no nodes (warming caches, reading files); reports 0..1 progress.
+    // Runs on the loader thread; preparations never run at the same time as each other.
     using Prepare = std::function<bool(const std::function<void(float)>& progress)>;
+    // Told Loaded or Failed, on the main thread (from deliver_loads).
+    using LoadDone = std::function<void(LoadStatus)>;
 
     static SceneRegistry& instance();
 
@@ -30,16 +36,21 @@ public:
                         Prepare prepare = {});
     void unregister_scene(const std::string& path);
     bool has(const std::string& path) const;
-    std::unique_ptr<Node> instantiate(const std::string& path) const;
+    std::unique_ptr<Node> build_scene(const std::string& path) const;
     // The root's stored values (empty when the scene is unknown).
     Value::Dict stored_values(const std::string& path) const;
 
-    // Background loading.
-    bool request_load(const std::string& path);
+    // Queues a background load; false when the scene is unknown. A request for a scene that is
+    // already queued or loading joins it (its callback is added, the work is not repeated).
+    bool request_load(const std::string& path, LoadDone on_done = {});
     LoadStatus load_status(const std::string& path) const;
     float load_progress(const std::string& path) const;
-    // Waits for the worker, then forgets the request (call after Loaded or Failed).
+    // Runs the callbacks of loads finished since the last call. Main thread; the tree calls it
+    // every frame.
+    void deliver_loads();
+    // Forgets the request: a queued load is dropped, a running one finishes unseen.
     void finish_load(const std::string& path);
+    // Waits until the queue is empty and the worker idle, then delivers. Main thread.
     void wait_all();
 
     ~SceneRegistry();
@@ -51,13 +62,23 @@ private:
         Prepare prepare;
     };
     struct Load {
-        std::atomic<int> status{static_cast<int>(LoadStatus::InProgress)};
+        LoadStatus status = LoadStatus::InProgress;  // under the registry's lock
         std::atomic<float> progress{0.0f};
-        std::thread worker;
+        std::vector<LoadDone> on_done;
+        Prepare prepare;
     };
+    void worker_loop();
+
     mutable std::mutex mutex_;
     std::map<std::string, Entry> scenes_;
-    std::map<std::string, std::unique_ptr<Load>> loads_;
+    std::map<std::string, std::shared_ptr<Load>> loads_;
+    std::deque<std::shared_ptr<Load>> queue_;
+    std::vector<std::shared_ptr<Load>> finished_;  // done on the worker, callbacks not yet run
+    std::condition_variable wake_;
+    std::condition_variable idle_;
+    std::thread worker_;
+    bool busy_ = false;
+    bool stopping_ = false;
 };
 
 }  // namespace eng

@@ -5,7 +5,10 @@
 #include <coroutine>
 #include <exception>
 #include <optional>
+#include <type_traits>
 #include <utility>
+
+#include "engine/core/object.h"
 
 namespace eng {
 
@@ -16,6 +19,9 @@ namespace detail {
 
 struct TaskPromiseBase {
     std::coroutine_handle<> continuation;
+    // The node that runs this task (set by Node::run, passed on to awaited tasks); frame and tick
+    // waits follow its pause.
+    ObjectId owner = 0;
     bool finished = false;
 
     std::suspend_always initial_suspend() noexcept { return {}; }
@@ -48,6 +54,25 @@ template <>
 struct TaskPromise<void> : TaskPromiseBase {
     Task<void> get_return_object() noexcept;
     void return_void() noexcept {}
+};
+
+// What co_await on a task waits with; it also hands the task its parent's owner.
+template <class T>
+struct TaskAwaiter {
+    std::coroutine_handle<TaskPromise<T>> h;
+    bool await_ready() const noexcept { return !h || h.promise().finished; }
+    template <class P>
+    std::coroutine_handle<> await_suspend(std::coroutine_handle<P> parent) noexcept {
+        h.promise().continuation = parent;
+        if constexpr (std::is_base_of_v<TaskPromiseBase, P>) h.promise().owner = parent.promise().owner;
+        return h;
+    }
+    T await_resume() {
+        if constexpr (!std::is_void_v<T>) {
+            if (!h || !h.promise().value) return T{};
+            return std::move(*h.promise().value);
+        }
+    }
 };
 
 }  // namespace detail
@@ -85,23 +110,7 @@ public:
     Handle handle() const { return h_; }
 
     // Awaiting a task starts it and resumes the awaiting coroutine with its result.
-    auto operator co_await() && noexcept {
-        struct Awaiter {
-            Handle h;
-            bool await_ready() const noexcept { return !h || h.promise().finished; }
-            std::coroutine_handle<> await_suspend(std::coroutine_handle<> parent) noexcept {
-                h.promise().continuation = parent;
-                return h;
-            }
-            T await_resume() {
-                if constexpr (!std::is_void_v<T>) {
-                    if (!h || !h.promise().value) return T{};
-                    return std::move(*h.promise().value);
-                }
-            }
-        };
-        return Awaiter{h_};
-    }
+    auto operator co_await() && noexcept { return detail::TaskAwaiter<T>{h_}; }
 
 private:
     Handle h_;

@@ -4,7 +4,7 @@
 
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
-#include "engine/scene/input_event.h"
+#include "engine/scene/user_input.h"
 #include "engine/scene/scene_registry.h"
 
 namespace eng {
@@ -37,24 +37,15 @@ void NodeTree::set_paused(bool p) { paused_ = p; }
 
 void NodeTree::node_entered(Node* n) {
     ++node_count_;
-    if (n->frame_enabled_) frame_list_dirty_ = true;
-    if (n->tick_enabled_) tick_list_dirty_ = true;
+    frame_list_.entered(n);
+    tick_list_.entered(n);
 }
 
+// Blanks its entries so a list being walked never calls a node that left.
 void NodeTree::node_exited(Node* n) {
     --node_count_;
-    // Blank its slot so a list being walked never calls a node that left.
-    if (n->frame_slot_ >= 0 && static_cast<size_t>(n->frame_slot_) < frame_list_.size() &&
-        frame_list_[n->frame_slot_] == n) {
-        frame_list_[n->frame_slot_] = nullptr;
-        frame_list_dirty_ = true;
-    }
-    if (n->tick_slot_ >= 0 && static_cast<size_t>(n->tick_slot_) < tick_list_.size() && tick_list_[n->tick_slot_] == n) {
-        tick_list_[n->tick_slot_] = nullptr;
-        tick_list_dirty_ = true;
-    }
-    n->frame_slot_ = -1;
-    n->tick_slot_ = -1;
+    frame_list_.left(n);
+    tick_list_.left(n);
 }
 
 void NodeTree::group_add(Node* n, const std::string& group) {
@@ -110,31 +101,30 @@ TweenRef NodeTree::make_tween(Node* owner) {
 
 void NodeTree::queue_destroy(Node* n) { destroy_queue_.push_back(n->id()); }
 
-void NodeTree::rebuild_list(std::vector<Node*>& list, bool frame) {
-    for (Node* n : list)
-        if (n) (frame ? n->frame_slot_ : n->tick_slot_) = -1;
-    list.clear();
-    // Depth-first in tree order, then a stable sort keeps tree order within a priority.
-    std::vector<Node*> stack{root_.get()};
-    while (!stack.empty()) {
-        Node* n = stack.back();
-        stack.pop_back();
-        if (frame ? n->frame_enabled_ : n->tick_enabled_) list.push_back(n);
-        for (size_t i = n->children_.size(); i-- > 0;) stack.push_back(n->children_[i].get());
-    }
-    std::stable_sort(list.begin(), list.end(), [](Node* a, Node* b) { return a->priority_ < b->priority_; });
-    for (size_t i = 0; i < list.size(); ++i) (frame ? list[i]->frame_slot_ : list[i]->tick_slot_) = static_cast<int>(i);
+bool NodeTree::owner_processes(ObjectId owner) const {
+    if (owner == 0) return !paused_;
+    auto* n = static_cast<Node*>(object_from_id(owner));  // only Node::run sets an owner
+    return n && n->tree_ == this && n->can_run();
 }
 
-void NodeTree::resume_waiters(std::vector<std::shared_ptr<Waiter>>& queue) {
+void NodeTree::resume_waiters(detail::StepQueue& queue) {
     if (queue.empty()) return;
-    std::vector<std::shared_ptr<Waiter>> now;
+    // Waits whose owner sits out this frame stay queued; waits added while resuming go to the next.
+    detail::StepQueue now;
     now.swap(queue);
-    for (auto& w : now)
-        if (!w->cancelled) {
-            w->cancelled = true;
-            w->handle.resume();
+    detail::StepQueue held;
+    for (auto& w : now) {
+        if (w->cancelled) continue;
+        if (!owner_processes(w->owner)) {
+            held.push_back(std::move(w));
+            continue;
         }
+        w->cancelled = true;
+        w->handle.resume();
+    }
+    if (held.empty()) return;
+    held.insert(held.end(), std::make_move_iterator(queue.begin()), std::make_move_iterator(queue.end()));
+    queue.swap(held);
 }
 
 void NodeTree::run_ticks(double dt) {
@@ -145,16 +135,11 @@ void NodeTree::run_ticks(double dt) {
         ++ticks;
         ++tick_count_;
         resume_waiters(tick_waiters_);
-        if (tick_list_dirty_) {
-            rebuild_list(tick_list_, false);
-            tick_list_dirty_ = false;
-        }
-        iterating_tick_ = true;
+        tick_list_.prepare(*this, root_.get());
         for (size_t i = 0; i < tick_list_.size(); ++i) {
-            Node* n = tick_list_[i];
+            Node* n = tick_list_.at(i);
             if (n && n->tick_enabled_ && n->can_run()) n->on_tick(TICK_SECONDS);
         }
-        iterating_tick_ = false;
         for (auto& hook : after_tick_hooks_) hook(TICK_SECONDS);
     }
     // Drop a backlog the machine cannot catch up with.
@@ -163,16 +148,11 @@ void NodeTree::run_ticks(double dt) {
 }
 
 void NodeTree::run_frame_callbacks(double dt) {
-    if (frame_list_dirty_) {
-        rebuild_list(frame_list_, true);
-        frame_list_dirty_ = false;
-    }
-    iterating_frame_ = true;
+    frame_list_.prepare(*this, root_.get());
     for (size_t i = 0; i < frame_list_.size(); ++i) {
-        Node* n = frame_list_[i];
+        Node* n = frame_list_.at(i);
         if (n && n->frame_enabled_ && n->can_run()) n->on_frame(dt);
     }
-    iterating_frame_ = false;
 }
 
 void NodeTree::advance_timers(double dt) {
@@ -231,6 +211,7 @@ void NodeTree::step(double dt) {
     if (!(dt >= 0)) dt = 0;
     frame_delta_ = dt;
     if (clock::is_simulated()) clock::advance_simulated(dt);
+    SceneRegistry::instance().deliver_loads();
     run_ticks(dt);
     ++frame_count_;
     resume_waiters(frame_waiters_);
@@ -249,7 +230,7 @@ void NodeTree::collect_input_nodes(Node* n, std::vector<Node*>& out, bool unhand
     for (const auto& c : n->children_) collect_input_nodes(c.get(), out, unhandled);
 }
 
-void NodeTree::dispatch_input(InputEvent& event) {
+void NodeTree::dispatch_input(UserInput& event) {
     auto pass = [&](bool unhandled) {
         std::vector<Node*> nodes;
         collect_input_nodes(root_.get(), nodes, unhandled);
@@ -278,7 +259,7 @@ void NodeTree::set_current_scene(std::unique_ptr<Node> scene) {
 
 bool NodeTree::switch_scene(const std::string& path) {
     if (!SceneRegistry::instance().has(path)) {
-        log_error("unknown scene: " + path);
+        log_error("scene: cannot switch to an unregistered scene: " + path);
         return false;
     }
     pending_scene_.reset();
@@ -298,7 +279,7 @@ void NodeTree::apply_scene_change() {
     current_scene_ = 0;
     std::unique_ptr<Node> next = std::move(pending_scene_);
     std::string path = pending_scene_path_;
-    if (!next && !path.empty()) next = SceneRegistry::instance().instantiate(path);
+    if (!next && !path.empty()) next = SceneRegistry::instance().build_scene(path);
     if (!next) return;
     current_scene_path_ = path;
     current_scene_ = next->id();  // ready hooks may ask for the current scene

@@ -1,7 +1,6 @@
 #pragma once
 // The node tree and its frame loop: fixed 60 Hz ticks with a catch-up limit, frame callbacks,
 // timers, tweens, deferred calls and frees; groups; pause; services; scene switching.
-#include <coroutine>
 #include <functional>
 #include <memory>
 #include <string>
@@ -9,7 +8,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/scene/detail/tree_waits.h"
 #include "engine/scene/node.h"
+#include "engine/scene/process_list.h"
 #include "engine/scene/timer.h"
 #include "engine/scene/tween.h"
 
@@ -56,48 +57,14 @@ public:
     // Tweens owned by a node.
     TweenRef make_tween(Node* owner);
 
-    // Awaitables.
-    struct SecondsAwaiter {
-        TimerRef timer;
-        Connection connection;
-        bool await_ready() const noexcept { return !timer; }
-        void await_suspend(std::coroutine_handle<> h) {
-            connection = timer->timed_out.connect([h] { h.resume(); });
-        }
-        void await_resume() noexcept {}
-        SecondsAwaiter(TimerRef t) : timer(std::move(t)) {}
-        SecondsAwaiter(SecondsAwaiter&& o) noexcept : timer(std::move(o.timer)) {}
-        ~SecondsAwaiter() {
-            connection.disconnect();
-            if (timer && !timer->finished()) timer->cancel();
-        }
-    };
-    SecondsAwaiter wait_seconds(double seconds, bool keep_running_when_paused = false) {
-        return SecondsAwaiter(start_timer(seconds, keep_running_when_paused));
+    // Awaitables. Frame and tick waits resume on the first frame (tick) in which the node that
+    // runs the task would process, so they hold while it is paused; timers count during a pause
+    // only when asked to.
+    detail::SecondsAwaiter wait_seconds(double seconds, bool keep_running_when_paused = false) {
+        return detail::SecondsAwaiter(start_timer(seconds, keep_running_when_paused));
     }
-
-    struct Waiter {
-        std::coroutine_handle<> handle;
-        bool cancelled = false;
-    };
-    struct StepAwaiter {
-        std::vector<std::shared_ptr<Waiter>>* queue;
-        std::shared_ptr<Waiter> waiter;
-        bool await_ready() const noexcept { return false; }
-        void await_suspend(std::coroutine_handle<> h) {
-            waiter = std::make_shared<Waiter>(Waiter{h});
-            queue->push_back(waiter);
-        }
-        void await_resume() noexcept {}
-        explicit StepAwaiter(std::vector<std::shared_ptr<Waiter>>* q) : queue(q) {}
-        StepAwaiter(StepAwaiter&& o) noexcept : queue(o.queue), waiter(std::move(o.waiter)) {}
-        ~StepAwaiter() {
-            if (waiter) waiter->cancelled = true;
-        }
-    };
-    // Resumes at the start of the next frame / the next tick.
-    StepAwaiter next_frame() { return StepAwaiter(&frame_waiters_); }
-    StepAwaiter next_tick() { return StepAwaiter(&tick_waiters_); }
+    detail::StepAwaiter next_frame() { return detail::StepAwaiter(&frame_waiters_); }
+    detail::StepAwaiter next_tick() { return detail::StepAwaiter(&tick_waiters_); }
 
     // Engine servers (physics, rendering, audio) hook into the loop.
     void add_after_tick_hook(std::function<void(double)> fn) { after_tick_hooks_.push_back(std::move(fn)); }
@@ -118,8 +85,8 @@ public:
     }
 
     // Input: first-chance pass on nodes, then the interface handler, then the unhandled pass.
-    void dispatch_input(InputEvent& event);
-    void set_ui_input_handler(std::function<void(InputEvent&)> fn) { ui_input_handler_ = std::move(fn); }
+    void dispatch_input(UserInput& event);
+    void set_ui_input_handler(std::function<void(UserInput&)> fn) { ui_input_handler_ = std::move(fn); }
 
     // Scenes.
     Node* current_scene() const;
@@ -140,19 +107,18 @@ private:
     friend class Node;
     void node_entered(Node* n);
     void node_exited(Node* n);
-    void mark_frame_list_dirty() { frame_list_dirty_ = true; }
-    void mark_tick_list_dirty() { tick_list_dirty_ = true; }
     void group_add(Node* n, const std::string& group);
     void group_remove(Node* n, const std::string& group);
     void queue_destroy(Node* n);
-    void rebuild_list(std::vector<Node*>& list, bool frame);
     void run_ticks(double dt);
     void run_frame_callbacks(double dt);
     void advance_timers(double dt);
     void advance_tweens(double dt);
     void flush_deferred();
     void flush_destroys();
-    void resume_waiters(std::vector<std::shared_ptr<Waiter>>& queue);
+    // Whether a task run by this node would process now (no owner: whether the tree runs).
+    bool owner_processes(ObjectId owner) const;
+    void resume_waiters(detail::StepQueue& queue);
     void collect_input_nodes(Node* n, std::vector<Node*>& out, bool unhandled) const;
     void apply_scene_change();
 
@@ -165,12 +131,8 @@ private:
     size_t node_count_ = 0;
 
     std::unordered_map<std::string, std::vector<Node*>> groups_;
-    std::vector<Node*> frame_list_;
-    std::vector<Node*> tick_list_;
-    bool frame_list_dirty_ = true;
-    bool tick_list_dirty_ = true;
-    bool iterating_frame_ = false;
-    bool iterating_tick_ = false;
+    ProcessList frame_list_{&Node::frame_listed_, &Node::frame_enabled_};
+    ProcessList tick_list_{&Node::tick_listed_, &Node::tick_enabled_};
 
     struct Deferred {
         ObjectId owner;  // 0: none
@@ -180,11 +142,11 @@ private:
     std::vector<ObjectId> destroy_queue_;
     std::vector<TimerRef> timers_;
     std::vector<TweenRef> tweens_;
-    std::vector<std::shared_ptr<Waiter>> frame_waiters_;
-    std::vector<std::shared_ptr<Waiter>> tick_waiters_;
+    detail::StepQueue frame_waiters_;
+    detail::StepQueue tick_waiters_;
     std::vector<std::function<void(double)>> after_tick_hooks_;
     std::vector<std::function<void(double)>> after_frame_hooks_;
-    std::function<void(InputEvent&)> ui_input_handler_;
+    std::function<void(UserInput&)> ui_input_handler_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
     std::vector<std::type_index> service_order_;
 

@@ -7,25 +7,25 @@
 
 namespace eng {
 namespace {
-float ease_in(Transition t, float x) {
+float curve_in(CurveShape t, float x) {
     switch (t) {
-        case Transition::Linear: return x;
-        case Transition::Sine: return 1.0f - std::cos(x * PI * 0.5f);
-        case Transition::Quad: return x * x;
-        case Transition::Cubic: return x * x * x;
-        case Transition::Quart: return x * x * x * x;
-        case Transition::Quint: return x * x * x * x * x;
-        case Transition::Expo: return x <= 0.0f ? 0.0f : std::pow(2.0f, 10.0f * (x - 1.0f));
-        case Transition::Circ: return 1.0f - std::sqrt(std::max(0.0f, 1.0f - x * x));
-        case Transition::Back: {
+        case CurveShape::Linear: return x;
+        case CurveShape::Sine: return 1.0f - std::cos(x * PI * 0.5f);
+        case CurveShape::Quad: return x * x;
+        case CurveShape::Cubic: return x * x * x;
+        case CurveShape::Quart: return x * x * x * x;
+        case CurveShape::Quint: return x * x * x * x * x;
+        case CurveShape::Expo: return x <= 0.0f ? 0.0f : std::pow(2.0f, 10.0f * (x - 1.0f));
+        case CurveShape::Circ: return 1.0f - std::sqrt(std::max(0.0f, 1.0f - x * x));
+        case CurveShape::Back: {
             const float c = 1.70158f;
             return x * x * ((c + 1.0f) * x - c);
         }
-        case Transition::Elastic: {
+        case CurveShape::Elastic: {
             if (x <= 0.0f || x >= 1.0f) return x;
             return -std::pow(2.0f, 10.0f * (x - 1.0f)) * std::sin((x - 1.075f) * TAU / 0.3f);
         }
-        case Transition::Bounce: {
+        case CurveShape::Bounce: {
             float y = 1.0f - x;
             float r;
             if (y < 1.0f / 2.75f) r = 7.5625f * y * y;
@@ -39,15 +39,15 @@ float ease_in(Transition t, float x) {
 }
 }  // namespace
 
-float ease_value(Transition t, Easing e, float x) {
+float curve_value(CurveShape t, CurveEnds e, float x) {
     x = std::clamp(x, 0.0f, 1.0f);
     switch (e) {
-        case Easing::In: return ease_in(t, x);
-        case Easing::Out: return 1.0f - ease_in(t, 1.0f - x);
-        case Easing::InOut:
-            return x < 0.5f ? ease_in(t, x * 2.0f) * 0.5f : 1.0f - ease_in(t, (1.0f - x) * 2.0f) * 0.5f;
-        case Easing::OutIn:
-            return x < 0.5f ? (1.0f - ease_in(t, 1.0f - x * 2.0f)) * 0.5f : 0.5f + ease_in(t, x * 2.0f - 1.0f) * 0.5f;
+        case CurveEnds::In: return curve_in(t, x);
+        case CurveEnds::Out: return 1.0f - curve_in(t, 1.0f - x);
+        case CurveEnds::InOut:
+            return x < 0.5f ? curve_in(t, x * 2.0f) * 0.5f : 1.0f - curve_in(t, (1.0f - x) * 2.0f) * 0.5f;
+        case CurveEnds::OutIn:
+            return x < 0.5f ? (1.0f - curve_in(t, 1.0f - x * 2.0f)) * 0.5f : 0.5f + curve_in(t, x * 2.0f - 1.0f) * 0.5f;
     }
     return x;
 }
@@ -127,7 +127,7 @@ bool Tween::advance(double dt) {
                 continue;
             }
             float p = s.duration <= 0 ? 1.0f : static_cast<float>(std::min(1.0, s.elapsed / s.duration));
-            if (s.apply) s.apply(ease_value(s.trans, s.ease, p));
+            if (s.apply) s.apply(curve_value(s.shape, s.ends, p));
             if (killed_) return false;
             if (s.elapsed >= s.duration) {
                 s.done = true;

@@ -1,5 +1,5 @@
 #pragma once
-// Tweens bound to a node: property steps through setters with easing, chained or parallel,
+// Tweens bound to a node: property steps through setters along a curve, chained or parallel,
 // intervals and callbacks. They pause with their owner unless set to keep running.
 #include <functional>
 #include <memory>
@@ -14,27 +14,34 @@ namespace eng {
 
 class Node;
 
-enum class Transition { Linear, Sine, Quad, Cubic, Quart, Quint, Expo, Circ, Back, Elastic, Bounce };
-enum class Easing { In, Out, InOut, OutIn };
+// The shape of a step's progress curve.
+enum class CurveShape { Linear, Sine, Quad, Cubic, Quart, Quint, Expo, Circ, Back, Elastic, Bounce };
+// Where the curve bends: slow start (In), slow finish (Out), both, or fast at both ends (OutIn).
+enum class CurveEnds { In, Out, InOut, OutIn };
 
-float ease_value(Transition t, Easing e, float x);
+// Progress x in 0..1 along the curve; 0 and 1 map to 0 and 1.
+float curve_value(CurveShape shape, CurveEnds ends, float x);
 
 class Tween : public std::enable_shared_from_this<Tween> {
 public:
     struct Step {
         double duration = 0.0;
         double delay = 0.0;
-        Transition trans = Transition::Linear;
-        Easing ease = Easing::InOut;
+        CurveShape shape = CurveShape::Linear;
+        CurveEnds ends = CurveEnds::InOut;
         std::function<void()> begin;        // reads the start value when the step starts
-        std::function<void(float)> apply;   // eased progress 0..1
+        std::function<void(float)> apply;   // curved progress 0..1
         std::function<void()> call;         // callback steps
         bool started = false;
         bool done = false;
         double elapsed = 0.0;
 
-        Step& set_trans(Transition t) { trans = t; return *this; }
-        Step& set_ease(Easing e) { ease = e; return *this; }
+        // How progress bends over the step: the curve, and which of its ends it is applied at.
+        Step& set_curve(CurveShape s, CurveEnds e = CurveEnds::InOut) {
+            shape = s;
+            ends = e;
+            return *this;
+        }
         Step& set_delay(double d) { delay = d; return *this; }
     };
 

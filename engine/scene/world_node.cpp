@@ -146,7 +146,7 @@ void WorldNode::notify_visibility(Node* n) {
     for (size_t i = 0; i < n->child_count(); ++i) notify_visibility(n->child(i));
 }
 
-bool WorldNode::is_visible_in_tree() const {
+bool WorldNode::is_shown() const {
     if (!visible_) return false;
     for (Node* p = parent(); p; p = p->parent())
         if (auto* w = dynamic_cast<WorldNode*>(p); w && !w->visible_) return false;

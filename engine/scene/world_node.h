@@ -43,7 +43,7 @@ public:
     void set_visible(bool v);
     void show() { set_visible(true); }
     void hide() { set_visible(false); }
-    bool is_visible_in_tree() const;
+    bool is_shown() const;
 
     // The nearest ancestor that is a WorldNode.
     WorldNode* world_parent() const;

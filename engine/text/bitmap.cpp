@@ -29,7 +29,7 @@ std::shared_ptr<Bitmap> Bitmap::load_image(const std::string& path) {
     unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
     if (!data || w <= 0 || h <= 0 || w > 16384 || h > 16384) {
         if (data) stbi_image_free(data);
-        log_warning("image cannot be read: " + path);
+        log_warning("text: image cannot be read: " + path);
         return nullptr;
     }
     auto bmp = std::make_shared<Bitmap>(w, h, 4);

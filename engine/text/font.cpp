@@ -25,7 +25,7 @@ FT_Library library() {
     static FT_Library lib = [] {
         FT_Library l = nullptr;
         if (FT_Init_FreeType(&l) != 0) {
-            log_error("FreeType cannot start");
+            log_error("text: FreeType cannot start");
             return FT_Library(nullptr);
         }
         return l;
@@ -119,7 +119,7 @@ std::shared_ptr<FontData> read_font(const std::string& file) {
     FT_Face probe = nullptr;
     if (!library() || data->bytes.empty() ||
         FT_New_Memory_Face(library(), data->bytes.data(), FT_Long(data->bytes.size()), 0, &probe) != 0) {
-        log_warning("font file cannot be read: " + file);
+        log_warning("text: font file cannot be read: " + file);
         return nullptr;
     }
     data->variable = FT_HAS_MULTIPLE_MASTERS(probe);
@@ -151,7 +151,7 @@ std::shared_ptr<Font> Font::load(const std::string& path) {
             if (p != file && is_file(p) && (data = cached_font(p))) break;
         }
     }
-    if (!data) log_error("no usable font found for " + path);
+    if (!data) log_error("text: no usable font found for " + path);
     auto font = std::shared_ptr<Font>(new Font());
     font->data_ = data;
     loaded[path] = font;
@@ -264,6 +264,15 @@ void FontFace::open_fallbacks() const {
     }
 }
 
+TextMark drawn_mark_at(std::string_view s, size_t at) {
+    if (at + 3 > s.size() || uint8_t(s[at]) != 0xE2 || uint8_t(s[at + 1]) != 0x96) return TextMark::None;
+    switch (uint8_t(s[at + 2])) {
+        case 0xBE: return TextMark::CaretDown;
+        case 0xB4: return TextMark::CaretUp;
+        default: return TextMark::None;
+    }
+}
+
 void FontFace::shape(std::string_view utf8, std::vector<ShapedGlyph>& out) const {
     if (!impl_->main.hb || utf8.empty()) return;
     unsigned n = 0;
@@ -281,7 +290,13 @@ void FontFace::shape(std::string_view utf8, std::vector<ShapedGlyph>& out) const
         if (g.advance > 0) g.advance += embolden_px_;
         g.x_offset = float(pos[i].x_offset) / 64.0f;
         g.y_offset = float(pos[i].y_offset) / 64.0f;
-        missing = missing || g.glyph == 0;
+        g.mark = drawn_mark_at(utf8, g.cluster);
+        if (g.mark != TextMark::None) {
+            g.glyph = 0;
+            g.advance = std::round(MARK_ADVANCE * float(size_)) + embolden_px_;
+            g.x_offset = g.y_offset = 0;
+        }
+        missing = missing || (g.glyph == 0 && g.mark == TextMark::None);
         out.push_back(g);
     }
     if (missing) shape_missing(utf8, out, first);
@@ -292,14 +307,15 @@ void FontFace::shape_missing(std::string_view utf8, std::vector<ShapedGlyph>& ou
     if (impl_->fallbacks.empty()) return;
     std::vector<ShapedGlyph> result(out.begin(), out.begin() + long(first));
     size_t i = first;
+    auto is_missing = [](const ShapedGlyph& g) { return g.glyph == 0 && g.mark == TextMark::None; };
     while (i < out.size()) {
-        if (out[i].glyph != 0) {
+        if (!is_missing(out[i])) {
             result.push_back(out[i++]);
             continue;
         }
         // A run of missing glyphs: the text from its cluster to the next found glyph's.
         size_t j = i;
-        while (j < out.size() && out[j].glyph == 0) ++j;
+        while (j < out.size() && is_missing(out[j])) ++j;
         uint32_t from = out[i].cluster;
         uint32_t to = j < out.size() ? out[j].cluster : uint32_t(utf8.size());
         if (to <= from) to = uint32_t(utf8.size());

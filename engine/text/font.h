@@ -13,11 +13,23 @@
 
 namespace eng {
 
+// Marks that text draws as shapes instead of font glyphs, so they show
+// whatever fonts the system has: the carets of option lists and tabs.
+enum class TextMark : uint8_t {
+    None,
+    CaretDown,  // ▾ U+25BE
+    CaretUp,    // ▴ U+25B4
+};
+
+// The mark the character at byte `at` of a UTF-8 text is drawn as; None for other characters.
+TextMark drawn_mark_at(std::string_view utf8, size_t at);
+
 struct ShapedGlyph {
-    uint32_t glyph = 0;
+    uint32_t glyph = 0;    // 0 with a mark: drawn as that mark
     uint32_t cluster = 0;  // byte offset of the glyph's text in the UTF-8 input
     float advance = 0;     // pixels
     float x_offset = 0, y_offset = 0;
+    TextMark mark = TextMark::None;
 };
 
 struct FontData;
@@ -25,6 +37,8 @@ struct FontData;
 // One font at one pixel size.
 class FontFace {
 public:
+    static constexpr float MARK_ADVANCE = 0.5f;
+
     ~FontFace();
     FontFace(const FontFace&) = delete;
     FontFace& operator=(const FontFace&) = delete;
@@ -35,7 +49,8 @@ public:
     float line_height() const { return ascent_ + descent_; }
 
     // Appends the glyphs of a UTF-8 text; invalid bytes become replacement
-    // glyphs. Characters the font lacks are taken from the system fonts.
+    // glyphs. Characters the font lacks are taken from the system fonts;
+    // drawn marks get an advance of MARK_ADVANCE em and no glyph.
     void shape(std::string_view utf8, std::vector<ShapedGlyph>& out) const;
     float measure(std::string_view utf8) const;
     // Whether the font itself has the character (not counting fallbacks).

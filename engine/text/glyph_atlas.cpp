@@ -44,7 +44,7 @@ GlyphImage GlyphAtlas::place(int width, int height, const uint8_t* src, int pitc
     if (width <= 0 || height <= 0 || !src) return img;
     int w = width + PAD, h = height + PAD;
     if (w > PAGE_SIZE || h > PAGE_SIZE) {
-        log_warning("glyph too large for the atlas");
+        log_warning("text: glyph too large for the atlas");
         return img;
     }
     int ox = 0, oy = 0, page = -1;

@@ -85,9 +85,10 @@ void TextLayout::finish_line(std::vector<ShapedGlyph>& run, int begin, int end, 
     line.baseline = y + face_->ascent();
     float pen = 0, ink_end = 0;
     for (int i = begin; i < end; ++i) {
-        glyphs_.push_back({run[size_t(i)].glyph, pen + run[size_t(i)].x_offset, line.baseline - run[size_t(i)].y_offset});
-        pen += run[size_t(i)].advance;
-        if (run[size_t(i)].glyph != 0 || run[size_t(i)].advance > 0) ink_end = pen;
+        const ShapedGlyph& g = run[size_t(i)];
+        glyphs_.push_back({g.glyph, pen + g.x_offset, line.baseline - g.y_offset, g.mark, g.advance});
+        pen += g.advance;
+        if (g.glyph != 0 || g.advance > 0) ink_end = pen;
     }
     line.count = int(glyphs_.size()) - line.first;
     line.width = ink_end;

@@ -26,6 +26,8 @@ struct TextLayoutOptions {
 struct PlacedGlyph {
     uint32_t glyph = 0;
     float x = 0, y = 0;  // pen position; y is the line's baseline
+    TextMark mark = TextMark::None;  // drawn as a shape in its advance
+    float advance = 0;
 };
 
 struct TextLine {

@@ -13,14 +13,14 @@ void ButtonBase::set_disabled(bool d) {
     if (d == disabled_) return;
     disabled_ = d;
     if (d) held_ = held_inside_ = false;
-    queue_redraw();
+    request_repaint();
 }
 
 void ButtonBase::set_pressed(bool on) {
     if (!toggle_mode_ || on == toggled_) return;
     toggled_ = on;
     on_toggle_changed();
-    queue_redraw();
+    request_repaint();
     toggled.emit(on);
 }
 
@@ -28,7 +28,7 @@ void ButtonBase::set_pressed_silently(bool on) {
     if (on == toggled_) return;
     toggled_ = on;
     on_toggle_changed();
-    queue_redraw();
+    request_repaint();
 }
 
 ButtonState ButtonBase::draw_state() const {
@@ -42,7 +42,7 @@ void ButtonBase::activate() {
     if (toggle_mode_) {
         toggled_ = !toggled_;
         on_toggle_changed();
-        queue_redraw();
+        request_repaint();
         toggled.emit(toggled_);
     }
     pressed.emit();
@@ -52,22 +52,22 @@ void ButtonBase::on_pointer_lost() {
     // Let go without a press: the drag was meant for a list around it.
     if (!held_) return;
     held_ = held_inside_ = false;
-    queue_redraw();
+    request_repaint();
     button_up.emit();
 }
 
-void ButtonBase::on_gui_input(InputEvent& e, glm::vec2 local) {
+void ButtonBase::handle_event(UserInput& e, glm::vec2 local) {
     if (auto* mb = dynamic_cast<MouseButtonEvent*>(&e); mb && mb->button == MouseButton::Left) {
         e.handled = true;
         if (disabled_) return;
         bool inside = Rect2({0, 0}, size()).has_point(local);
         if (mb->pressed) {
             held_ = held_inside_ = true;
-            queue_redraw();
+            request_repaint();
             button_down.emit();
         } else if (held_) {
             held_ = false;
-            queue_redraw();
+            request_repaint();
             button_up.emit();
             if (inside) activate();
         }
@@ -75,7 +75,7 @@ void ButtonBase::on_gui_input(InputEvent& e, glm::vec2 local) {
         bool inside = Rect2({0, 0}, size()).has_point(local);
         if (inside != held_inside_) {
             held_inside_ = inside;
-            queue_redraw();
+            request_repaint();
         }
     } else if (auto* k = dynamic_cast<KeyEvent*>(&e); k && has_focus() && !disabled_ && focus_mode() == FocusMode::All) {
         if ((k->key == Key::Enter || k->key == Key::Space) && k->pressed && !k->echo) {
@@ -101,7 +101,7 @@ void Button::set_icon(std::shared_ptr<Bitmap> icon) {
 }
 void Button::set_flat(bool on) {
     flat_ = on;
-    queue_redraw();
+    request_repaint();
 }
 void Button::set_text_wrap(bool on) {
     wrap_ = on;
@@ -111,7 +111,7 @@ void Button::set_text_wrap(bool on) {
 void Button::set_align(TextAlign a) {
     align_ = a;
     dirty_ = true;
-    queue_redraw();
+    request_repaint();
 }
 void Button::set_icon_max_width(float w) {
     icon_max_width_ = w;
@@ -220,11 +220,11 @@ void ImageButton::set_image(ButtonState s, std::shared_ptr<Bitmap> image) {
 }
 void ImageButton::set_focus_image(std::shared_ptr<Bitmap> image) {
     focus_ = std::move(image);
-    queue_redraw();
+    request_repaint();
 }
 void ImageButton::set_keep_aspect(bool on) {
     keep_aspect_ = on;
-    queue_redraw();
+    request_repaint();
 }
 void ImageButton::set_ignore_image_size(bool on) {
     ignore_size_ = on;

@@ -30,8 +30,8 @@ public:
     Signal<> button_up;
 
 protected:
-    void on_gui_input(InputEvent& e, glm::vec2 local) override;
-    void on_hover_changed() override { queue_redraw(); }
+    void handle_event(UserInput& e, glm::vec2 local) override;
+    void on_hover_changed() override { request_repaint(); }
     void on_pointer_lost() override;
     virtual void on_toggle_changed() {}
 

@@ -60,6 +60,16 @@ void Canvas::draw_text(const std::shared_ptr<Font>& font, glm::vec2 baseline_sta
     draw_layout(layout, baseline_start - glm::vec2(0, ascent), 0, look);
 }
 
+void Canvas::draw_mark(TextMark mark, glm::vec2 pen, float advance, float size, float outline, Color c) {
+    // A caret a third of an em wide and two thirds as tall, centred in its
+    // advance around the middle of the lower-case letters.
+    const float half_w = size * 0.18f + outline, half_h = size * 0.11f + outline;
+    const glm::vec2 mid(pen.x + advance * 0.5f, pen.y - size * 0.33f);
+    const float tip = mark == TextMark::CaretDown ? 1.0f : -1.0f;
+    list_.add_polygon({{mid.x - half_w, mid.y - tip * half_h}, {mid.x + half_w, mid.y - tip * half_h}, {mid.x, mid.y + tip * half_h}},
+                      c);
+}
+
 void Canvas::draw_glyph_run(const TextLayout& layout, glm::vec2 top_left, float box_width, Color c, float outline,
                             glm::vec2 shift) {
     if (!layout.face()) return;
@@ -79,6 +89,11 @@ void Canvas::draw_glyph_run(const TextLayout& layout, glm::vec2 top_left, float 
         float x0 = top_left.x + layout.line_start(line, box_width) + shift.x;
         for (int i = line.first; i < line.first + line.count; ++i) {
             const PlacedGlyph& g = layout.glyphs()[size_t(i)];
+            if (g.mark != TextMark::None) {
+                draw_mark(g.mark, {x0 + g.x + shift.x, top_left.y + g.y + shift.y}, g.advance, float(layout.size()),
+                          outline, c);
+                continue;
+            }
             const GlyphImage& img = face->glyph(g.glyph, outline * raster);
             if (img.page < 0 || size_t(img.page) >= pages.size()) continue;
             glm::vec2 pen(x0 + g.x, top_left.y + g.y + shift.y);

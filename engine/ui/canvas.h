@@ -46,6 +46,8 @@ public:
     PaintList& list() { return list_; }
 
 private:
+    // A drawn mark in the advance starting at the pen (y on the baseline), for text of `size` px.
+    void draw_mark(TextMark mark, glm::vec2 pen, float advance, float size, float outline, Color c);
     void draw_glyph_run(const TextLayout& layout, glm::vec2 top_left, float box_width, Color c, float outline,
                         glm::vec2 shift);
     PaintList& list_;

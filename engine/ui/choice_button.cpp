@@ -1,7 +1,7 @@
 #include "engine/ui/choice_button.h"
 
 #include "engine/input/input_events.h"
-#include "engine/ui/canvas_layer.h"
+#include "engine/ui/screen_layer.h"
 
 #include <cmath>
 
@@ -34,7 +34,7 @@ public:
         if (at.y + sz.y > screen.y) at.y = std::max(0.0f, b.position.y - sz.y - 2);
         at.x = std::clamp(at.x, 0.0f, std::max(0.0f, screen.x - sz.x));
         box_ = Rect2(at, sz);
-        queue_redraw();
+        request_repaint();
     }
 
 protected:
@@ -43,12 +43,12 @@ protected:
         int i = int((p.y - box_.position.y - pad_.y * 0.5f) / row_h_);
         return i >= 0 && i < int(rows_.size()) ? i : -1;
     }
-    void on_gui_input(InputEvent& e, glm::vec2 local) override {
+    void handle_event(UserInput& e, glm::vec2 local) override {
         if (dynamic_cast<MouseMotionEvent*>(&e)) {
             int r = row_at(local);
             if (r != hover_) {
                 hover_ = r;
-                queue_redraw();
+                request_repaint();
             }
             e.handled = true;
         } else if (auto* mb = dynamic_cast<MouseButtonEvent*>(&e); mb && mb->button == MouseButton::Left) {
@@ -127,10 +127,10 @@ void ChoiceButton::pick(int index) {
 
 void ChoiceButton::open_list() {
     if (list_open() || items_.empty()) return;
-    layer_ = make_child<CanvasLayer>(POPUP_LAYER, "ChoiceLayer");
+    layer_ = make_child<ScreenLayer>(POPUP_LAYER, "ChoiceLayer");
     auto* list = layer_->make_child<ChoiceList>(this);
     list->set_theme(nullptr);
-    list->place(AnchorPreset::FullRect, {0, 0}, {0, 0});
+    list->place(Anchors::fill(), {0, 0}, {0, 0});
     // The list sits in its own layer, so it takes the button's theme explicitly.
     for (const Widget* w = this; w; w = w->parent_widget())
         if (w->theme()) {
@@ -143,7 +143,7 @@ void ChoiceButton::open_list() {
 
 void ChoiceButton::close_list() {
     if (!layer_) return;
-    CanvasLayer* l = layer_;
+    ScreenLayer* l = layer_;
     layer_ = nullptr;
     l->destroy_now();
 }
@@ -159,7 +159,7 @@ glm::vec2 ChoiceButton::content_min_size() const {
 void ChoiceButton::draw(Canvas& c) {
     Button::draw(c);
     auto normal = theme_style("normal");
-    float right = normal ? normal->content_margin(SIDE_RIGHT) : 6;
+    float right = normal ? normal->content_margin(Side::Right) : 6;
     float cx = size().x - right - 7, cy = size().y * 0.5f;
     c.draw_polygon({{cx - 6, cy - 3}, {cx + 6, cy - 3}, {cx, cy + 4}}, state_font_color());
 }

@@ -6,7 +6,7 @@
 
 namespace eng {
 
-class CanvasLayer;
+class ScreenLayer;
 
 class ChoiceButton : public Button {
 public:
@@ -52,7 +52,7 @@ private:
     std::vector<Item> items_;
     int selected_ = -1;
     int popup_font_size_ = 0;
-    CanvasLayer* layer_ = nullptr;
+    ScreenLayer* layer_ = nullptr;
 };
 
 }  // namespace eng

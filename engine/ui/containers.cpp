@@ -6,16 +6,6 @@
 
 namespace eng {
 
-namespace {
-
-std::vector<Widget*> laid_out_children(const Widget* w) {
-    std::vector<Widget*> out;
-    for (Widget* c : w->sorted_children())
-        if (c->visible() && !c->top_level()) out.push_back(c);
-    return out;
-}
-
-}  // namespace
 
 // --- LineBox
 
@@ -33,8 +23,8 @@ glm::vec2 LineBox::content_min_size() const {
     float sep = theme_constant("separation", 4);
     glm::vec2 m(0);
     int n = 0;
-    for (Widget* c : laid_out_children(this)) {
-        glm::vec2 cm = c->combined_min_size();
+    for (Widget* c : laid_out_children()) {
+        glm::vec2 cm = c->effective_min_size();
         m[ax] += cm[ax];
         m[cr] = std::max(m[cr], cm[cr]);
         ++n;
@@ -46,15 +36,15 @@ glm::vec2 LineBox::content_min_size() const {
 void LineBox::arrange() {
     const int ax = vertical_ ? 1 : 0, cr = 1 - ax;
     float sep = theme_constant("separation", 4);
-    std::vector<Widget*> kids = laid_out_children(this);
+    std::vector<Widget*> kids = laid_out_children();
     if (kids.empty()) return;
     std::vector<float> sizes(kids.size());
     float total = sep * float(kids.size() - 1), ratio_sum = 0;
     for (size_t i = 0; i < kids.size(); ++i) {
-        sizes[i] = kids[i]->combined_min_size()[ax];
+        sizes[i] = kids[i]->effective_min_size()[ax];
         total += sizes[i];
         int flags = vertical_ ? kids[i]->v_flags() : kids[i]->h_flags();
-        if (flags & SIZE_EXPAND) ratio_sum += kids[i]->stretch_ratio();
+        if (flags & SIZE_EXPAND) ratio_sum += kids[i]->grow_weight();
     }
     float extra = std::max(0.0f, size()[ax] - total);
     float pos = 0;
@@ -67,15 +57,15 @@ void LineBox::arrange() {
             float left = room, ratios = 0;
             for (size_t i = 0; i < kids.size(); ++i) {
                 int flags = vertical_ ? kids[i]->v_flags() : kids[i]->h_flags();
-                if ((flags & SIZE_EXPAND) && !fixed[i]) ratios += kids[i]->stretch_ratio();
-                else left -= kids[i]->combined_min_size()[ax];
+                if ((flags & SIZE_EXPAND) && !fixed[i]) ratios += kids[i]->grow_weight();
+                else left -= kids[i]->effective_min_size()[ax];
             }
             bool changed = false;
             for (size_t i = 0; i < kids.size(); ++i) {
                 int flags = vertical_ ? kids[i]->v_flags() : kids[i]->h_flags();
                 if (!(flags & SIZE_EXPAND) || fixed[i]) continue;
-                float share = ratios > 0 ? left * kids[i]->stretch_ratio() / ratios : 0;
-                float mn = kids[i]->combined_min_size()[ax];
+                float share = ratios > 0 ? left * kids[i]->grow_weight() / ratios : 0;
+                float mn = kids[i]->effective_min_size()[ax];
                 if (share < mn) {
                     fixed[i] = true;
                     changed = true;
@@ -115,12 +105,12 @@ void GridBox::set_columns(int n) {
 }
 
 void GridBox::measure(std::vector<float>& cols, std::vector<float>& rows, std::vector<Widget*>& kids) const {
-    kids = laid_out_children(this);
+    kids = laid_out_children();
     int nc = std::min(columns_, std::max(1, int(kids.size())));
     cols.assign(size_t(nc), 0);
     rows.assign((kids.size() + size_t(nc) - 1) / size_t(nc), 0);
     for (size_t i = 0; i < kids.size(); ++i) {
-        glm::vec2 m = kids[i]->combined_min_size();
+        glm::vec2 m = kids[i]->effective_min_size();
         cols[i % size_t(nc)] = std::max(cols[i % size_t(nc)], m.x);
         rows[i / size_t(nc)] = std::max(rows[i / size_t(nc)], m.y);
     }
@@ -191,28 +181,28 @@ glm::vec4 MarginBox::margins() const {
 glm::vec2 MarginBox::content_min_size() const {
     glm::vec4 m = margins();
     glm::vec2 c(0);
-    for (Widget* k : laid_out_children(this)) c = glm::max(c, k->combined_min_size());
+    for (Widget* k : laid_out_children()) c = glm::max(c, k->effective_min_size());
     return c + glm::vec2(m.x + m.z, m.y + m.w);
 }
 
 void MarginBox::arrange() {
     glm::vec4 m = margins();
     Rect2 inner = Rect2({0, 0}, size()).grown(-m.x, -m.y, -m.z, -m.w);
-    for (Widget* k : laid_out_children(this)) fit_child_in(k, inner);
+    for (Widget* k : laid_out_children()) fit_child_in(k, inner);
 }
 
 // --- CenterBox
 
 glm::vec2 CenterBox::content_min_size() const {
     glm::vec2 c(0);
-    for (Widget* k : laid_out_children(this)) c = glm::max(c, k->combined_min_size());
+    for (Widget* k : laid_out_children()) c = glm::max(c, k->effective_min_size());
     return c;
 }
 
 void CenterBox::arrange() {
-    for (Widget* k : laid_out_children(this)) {
-        glm::vec2 m = k->combined_min_size();
-        k->fit_rect(Rect2(glm::floor((size() - m) * 0.5f), m));
+    for (Widget* k : laid_out_children()) {
+        glm::vec2 m = k->effective_min_size();
+        fit(k, Rect2(glm::floor((size() - m) * 0.5f), m));
     }
 }
 
@@ -225,31 +215,31 @@ void PanelBox::draw(Canvas& c) {
 glm::vec2 PanelBox::content_min_size() const {
     auto s = theme_style("panel");
     glm::vec2 c(0);
-    for (Widget* k : laid_out_children(this)) c = glm::max(c, k->combined_min_size());
+    for (Widget* k : laid_out_children()) c = glm::max(c, k->effective_min_size());
     return c + (s ? s->minimum_size() : glm::vec2(0));
 }
 
 void PanelBox::arrange() {
     auto s = theme_style("panel");
     Rect2 inner = s ? s->content_rect(Rect2({0, 0}, size())) : Rect2({0, 0}, size());
-    for (Widget* k : laid_out_children(this)) fit_child_in(k, inner);
+    for (Widget* k : laid_out_children()) fit_child_in(k, inner);
 }
 
 // --- ScrollBox
 
 ScrollBox::ScrollBox(std::string name) : Widget(std::move(name)) {
-    set_clip_contents(true);
+    set_clips_children(true);
     set_pointer_mode(PointerMode::Take);
 }
 
 Widget* ScrollBox::content() const {
-    auto kids = laid_out_children(this);
+    auto kids = laid_out_children();
     return kids.empty() ? nullptr : kids.front();
 }
 
 glm::vec2 ScrollBox::content_min_size() const {
     Widget* c = content();
-    return {c ? c->combined_min_size().x : 0, 0};
+    return {c ? c->effective_min_size().x : 0, 0};
 }
 
 float ScrollBox::bar_space() const { return BAR_WIDTH + theme_constant("bar_gap", 4); }
@@ -261,7 +251,7 @@ float ScrollBox::max_scroll() const {
 
 void ScrollBox::set_scroll(float y) {
     Widget* c = content();
-    float h = c ? std::max(c->combined_min_size().y, size().y) : 0;
+    float h = c ? std::max(c->effective_min_size().y, size().y) : 0;
     float v = std::clamp(y, 0.0f, std::max(0.0f, h - size().y));
     if (v == scroll_) return;
     scroll_ = v;
@@ -279,18 +269,18 @@ void ScrollBox::ensure_visible(const Widget* w) {
 
 void ScrollBox::arrange() {
     Widget* c = content();
-    for (Widget* k : laid_out_children(this))
-        if (k != c) k->fit_rect(Rect2(0, 0, 0, 0));
+    for (Widget* k : laid_out_children())
+        if (k != c) fit(k, Rect2(0, 0, 0, 0));
     if (!c) return;
-    float h = std::max(c->combined_min_size().y, size().y);
+    float h = std::max(c->effective_min_size().y, size().y);
     scroll_ = std::clamp(scroll_, 0.0f, std::max(0.0f, h - size().y));
     // Content that scrolls leaves room for the bar instead of running under it.
     float w = size().x;
-    if (h > size().y + 0.5f) w = std::max(c->combined_min_size().x, w - bar_space());
-    c->fit_rect(Rect2(0, -std::round(scroll_), w, h));
+    if (h > size().y + 0.5f) w = std::max(c->effective_min_size().x, w - bar_space());
+    fit(c, Rect2(0, -std::round(scroll_), w, h));
 }
 
-void ScrollBox::on_gui_input(InputEvent& e, glm::vec2 local) {
+void ScrollBox::handle_event(UserInput& e, glm::vec2 local) {
     if (auto* mb = dynamic_cast<MouseButtonEvent*>(&e)) {
         if (mb->pressed && (mb->button == MouseButton::WheelUp || mb->button == MouseButton::WheelDown)) {
             e.handled = true;

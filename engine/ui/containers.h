@@ -107,7 +107,7 @@ protected:
     glm::vec2 content_min_size() const override;
     void arrange() override;
     void draw_over(Canvas& c) override;
-    void on_gui_input(InputEvent& e, glm::vec2 local) override;
+    void handle_event(UserInput& e, glm::vec2 local) override;
     bool take_drag(glm::vec2 press_local, glm::vec2 moved) override;
 
 private:

@@ -14,7 +14,7 @@ namespace eng {
 
 namespace {
 
-const char* VERTEX_BODY = R"(
+const char* const VERTEX_BODY = R"(
 layout(location = 0) in vec2 a_pos;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec2 a_local;
@@ -34,7 +34,7 @@ void main() {
 }
 )";
 
-const char* FRAGMENT_HEAD = R"(
+const char* const FRAGMENT_HEAD = R"(
 in vec2 v_uv;
 in vec2 v_local;
 in vec4 v_color;
@@ -56,7 +56,7 @@ std::string prefix(bool es) {
 GLuint link(const std::string& vs, const std::string& fs) {
     std::string error;
     GLuint p = build_gl_program(vs, fs, error);
-    if (!p) log_error("interface shader failed: " + error);
+    if (!p) log_error("ui: interface shader failed: " + error);
     return p;
 }
 
@@ -75,6 +75,9 @@ void GlPainter::release_all() {
     material_programs_.clear();
     vao_ = vbo_ = ibo_ = white_ = base_program_ = 0;
     setup_done_ = setup_failed_ = false;
+    // New buffers start empty: the next frame sends everything.
+    vertex_mirror_.reset();
+    index_mirror_.reset();
     context_.reset();
 }
 
@@ -183,6 +186,24 @@ void GlPainter::apply_params(uint32_t program, const UiMaterial& m) {
     }
 }
 
+void GlPainter::send(uint32_t buffer, uint32_t target, BufferMirror& mirror, const void* data, size_t bytes) {
+    const std::vector<BufferMirror::Range>& ranges = mirror.update(data, bytes);
+    glBindBuffer(target, buffer);
+    if (mirror.needs_new_storage()) glBufferData(target, GLsizeiptr(mirror.capacity()), nullptr, GL_DYNAMIC_DRAW);
+    for (const BufferMirror::Range& r : ranges)
+        glBufferSubData(target, GLintptr(r.offset), GLsizeiptr(r.bytes), static_cast<const uint8_t*>(data) + r.offset);
+    upload_bytes_ += mirror.changed_bytes();
+}
+
+void GlPainter::upload_geometry(const PaintList& list) {
+    upload_bytes_ = 0;
+    // An unchanged list is already on the GPU; a rebuilt one mostly is.
+    if (list.revision() == uploaded_revision_) return;
+    uploaded_revision_ = list.revision();
+    send(vbo_, GL_ARRAY_BUFFER, vertex_mirror_, list.vertices().data(), list.vertices().size() * sizeof(PaintVertex));
+    send(ibo_, GL_ELEMENT_ARRAY_BUFFER, index_mirror_, list.indices().data(), list.indices().size() * sizeof(uint32_t));
+}
+
 void GlPainter::paint(const PaintList& list, glm::ivec2 pixels, float scale) {
     draw_calls_ = 0;
     if (list.commands().empty() || pixels.x <= 0 || pixels.y <= 0 || !ensure_setup()) return;
@@ -201,12 +222,7 @@ void GlPainter::paint(const PaintList& list, glm::ivec2 pixels, float scale) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list.vertices().size() * sizeof(PaintVertex)), list.vertices().data(),
-                 GL_STREAM_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(list.indices().size() * sizeof(uint32_t)), list.indices().data(),
-                 GL_STREAM_DRAW);
+    upload_geometry(list);
     glm::vec2 design = glm::vec2(pixels) / scale;
     GLuint current = 0;
     for (const PaintCommand& cmd : list.commands()) {

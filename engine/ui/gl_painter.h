@@ -1,8 +1,10 @@
 #pragma once
 // Draws an interface draw list with OpenGL (GL 3.3 core or GLES 3.0), after
-// the 3D pass. Textures are uploaded on first use and again when their
-// pixels change; interface shaders are compiled from their text on first use.
+// the 3D pass. Geometry is uploaded only where it changed since the last
+// frame; textures on first use and again when their pixels change; interface
+// shaders are compiled from their text on first use.
 #include "engine/render/gl_context_ref.h"
+#include "engine/ui/buffer_mirror.h"
 #include "engine/ui/paint_list.h"
 
 #include <cstdint>
@@ -24,6 +26,8 @@ public:
     // Into the bound frame buffer of `pixels` size; `scale` is pixels per design pixel.
     void paint(const PaintList& list, glm::ivec2 pixels, float scale);
     int last_draw_calls() const { return draw_calls_; }
+    // Vertex and index bytes sent to the GPU by the last paint.
+    size_t last_upload_bytes() const { return upload_bytes_; }
 
 private:
     struct GlTexture {
@@ -37,6 +41,8 @@ private:
     uint32_t program_for(const UiMaterial* material);
     uint32_t texture_for(const Bitmap* bmp, const std::shared_ptr<Bitmap>& owner);
     void apply_params(uint32_t program, const UiMaterial& material);
+    void upload_geometry(const PaintList& list);
+    void send(uint32_t buffer, uint32_t target, BufferMirror& mirror, const void* data, size_t bytes);
 
     GlContextRef context_;  // where every GL object below was made
     bool setup_done_ = false, setup_failed_ = false;
@@ -46,6 +52,9 @@ private:
     std::map<uint64_t, uint32_t> material_programs_;  // by shader serial; 0: failed to compile
     std::map<uint64_t, GlTexture> textures_;          // by bitmap serial
     int draw_calls_ = 0;
+    uint64_t uploaded_revision_ = 0;  // of the list whose geometry the buffers hold
+    BufferMirror vertex_mirror_, index_mirror_;
+    size_t upload_bytes_ = 0;
 };
 
 // Draws the tree's interface on the renderer after each 3D pass and keeps

@@ -38,7 +38,7 @@ void ImageView::set_region(const Rect2& r) {
 }
 void ImageView::set_fit(ImageFit f) {
     fit_ = f;
-    queue_redraw();
+    request_repaint();
 }
 void ImageView::set_ignore_image_size(bool on) {
     ignore_size_ = on;
@@ -46,7 +46,7 @@ void ImageView::set_ignore_image_size(bool on) {
 }
 void ImageView::set_material(std::shared_ptr<UiMaterial> m) {
     material_ = std::move(m);
-    queue_redraw();
+    request_repaint();
 }
 
 glm::vec2 ImageView::region_size() const {

@@ -2,7 +2,7 @@
 
 #include "engine/input/input_events.h"
 #include "engine/scene/tree.h"
-#include "engine/ui/canvas_layer.h"
+#include "engine/ui/screen_layer.h"
 #include "engine/ui/ui_state.h"
 #include "engine/ui/widget.h"
 
@@ -23,7 +23,7 @@ Interface* Interface::install(NodeTree& tree) {
 
 Interface::Interface(NodeTree& tree) : tree_(tree) {
     g_current = this;
-    tree_.set_ui_input_handler([this](InputEvent& e) { handle_input(e); });
+    tree_.set_ui_input_handler([this](UserInput& e) { handle_input(e); });
     tree_.add_after_frame_hook([this](double dt) { update(dt); });
 }
 
@@ -49,7 +49,7 @@ void Interface::collect(Node* n, int layer_index) {
     for (size_t i = 0; i < n->child_count(); ++i) {
         Node* c = n->child(i);
         int li = layer_index;
-        if (auto* layer = dynamic_cast<CanvasLayer*>(c)) {
+        if (auto* layer = dynamic_cast<ScreenLayer*>(c)) {
             layers_.push_back({layer->layer(), layer, {}});
             li = int(layers_.size()) - 1;
         } else if (auto* w = dynamic_cast<Widget*>(c); w && (!w->parent_widget() || w->top_level())) {
@@ -106,19 +106,27 @@ void Interface::update(double dt) {
     collect_layers();
     if (layout_seen_ != ui_state::layout_serial()) layout_now();
     Widget* h = hovered();
-    if (h && !h->tooltip_at(h->global_rect().position).empty()) {
+    // Tooltips are asked of the widget at the pointer, in its own coordinates.
+    std::string text = h ? h->tooltip_at(pointer_ - h->global_position()) : std::string();
+    if (!text.empty()) {
         hover_time_ += dt;
-        std::string text = h->tooltip_at(pointer_ - h->global_position());
         if (hover_time_ >= tooltip_delay_ && text != tooltip_text_) {
-            tooltip_text_ = text;
+            tooltip_text_ = std::move(text);
             tooltip_at_ = pointer_ + glm::vec2(12, 18);
             ui_state::drawing_changed();
         }
-    } else if (!tooltip_text_.empty()) {
-        tooltip_text_.clear();
-        ui_state::drawing_changed();
+    } else {
+        hide_tooltip();
     }
 }
+
+void Interface::hide_tooltip() {
+    if (tooltip_text_.empty()) return;
+    tooltip_text_.clear();
+    ui_state::drawing_changed();
+}
+
+glm::vec2 Interface::layer_origin(const Layer& l) const { return l.node ? l.node->offset() : glm::vec2(0); }
 
 const PaintList& Interface::paint_list() {
     collect_layers();
@@ -130,8 +138,8 @@ const PaintList& Interface::paint_list() {
     list_.set_pixel_scale(scale_);
     for (Layer& l : layers_) {
         if (l.node && !l.node->visible()) continue;
-        Transform2 base = Transform2::moved(l.node ? l.node->offset() : glm::vec2(0));
-        for (Widget* w : l.roots) w->run_draw(list_, w->top_level() ? Transform2{} : base, Color(1.0f), nullptr);
+        Transform2 base = Transform2::moved(layer_origin(l));
+        for (Widget* w : l.roots) w->run_draw(list_, base, Color(1.0f), nullptr);
     }
     draw_tooltip(list_);
     return list_;
@@ -159,29 +167,43 @@ void Interface::draw_tooltip(PaintList& list) {
     c.draw_layout(tooltip_layout_, pad * 0.5f, tooltip_layout_.width(), look);
 }
 
-void Interface::hit_widget(Widget* w, glm::vec2 p, std::vector<Widget*>& out) const {
+void Interface::refresh_hit_extents() {
+    if (geometry_seen_ == ui_state::geometry_serial()) return;
+    geometry_seen_ = ui_state::geometry_serial();
+    for (Layer& l : layers_)
+        for (Widget* w : l.roots) w->update_hit_extent();
+}
+
+void Interface::collect_hits(Widget* w, glm::vec2 parent_origin, glm::vec2 p, std::vector<Widget*>& out) const {
     if (!w->visible() || !w->can_run()) return;
-    glm::vec2 local = p - w->global_position();
-    bool inside = w->hit(local);
-    if (w->clip_contents() && !inside) return;
-    const std::vector<Widget*> kids = w->sorted_children();
-    for (size_t i = kids.size(); i-- > 0;) hit_widget(kids[i], p, out);
+    const glm::vec2 origin = parent_origin + w->position();
+    const glm::vec2 local = p - origin;
+    // Nothing in a subtree lies outside its extent: most of the screen is skipped here.
+    if (!w->hit_extent().has_point(local)) return;
+    const bool inside = w->hit(local);
+    if (w->clips_children() && !inside) return;
+    const std::vector<Widget*>& kids = w->sorted_children();
+    for (size_t i = kids.size(); i-- > 0;)
+        if (!kids[i]->top_level()) collect_hits(kids[i], origin, p, out);
     if (inside && w->pointer_mode() != PointerMode::Ignore) out.push_back(w);
 }
 
-void Interface::hit_list(glm::vec2 p, std::vector<Widget*>& out) const {
-    out.clear();
+const std::vector<Widget*>& Interface::hits_at(glm::vec2 p) {
+    collect_layers();
+    refresh_hit_extents();
+    hits_.clear();
     for (size_t li = layers_.size(); li-- > 0;) {
         const Layer& l = layers_[li];
         if (l.node && !l.node->visible()) continue;
-        for (size_t i = l.roots.size(); i-- > 0;) hit_widget(l.roots[i], p, out);
+        for (size_t i = l.roots.size(); i-- > 0;) collect_hits(l.roots[i], layer_origin(l), p, hits_);
     }
+    return hits_;
 }
 
 Widget* Interface::widget_at(glm::vec2 p) const {
-    const_cast<Interface*>(this)->collect_layers();
-    std::vector<Widget*> hits;
-    hit_list(p, hits);
+    auto* self = const_cast<Interface*>(this);
+    if (layout_seen_ != ui_state::layout_serial()) self->layout_now();
+    const std::vector<Widget*>& hits = self->hits_at(p);
     return hits.empty() ? nullptr : hits.front();
 }
 
@@ -210,14 +232,12 @@ void Interface::forget(const Widget* w) {
         it = it->second == id ? touch_capture_.erase(it) : std::next(it);
 }
 
-void Interface::deliver(Widget* w, InputEvent& e, glm::vec2 design_pos) {
+void Interface::deliver(Widget* w, UserInput& e, glm::vec2 design_pos) {
     w->deliver_input(e, design_pos - w->global_position());
 }
 
-void Interface::update_hover(glm::vec2 pos) {
+void Interface::update_hover(glm::vec2 pos, const std::vector<Widget*>& hits) {
     pointer_ = pos;
-    std::vector<Widget*> hits;
-    hit_list(pos, hits);
     Widget* top = hits.empty() ? nullptr : hits.front();
     Widget* old = hovered();
     if (top == old) return;
@@ -227,7 +247,8 @@ void Interface::update_hover(glm::vec2 pos) {
     if (top) top->set_hovered(true);
 }
 
-void Interface::route_pointer(InputEvent& e, glm::vec2 pos, bool press, bool release, uint64_t& capture) {
+void Interface::route_pointer(UserInput& e, glm::vec2 pos, const std::vector<Widget*>& hits, bool press,
+                              bool release, uint64_t& capture) {
     if (Widget* cap = from_id(capture)) {
         // A widget that took the press gets everything until the release.
         deliver(cap, e, pos);
@@ -236,90 +257,119 @@ void Interface::route_pointer(InputEvent& e, glm::vec2 pos, bool press, bool rel
         return;
     }
     capture = 0;
-    std::vector<Widget*> hits;
-    hit_list(pos, hits);
+    // Handlers may free widgets: go by id.
     std::vector<uint64_t> ids;
+    ids.reserve(hits.size());
     for (Widget* w : hits) ids.push_back(w->id());
-    for (size_t i = 0; i < hits.size(); ++i) {
-        Widget* w = from_id(ids[i]);
+    for (uint64_t id : ids) {
+        Widget* w = from_id(id);
         if (!w) continue;
         deliver(w, e, pos);
         if (e.handled || w->pointer_mode() == PointerMode::Take) {
             e.handled = true;
-            if (press && from_id(ids[i])) capture = ids[i];
+            if (press && from_id(id)) capture = id;
             break;
         }
     }
 }
 
-void Interface::handle_input(InputEvent& e) {
+void Interface::focus_on_press(const std::vector<Widget*>& hits) {
+    // The first widget under the press that takes focus, unless one that
+    // takes the press lies above it; a press on nothing keeps the focus.
+    Widget* focus_to = nullptr;
+    for (Widget* w : hits) {
+        if (w->focus_mode() != FocusMode::Never) {
+            focus_to = w;
+            break;
+        }
+        if (w->pointer_mode() == PointerMode::Take) break;
+    }
+    if (focus_to || !hits.empty()) set_focus(focus_to);
+}
+
+void Interface::offer_drag_to_ancestors(glm::vec2 pointer) {
+    Widget* held = from_id(mouse_capture_);
+    if (!held) return;
+    for (Widget* a = held->parent_widget(); a; a = a->parent_widget()) {
+        if (!a->offer_drag(press_at_ - a->global_position(), pointer - press_at_)) continue;
+        mouse_capture_ = a->id();
+        held->pointer_lost();
+        return;
+    }
+}
+
+void Interface::bring_up_to_date() {
     collect_layers();
     if (layout_seen_ != ui_state::layout_serial()) layout_now();
-    if (auto* mb = dynamic_cast<MouseButtonEvent*>(&e)) {
-        update_hover(mb->position);
-        bool wheel = mb->button == MouseButton::WheelUp || mb->button == MouseButton::WheelDown;
-        if (mb->pressed && !wheel) {
-            hover_time_ = 0;
-            if (!tooltip_text_.empty()) {
-                tooltip_text_.clear();
-                ui_state::drawing_changed();
-            }
-            std::vector<Widget*> hits;
-            hit_list(mb->position, hits);
-            Widget* focus_to = nullptr;
-            for (Widget* w : hits) {
-                if (w->focus_mode() != FocusMode::Never) {
-                    focus_to = w;
-                    break;
-                }
-                if (w->pointer_mode() == PointerMode::Take) break;
-            }
-            if (focus_to || !hits.empty()) set_focus(focus_to);
-        }
-        if (mb->pressed && !wheel) press_at_ = mb->position;
-        uint64_t none = 0;
-        route_pointer(e, mb->position, mb->pressed && !wheel, !mb->pressed, wheel ? none : mouse_capture_);
-    } else if (auto* mm = dynamic_cast<MouseMotionEvent*>(&e)) {
-        update_hover(mm->position);
-        if (Widget* held = from_id(mouse_capture_)) {
-            for (Widget* a = held->parent_widget(); a; a = a->parent_widget()) {
-                if (!a->offer_drag(press_at_ - a->global_position(), mm->position - press_at_)) continue;
-                mouse_capture_ = a->id();
-                held->pointer_lost();
-                break;
-            }
-        }
-        route_pointer(e, mm->position, false, false, mouse_capture_);
-    } else if (auto* t = dynamic_cast<TouchEvent*>(&e)) {
-        uint64_t& cap = touch_capture_[t->finger];
-        route_pointer(e, t->position, t->pressed, !t->pressed || t->canceled, cap);
-        if (!cap) touch_capture_.erase(t->finger);
-    } else if (auto* d = dynamic_cast<TouchDragEvent*>(&e)) {
-        uint64_t& cap = touch_capture_[d->finger];
-        route_pointer(e, d->position, false, false, cap);
-        if (!cap) touch_capture_.erase(d->finger);
-    } else if (dynamic_cast<KeyEvent*>(&e) || dynamic_cast<ActionEvent*>(&e)) {
-        // Keys go to the focused widget, then up its parents.
-        for (Widget* w = focus_owner(); w && !e.handled; w = w->parent_widget()) {
-            if (!w->can_run()) break;
-            w->deliver_input(e, {0, 0});
-        }
-        // Tab and Shift+Tab walk the focus through the widgets that take it by keys.
-        auto* k = dynamic_cast<KeyEvent*>(&e);
-        if (k && !e.handled && k->pressed && k->key == Key::Tab && !k->ctrl && !k->alt && !k->meta) {
-            if (Widget* next = next_focus(k->shift)) {
-                set_focus(next);
-                e.handled = true;
-            }
-        }
+}
+
+void Interface::handle_mouse_button(MouseButtonEvent& e) {
+    const bool wheel = e.button == MouseButton::WheelUp || e.button == MouseButton::WheelDown;
+    const bool press = e.pressed && !wheel;
+    const std::vector<Widget*> hits = hits_at(e.position);
+    update_hover(e.position, hits);
+    if (press) {
+        hover_time_ = 0;
+        hide_tooltip();
+        focus_on_press(hits);
+        press_at_ = e.position;
     }
+    uint64_t no_capture = 0;
+    route_pointer(e, e.position, hits, press, !e.pressed, wheel ? no_capture : mouse_capture_);
+}
+
+void Interface::handle_mouse_motion(MouseMotionEvent& e) {
+    const std::vector<Widget*> hits = hits_at(e.position);
+    update_hover(e.position, hits);
+    offer_drag_to_ancestors(e.position);
+    route_pointer(e, e.position, hits, false, false, mouse_capture_);
+}
+
+void Interface::handle_touch(TouchEvent& e) {
+    uint64_t& capture = touch_capture_[e.finger];
+    route_pointer(e, e.position, hits_at(e.position), e.pressed, !e.pressed || e.canceled, capture);
+    if (!capture) touch_capture_.erase(e.finger);
+}
+
+void Interface::handle_touch_drag(TouchDragEvent& e) {
+    uint64_t& capture = touch_capture_[e.finger];
+    // A captured drag needs no hit test.
+    static const std::vector<Widget*> none;
+    route_pointer(e, e.position, from_id(capture) ? none : hits_at(e.position), false, false, capture);
+    if (!capture) touch_capture_.erase(e.finger);
+}
+
+void Interface::handle_key_or_action(UserInput& e) {
+    // Keys go to the focused widget, then up its parents.
+    for (Widget* w = focus_owner(); w && !e.handled; w = w->parent_widget()) {
+        if (!w->can_run()) break;
+        w->deliver_input(e, {0, 0});
+    }
+    if (auto* k = dynamic_cast<KeyEvent*>(&e); k && !e.handled) move_focus_by_tab(*k);
+}
+
+void Interface::move_focus_by_tab(KeyEvent& k) {
+    // Tab and Shift+Tab walk the focus through the widgets that take it by keys.
+    if (!k.pressed || k.key != Key::Tab || k.ctrl || k.alt || k.meta) return;
+    if (Widget* next = next_focus(k.shift)) {
+        set_focus(next);
+        k.handled = true;
+    }
+}
+
+void Interface::handle_input(UserInput& e) {
+    bring_up_to_date();
+    if (auto* mb = dynamic_cast<MouseButtonEvent*>(&e)) handle_mouse_button(*mb);
+    else if (auto* mm = dynamic_cast<MouseMotionEvent*>(&e)) handle_mouse_motion(*mm);
+    else if (auto* t = dynamic_cast<TouchEvent*>(&e)) handle_touch(*t);
+    else if (auto* d = dynamic_cast<TouchDragEvent*>(&e)) handle_touch_drag(*d);
+    else if (dynamic_cast<KeyEvent*>(&e) || dynamic_cast<ActionEvent*>(&e)) handle_key_or_action(e);
 }
 
 void Interface::collect_focusable(Widget* w, std::vector<Widget*>& out) const {
     if (!w->visible() || !w->can_run()) return;
     if (w->focus_mode() == FocusMode::All) out.push_back(w);
-    const std::vector<Widget*> kids = w->sorted_children();
-    for (Widget* c : kids)
+    for (Widget* c : w->sorted_children())
         if (!c->top_level()) collect_focusable(c, out);
 }
 

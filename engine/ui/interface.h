@@ -13,8 +13,7 @@
 
 namespace eng {
 
-class CanvasLayer;
-class InputEvent;
+class ScreenLayer;
 class Node;
 class NodeTree;
 class Widget;
@@ -51,7 +50,8 @@ public:
     uint64_t paint_builds() const { return builds_; }
 
     // The interface input pass; marks the event handled when a widget takes it.
-    void handle_input(InputEvent& event);
+    // Each pointer event walks the widgets once, into the subtrees under the point only.
+    void handle_input(UserInput& event);
     // The topmost widget that takes or passes pointer events at a design point.
     Widget* widget_at(glm::vec2 p) const;
     Widget* focus_owner() const;
@@ -67,17 +67,33 @@ public:
 private:
     struct Layer {
         int number = 0;
-        CanvasLayer* node = nullptr;  // null: widgets outside any layer
+        ScreenLayer* node = nullptr;  // null: widgets outside any layer
         std::vector<Widget*> roots;
     };
+    // Input phases.
+    void bring_up_to_date();
+    void handle_mouse_button(MouseButtonEvent& e);
+    void handle_mouse_motion(MouseMotionEvent& e);
+    void handle_touch(TouchEvent& e);
+    void handle_touch_drag(TouchDragEvent& e);
+    void handle_key_or_action(UserInput& e);
+    void hide_tooltip();
+    void focus_on_press(const std::vector<Widget*>& hits);
+    void offer_drag_to_ancestors(glm::vec2 pointer);
+    void update_hover(glm::vec2 pos, const std::vector<Widget*>& hits);
+    void route_pointer(UserInput& e, glm::vec2 pos, const std::vector<Widget*>& hits, bool press, bool release,
+                       uint64_t& capture);
+    void move_focus_by_tab(KeyEvent& k);
+
     void collect_layers();
     void collect(Node* n, int layer_index);
-    void hit_list(glm::vec2 p, std::vector<Widget*>& out) const;
-    void hit_widget(Widget* w, glm::vec2 p, std::vector<Widget*>& out) const;
+    void refresh_hit_extents();
+    // Topmost first; the list is reused by the next call.
+    const std::vector<Widget*>& hits_at(glm::vec2 p);
+    void collect_hits(Widget* w, glm::vec2 parent_origin, glm::vec2 p, std::vector<Widget*>& out) const;
+    glm::vec2 layer_origin(const Layer& l) const;
     Widget* from_id(uint64_t id) const;
-    void deliver(Widget* w, InputEvent& e, glm::vec2 design_pos);
-    void route_pointer(InputEvent& e, glm::vec2 pos, bool press, bool release, uint64_t& capture);
-    void update_hover(glm::vec2 pos);
+    void deliver(Widget* w, UserInput& e, glm::vec2 design_pos);
     void collect_focusable(Widget* w, std::vector<Widget*>& out) const;
     Widget* next_focus(bool backwards) const;
     void draw_tooltip(PaintList& list);
@@ -86,7 +102,8 @@ private:
     glm::vec2 window_ = DESIGN_SIZE, visible_ = DESIGN_SIZE;
     float scale_ = 1.0f;
     std::vector<Layer> layers_;
-    uint64_t structure_seen_ = 0, layout_seen_ = 0, drawing_seen_ = 0;
+    uint64_t structure_seen_ = 0, layout_seen_ = 0, drawing_seen_ = 0, geometry_seen_ = 0;
+    std::vector<Widget*> hits_;
     PaintList list_;
     uint64_t builds_ = 0;
     uint64_t focus_ = 0, hover_ = 0, mouse_capture_ = 0;

@@ -9,7 +9,13 @@ Transform2 Transform2::turned(float r) {
     return {{c, s}, {-s, c}, {0, 0}};
 }
 
+void PaintList::touch() {
+    static uint64_t last = 0;
+    revision_ = ++last;
+}
+
 void PaintList::clear() {
+    touch();
     vertices_.clear();
     indices_.clear();
     commands_.clear();
@@ -25,6 +31,7 @@ void PaintList::set_clip(const Rect2* clip) {
 }
 
 PaintCommand& PaintList::command_for(const std::shared_ptr<Bitmap>& texture) {
+    touch();
     if (!commands_.empty()) {
         PaintCommand& last = commands_.back();
         bool same_clip = last.clipped == clipped_ && (!clipped_ || last.clip == clip_);

@@ -77,6 +77,8 @@ public:
     const std::vector<PaintVertex>& vertices() const { return vertices_; }
     const std::vector<uint32_t>& indices() const { return indices_; }
     const std::vector<PaintCommand>& commands() const { return commands_; }
+    // Changes whenever the geometry does; no two lists share one.
+    uint64_t revision() const { return revision_; }
 
 private:
     PaintCommand& command_for(const std::shared_ptr<Bitmap>& texture);
@@ -93,6 +95,8 @@ private:
     std::shared_ptr<const UiMaterial> material_;
     Color tint_{1.0f};
     float pixel_scale_ = 1.0f;
+    uint64_t revision_ = 0;
+    void touch();
 };
 
 }  // namespace eng

@@ -26,7 +26,7 @@ bool RangeValue::set(double v) {
 // --- ProgressMeter
 
 void ProgressMeter::set_value(double v) {
-    if (range_.set(v)) queue_redraw();
+    if (range_.set(v)) request_repaint();
 }
 
 void ProgressMeter::set_show_percentage(bool on) {
@@ -75,7 +75,7 @@ Slider::Slider(std::string name) : Widget(std::move(name)) {
 
 void Slider::set_value(double v) {
     if (range_.set(v)) {
-        queue_redraw();
+        request_repaint();
         value_changed.emit(range_.value());
     }
 }
@@ -94,7 +94,7 @@ void Slider::set_from_x(float x) {
     set_value(range_.min() + double(std::clamp(t, 0.0f, 1.0f)) * (range_.max() - range_.min()));
 }
 
-void Slider::on_gui_input(InputEvent& e, glm::vec2 local) {
+void Slider::handle_event(UserInput& e, glm::vec2 local) {
     if (auto* mb = dynamic_cast<MouseButtonEvent*>(&e)) {
         if (!editable_) return;
         if (mb->button == MouseButton::Left) {
@@ -177,7 +177,7 @@ glm::vec2 NumberField::content_min_size() const {
     return {pad.x + std::ceil(layout_.width()) + h + 4, pad.y + h};
 }
 
-void NumberField::on_gui_input(InputEvent& e, glm::vec2 local) {
+void NumberField::handle_event(UserInput& e, glm::vec2 local) {
     if (auto* mb = dynamic_cast<MouseButtonEvent*>(&e); mb && mb->pressed) {
         if (mb->button == MouseButton::WheelUp || mb->button == MouseButton::WheelDown) {
             e.handled = true;

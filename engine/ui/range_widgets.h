@@ -59,8 +59,8 @@ public:
 protected:
     void draw(Canvas& c) override;
     glm::vec2 content_min_size() const override;
-    void on_gui_input(InputEvent& e, glm::vec2 local) override;
-    void on_hover_changed() override { queue_redraw(); }
+    void handle_event(UserInput& e, glm::vec2 local) override;
+    void on_hover_changed() override { request_repaint(); }
 
 private:
     float grabber_radius() const;
@@ -87,7 +87,7 @@ public:
 protected:
     void draw(Canvas& c) override;
     glm::vec2 content_min_size() const override;
-    void on_gui_input(InputEvent& e, glm::vec2 local) override;
+    void handle_event(UserInput& e, glm::vec2 local) override;
 
 private:
     void ensure_layout() const;

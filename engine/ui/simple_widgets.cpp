@@ -12,7 +12,7 @@ ColorFill::ColorFill(Color color, std::string name) : Widget(std::move(name)), c
 
 void ColorFill::set_color(Color c) {
     color_ = c;
-    queue_redraw();
+    request_repaint();
 }
 
 void ColorFill::draw(Canvas& c) { c.draw_rect(Rect2({0, 0}, size()), color_); }

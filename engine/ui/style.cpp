@@ -123,13 +123,14 @@ void FlatStyle::draw(PaintList& list, const Rect2& rect) const {
     bool has_border = border[0] > 0 || border[1] > 0 || border[2] > 0 || border[3] > 0;
     Color edge = has_border ? border_color : fill;
     if (has_border) {
-        Rect2 in = rect.grown(-border[SIDE_LEFT], -border[SIDE_TOP], -border[SIDE_RIGHT], -border[SIDE_BOTTOM]);
+        const float l = border[index_of(Side::Left)], t = border[index_of(Side::Top)];
+        const float r = border[index_of(Side::Right)], b = border[index_of(Side::Bottom)];
+        Rect2 in = rect.grown(-l, -t, -r, -b);
         in.size = glm::max(in.size, glm::vec2(0));
-        std::array<float, 4> ir = {
-            std::max(0.0f, radius[0] - std::max(border[SIDE_LEFT], border[SIDE_TOP])),
-            std::max(0.0f, radius[1] - std::max(border[SIDE_RIGHT], border[SIDE_TOP])),
-            std::max(0.0f, radius[2] - std::max(border[SIDE_RIGHT], border[SIDE_BOTTOM])),
-            std::max(0.0f, radius[3] - std::max(border[SIDE_LEFT], border[SIDE_BOTTOM]))};
+        std::array<float, 4> ir = {std::max(0.0f, radius[index_of(Corner::TopLeft)] - std::max(l, t)),
+                                   std::max(0.0f, radius[index_of(Corner::TopRight)] - std::max(r, t)),
+                                   std::max(0.0f, radius[index_of(Corner::BottomRight)] - std::max(r, b)),
+                                   std::max(0.0f, radius[index_of(Corner::BottomLeft)] - std::max(l, b))};
         rounded_path(in, ir, segs, inner);
         if (draw_center) fan(list, inner, fill);
         ring(list, inner, outer, border_color, border_color);

@@ -16,11 +16,11 @@ void TextLabel::set_text(std::string text) {
 void TextLabel::set_align(TextAlign a) {
     align_ = a;
     dirty_ = true;
-    queue_redraw();
+    request_repaint();
 }
 void TextLabel::set_v_align(VAlign a) {
     valign_ = a;
-    queue_redraw();
+    request_repaint();
 }
 void TextLabel::set_wrap(bool on) {
     wrap_ = on;

@@ -23,8 +23,17 @@ std::shared_ptr<Style> Theme::style(std::string_view type, std::string_view name
     return it == styles_.end() ? nullptr : it->second;
 }
 
+namespace {
+std::string& fallback_font_path() {
+    static std::string path;  // empty: a system font
+    return path;
+}
+}  // namespace
+
+void Theme::set_fallback_font_path(std::string path) { fallback_font_path() = std::move(path); }
+
 const std::shared_ptr<Font>& Theme::fallback_font() {
-    static std::shared_ptr<Font> font = Font::load("assets/fonts/NotoSansSC-VF.ttf");
+    static std::shared_ptr<Font> font = Font::load(fallback_font_path());
     return font;
 }
 

@@ -34,6 +34,8 @@ public:
     static const Theme& fallback();
     // Font of the game (with the system font standing in when it is missing).
     static const std::shared_ptr<Font>& fallback_font();
+    // The packaged font file the game ships; set before the first text is laid out.
+    static void set_fallback_font_path(std::string path);
 
 private:
     using Key = std::pair<std::string, std::string>;

@@ -1,7 +1,7 @@
 #pragma once
 // Everything a screen needs to build an interface in code.
 #include "engine/ui/button.h"
-#include "engine/ui/canvas_layer.h"
+#include "engine/ui/screen_layer.h"
 #include "engine/ui/choice_button.h"
 #include "engine/ui/containers.h"
 #include "engine/ui/image_view.h"

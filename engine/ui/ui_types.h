@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -10,8 +11,14 @@ namespace eng {
 
 using Color = glm::vec4;  // linear-free RGBA in 0..1, as authored
 
-enum Side { SIDE_LEFT = 0, SIDE_TOP = 1, SIDE_RIGHT = 2, SIDE_BOTTOM = 3 };
-enum Corner { CORNER_TOP_LEFT = 0, CORNER_TOP_RIGHT = 1, CORNER_BOTTOM_RIGHT = 2, CORNER_BOTTOM_LEFT = 3 };
+// Index into per-side arrays (left, top, right, bottom).
+enum class Side { Left = 0, Top = 1, Right = 2, Bottom = 3 };
+// Index into per-corner arrays, clockwise from the top left.
+enum class Corner { TopLeft = 0, TopRight = 1, BottomRight = 2, BottomLeft = 3 };
+
+// Array index of a side or corner.
+constexpr size_t index_of(Side s) { return size_t(s); }
+constexpr size_t index_of(Corner c) { return size_t(c); }
 
 struct Rect2 {
     glm::vec2 position{0.0f};

@@ -1,44 +1,14 @@
 #include "engine/ui/widget.h"
 
-#include "engine/scene/input_event.h"
+#include "engine/scene/user_input.h"
 #include "engine/scene/tree.h"
-#include "engine/ui/canvas_layer.h"
+#include "engine/ui/screen_layer.h"
 #include "engine/ui/interface.h"
 #include "engine/ui/ui_state.h"
 
 #include <algorithm>
 
 namespace eng {
-
-namespace {
-
-struct PresetAnchors {
-    float l, t, r, b;
-};
-
-PresetAnchors preset_anchors(AnchorPreset p) {
-    switch (p) {
-        case AnchorPreset::TopLeft: return {0, 0, 0, 0};
-        case AnchorPreset::TopRight: return {1, 0, 1, 0};
-        case AnchorPreset::BottomLeft: return {0, 1, 0, 1};
-        case AnchorPreset::BottomRight: return {1, 1, 1, 1};
-        case AnchorPreset::CenterLeft: return {0, 0.5f, 0, 0.5f};
-        case AnchorPreset::CenterTop: return {0.5f, 0, 0.5f, 0};
-        case AnchorPreset::CenterRight: return {1, 0.5f, 1, 0.5f};
-        case AnchorPreset::CenterBottom: return {0.5f, 1, 0.5f, 1};
-        case AnchorPreset::Center: return {0.5f, 0.5f, 0.5f, 0.5f};
-        case AnchorPreset::LeftWide: return {0, 0, 0, 1};
-        case AnchorPreset::TopWide: return {0, 0, 1, 0};
-        case AnchorPreset::RightWide: return {1, 0, 1, 1};
-        case AnchorPreset::BottomWide: return {0, 1, 1, 1};
-        case AnchorPreset::VCenterWide: return {0.5f, 0, 0.5f, 1};
-        case AnchorPreset::HCenterWide: return {0, 0.5f, 1, 0.5f};
-        case AnchorPreset::FullRect: return {0, 0, 1, 1};
-    }
-    return {0, 0, 0, 0};
-}
-
-}  // namespace
 
 Widget::Widget(std::string name) : Node(std::move(name)) {}
 
@@ -79,7 +49,7 @@ void Widget::update_rect_from_anchors() {
     r.position = {anchors_[0] * ps.x + offsets_[0], anchors_[1] * ps.y + offsets_[1]};
     glm::vec2 end(anchors_[2] * ps.x + offsets_[2], anchors_[3] * ps.y + offsets_[3]);
     r.size = glm::max(end - r.position, glm::vec2(0));
-    r.size = glm::max(r.size, combined_min_size());
+    r.size = glm::max(r.size, effective_min_size());
     fit_rect(r);
 }
 
@@ -91,30 +61,28 @@ void Widget::store_offsets_for(const Rect2& r) {
     offsets_[3] = r.end().y - anchors_[3] * ps.y;
 }
 
-void Widget::place(AnchorPreset preset, glm::vec2 offset, glm::vec2 size) {
-    PresetAnchors a = preset_anchors(preset);
-    anchors_ = {a.l, a.t, a.r, a.b};
+void Widget::place(Anchors a, glm::vec2 offset, glm::vec2 size) {
+    anchors_ = {a.left, a.top, a.right, a.bottom};
     offsets_ = {offset.x, offset.y, offset.x + size.x, offset.y + size.y};
     update_rect_from_anchors();
     queue_layout();
 }
 
-void Widget::set_anchors(AnchorPreset preset, bool keep_rect) {
-    PresetAnchors a = preset_anchors(preset);
-    anchors_ = {a.l, a.t, a.r, a.b};
+void Widget::set_anchors(Anchors a, bool keep_rect) {
+    anchors_ = {a.left, a.top, a.right, a.bottom};
     if (keep_rect) store_offsets_for(rect_);
     else update_rect_from_anchors();
     queue_layout();
 }
 
 void Widget::set_anchor(Side side, float value) {
-    anchors_[size_t(side)] = value;
+    anchors_[index_of(side)] = value;
     update_rect_from_anchors();
     queue_layout();
 }
 
 void Widget::set_offset(Side side, float value) {
-    offsets_[size_t(side)] = value;
+    offsets_[index_of(side)] = value;
     update_rect_from_anchors();
     queue_layout();
 }
@@ -142,7 +110,7 @@ glm::vec2 Widget::global_position() const {
         p += w->rect_.position;
     }
     for (Node* n = w->parent(); n; n = n->parent())
-        if (auto* layer = dynamic_cast<CanvasLayer*>(n)) return p + layer->offset();
+        if (auto* layer = dynamic_cast<ScreenLayer*>(n)) return p + layer->offset();
     return p;
 }
 
@@ -152,7 +120,7 @@ void Widget::set_min_size(glm::vec2 s) {
     queue_layout();
 }
 
-glm::vec2 Widget::combined_min_size() const { return glm::max(min_size_, content_min_size()); }
+glm::vec2 Widget::effective_min_size() const { return glm::max(min_size_, content_min_size()); }
 
 void Widget::set_h_flags(int f) {
     h_flags_ = f;
@@ -162,7 +130,7 @@ void Widget::set_v_flags(int f) {
     v_flags_ = f;
     queue_layout();
 }
-void Widget::set_stretch_ratio(float r) {
+void Widget::set_grow_weight(float r) {
     stretch_ = std::max(r, 0.0f);
     queue_layout();
 }
@@ -186,21 +154,21 @@ void Widget::set_visible(bool v) {
     visibility_changed.emit();
 }
 
-bool Widget::is_visible_in_tree() const {
+bool Widget::is_shown() const {
     for (const Node* n = this; n; n = n->parent()) {
         if (auto* w = dynamic_cast<const Widget*>(n); w && !w->visible_) return false;
-        if (auto* l = dynamic_cast<const CanvasLayer*>(n); l && !l->visible()) return false;
+        if (auto* l = dynamic_cast<const ScreenLayer*>(n); l && !l->visible()) return false;
     }
     return is_inside_tree();
 }
 
 void Widget::set_tint(Color c) {
     tint_ = c;
-    queue_redraw();
+    request_repaint();
 }
 void Widget::set_self_tint(Color c) {
     self_tint_ = c;
-    queue_redraw();
+    request_repaint();
 }
 
 Color Widget::effective_tint() const {
@@ -209,9 +177,9 @@ Color Widget::effective_tint() const {
     return c;
 }
 
-void Widget::set_clip_contents(bool on) {
+void Widget::set_clips_children(bool on) {
     clip_ = on;
-    queue_redraw();
+    request_repaint();
 }
 
 void Widget::set_focus_mode(FocusMode m) {
@@ -219,7 +187,7 @@ void Widget::set_focus_mode(FocusMode m) {
     if (m == FocusMode::Never) release_focus();
 }
 
-void Widget::grab_focus() {
+void Widget::take_focus() {
     if (focus_mode_ == FocusMode::Never) return;
     if (auto* ui = interface()) ui->set_focus(this);
 }
@@ -236,16 +204,16 @@ void Widget::set_hovered(bool on) {
     if (on == hovered_) return;
     hovered_ = on;
     on_hover_changed();
-    queue_redraw();
-    (on ? mouse_entered : mouse_exited).emit();
+    request_repaint();
+    (on ? pointer_entered : pointer_left).emit();
 }
 
 void Widget::set_focused(bool on) {
     if (on == focused_) return;
     focused_ = on;
     on_focus_changed();
-    queue_redraw();
-    (on ? focus_entered : focus_exited).emit();
+    request_repaint();
+    (on ? focus_gained : focus_lost).emit();
 }
 
 void Widget::theme_changed_here() {
@@ -349,18 +317,25 @@ float Widget::theme_constant(std::string_view name, float fallback) const {
     return fallback;
 }
 
-void Widget::queue_redraw() { ui_state::drawing_changed(); }
+void Widget::request_repaint() { ui_state::drawing_changed(); }
 void Widget::queue_layout() { ui_state::layout_changed(); }
 
 void Widget::fit_rect(const Rect2& r) {
     if (r == rect_) return;
     bool resized_now = r.size != rect_.size;
     rect_ = r;
-    ui_state::drawing_changed();
+    ui_state::geometry_changed();
     if (resized_now) {
         on_resized();
         resized.emit();
     }
+}
+
+std::vector<Widget*> Widget::laid_out_children() const {
+    std::vector<Widget*> out;
+    for (Widget* c : sorted_children())
+        if (c->visible_ && !c->top_level_) out.push_back(c);
+    return out;
 }
 
 const std::vector<Widget*>& Widget::sorted_children() const {
@@ -398,15 +373,30 @@ void Widget::run_layout() {
         if (c->visible_) c->run_layout();
 }
 
+void Widget::update_hit_extent() {
+    hit_extent_ = Rect2({0, 0}, rect_.size);
+    if (!visible_) return;
+    glm::vec2 lo(0), hi = rect_.size;
+    for (Widget* c : sorted_children()) {
+        if (c->top_level_) continue;
+        c->update_hit_extent();
+        // A clipping widget lets nothing of its children be hit outside its box.
+        if (clip_ || !c->visible_) continue;
+        lo = glm::min(lo, c->rect_.position + c->hit_extent_.position);
+        hi = glm::max(hi, c->rect_.position + c->hit_extent_.end());
+    }
+    hit_extent_ = Rect2(lo, hi - lo);
+}
+
 void Widget::fit_child_in(Widget* child, const Rect2& r) {
-    glm::vec2 m = child->combined_min_size();
+    glm::vec2 m = child->effective_min_size();
     Rect2 out = r;
     auto axis = [&](int flags, int i) {
         if (flags & SIZE_FILL) return;
         float size = std::min(m[i], r.size[i]);
         float pos = r.position[i];
-        if (flags & SIZE_SHRINK_CENTER) pos += std::floor((r.size[i] - size) * 0.5f);
-        else if (flags & SIZE_SHRINK_END) pos += r.size[i] - size;
+        if (flags & SIZE_ALIGN_CENTER) pos += std::floor((r.size[i] - size) * 0.5f);
+        else if (flags & SIZE_ALIGN_END) pos += r.size[i] - size;
         out.position[i] = pos;
         out.size[i] = size;
     };
@@ -416,10 +406,10 @@ void Widget::fit_child_in(Widget* child, const Rect2& r) {
     child->fit_rect(out);
 }
 
-void Widget::deliver_input(InputEvent& event, glm::vec2 local) {
+void Widget::deliver_input(UserInput& event, glm::vec2 local) {
     // Listeners see the event first and may take it from the widget.
-    gui_input.emit(event);
-    if (!event.handled) on_gui_input(event, local);
+    event_received.emit(event);
+    if (!event.handled) handle_event(event, local);
 }
 
 void Widget::run_draw(PaintList& list, const Transform2& parent, Color parent_tint, const Rect2* clip) {
@@ -439,8 +429,10 @@ void Widget::run_draw(PaintList& list, const Transform2& parent, Color parent_ti
         if (clip) own_clip = own_clip.intersection(*clip);
         child_clip = &own_clip;
     }
+    // Top-level children draw as roots of their layer, not here.
     std::vector<Widget*> kids = sorted_children();
-    for (Widget* c : kids) c->run_draw(list, c->top_level_ ? Transform2{} : t, tint, child_clip);
+    for (Widget* c : kids)
+        if (!c->top_level_) c->run_draw(list, t, tint, child_clip);
     list.set_clip(clip);
     list.set_material(nullptr);
     Canvas over(list, t, tint * self_tint_);

@@ -26,21 +26,30 @@ enum class PointerMode {
 
 enum class FocusMode { Never, Click, All };
 
-enum class AnchorPreset {
-    TopLeft, TopRight, BottomLeft, BottomRight,
-    CenterLeft, CenterTop, CenterRight, CenterBottom, Center,
-    LeftWide, TopWide, RightWide, BottomWide, VCenterWide, HCenterWide, FullRect,
+// Where a widget's edges are pinned, as fractions of its parent's size
+// (0 = the parent's left or top edge, 1 = its right or bottom edge); the
+// offsets are added to these points in pixels.
+struct Anchors {
+    float left = 0, top = 0, right = 0, bottom = 0;
+
+    // All four edges pinned to one point of the parent, e.g. at(1, 0) for the top right.
+    static constexpr Anchors at(float x, float y) { return {x, y, x, y}; }
+    // The parent's whole rectangle.
+    static constexpr Anchors fill() { return {0, 0, 1, 1}; }
+    // The parent's full width at height fraction y (0: top strip, 1: bottom strip).
+    static constexpr Anchors full_width(float y) { return {0, y, 1, y}; }
+    // The parent's full height at width fraction x (0: left strip, 1: right strip).
+    static constexpr Anchors full_height(float x) { return {x, 0, x, 1}; }
 };
 
-// How a widget uses the space its container gives it, per axis.
-enum SizeFlag : int {
-    SIZE_SHRINK_BEGIN = 0,
-    SIZE_FILL = 1,
-    SIZE_EXPAND = 2,
-    SIZE_EXPAND_FILL = 3,
-    SIZE_SHRINK_CENTER = 4,
-    SIZE_SHRINK_END = 8,
-};
+// How a widget uses the space its container gives it, per axis (bit flags).
+// Without SIZE_FILL it keeps its minimum size, aligned by the SIZE_ALIGN_* flag.
+inline constexpr int SIZE_ALIGN_START = 0;
+inline constexpr int SIZE_FILL = 1;
+inline constexpr int SIZE_EXPAND = 2;  // takes a share of the spare room, by grow weight
+inline constexpr int SIZE_EXPAND_FILL = 3;
+inline constexpr int SIZE_ALIGN_CENTER = 4;
+inline constexpr int SIZE_ALIGN_END = 8;
 
 class Widget : public Node {
 public:
@@ -51,12 +60,15 @@ public:
     virtual const char* theme_type() const { return "Widget"; }
 
     // Placement.
-    void place(AnchorPreset preset, glm::vec2 offset, glm::vec2 size);
-    void set_anchors(AnchorPreset preset, bool keep_rect = false);
+    // Pins the widget and gives it `size` pixels from the anchor point plus `offset`.
+    void place(Anchors anchors, glm::vec2 offset, glm::vec2 size);
+    // keep_rect: the offsets change so that the rectangle stays where it is.
+    void set_anchors(Anchors anchors, bool keep_rect = false);
+    Anchors anchors() const { return {anchors_[0], anchors_[1], anchors_[2], anchors_[3]}; }
     void set_anchor(Side side, float value);
-    float anchor(Side side) const { return anchors_[size_t(side)]; }
+    float anchor(Side side) const { return anchors_[index_of(side)]; }
     void set_offset(Side side, float value);
-    float offset(Side side) const { return offsets_[size_t(side)]; }
+    float offset(Side side) const { return offsets_[index_of(side)]; }
     void set_offsets(float left, float top, float right, float bottom);
     // Relative to the parent, keeping the size / the position.
     void set_position(glm::vec2 p);
@@ -71,13 +83,13 @@ public:
     void set_min_size(glm::vec2 s);
     glm::vec2 min_size() const { return min_size_; }
     // The larger of the set minimum and what the content needs.
-    glm::vec2 combined_min_size() const;
+    glm::vec2 effective_min_size() const;
     void set_h_flags(int flags);
     void set_v_flags(int flags);
     int h_flags() const { return h_flags_; }
     int v_flags() const { return v_flags_; }
-    void set_stretch_ratio(float r);
-    float stretch_ratio() const { return stretch_; }
+    void set_grow_weight(float r);
+    float grow_weight() const { return stretch_; }
     // Siblings draw in ascending order (ties keep tree order); input goes the other way.
     void set_draw_order(int order);
     int draw_order() const { return draw_order_; }
@@ -90,21 +102,21 @@ public:
     bool visible() const { return visible_; }
     void show() { set_visible(true); }
     void hide() { set_visible(false); }
-    bool is_visible_in_tree() const;
+    bool is_shown() const;
     void set_tint(Color c);
     Color tint() const { return tint_; }
     // Tint for this widget only, not its children.
     void set_self_tint(Color c);
     Color effective_tint() const;
-    void set_clip_contents(bool on);
-    bool clip_contents() const { return clip_; }
+    void set_clips_children(bool on);
+    bool clips_children() const { return clip_; }
 
     // Pointer, focus and tooltip.
     void set_pointer_mode(PointerMode m) { pointer_mode_ = m; }
     PointerMode pointer_mode() const { return pointer_mode_; }
     void set_focus_mode(FocusMode m);
     FocusMode focus_mode() const { return focus_mode_; }
-    void grab_focus();
+    void take_focus();
     void release_focus();
     bool has_focus() const;
     bool is_hovered() const;
@@ -114,7 +126,7 @@ public:
     virtual std::string tooltip_at(glm::vec2) const { return tooltip_; }
 
     // Themes: the widget's own overrides, then the themes of its ancestors
-    // inside the same canvas layer, then the engine's fallback theme.
+    // inside the same screen layer, then the engine's fallback theme.
     void set_theme(std::shared_ptr<Theme> theme);
     const std::shared_ptr<Theme>& theme() const { return theme_; }
     void set_color_override(const std::string& name, Color c);
@@ -130,7 +142,7 @@ public:
     float theme_constant(std::string_view name, float fallback = 0) const;
 
     // Asks for the widget to be drawn again (custom drawing changed).
-    void queue_redraw();
+    void request_repaint();
     // The content's minimum size changed: containers re-arrange.
     void queue_layout();
 
@@ -138,27 +150,13 @@ public:
     Interface* interface() const;
 
     // Signals.
-    Signal<InputEvent&> gui_input;
+    Signal<UserInput&> event_received;
     Signal<> visibility_changed;
     Signal<> resized;
-    Signal<> mouse_entered;
-    Signal<> mouse_exited;
-    Signal<> focus_entered;
-    Signal<> focus_exited;
-
-    // Interface internals.
-    void run_draw(PaintList& list, const Transform2& parent, Color parent_tint, const Rect2* clip);
-    void run_layout();
-    void deliver_input(InputEvent& event, glm::vec2 local);
-    bool offer_drag(glm::vec2 press_local, glm::vec2 moved) { return take_drag(press_local, moved); }
-    void pointer_lost() { on_pointer_lost(); }
-    void set_hovered(bool on);
-    void set_focused(bool on);
-    // Sets the rectangle a container or the layer gives the widget.
-    void fit_rect(const Rect2& r);
-    // Children in draw order.
-    const std::vector<Widget*>& sorted_children() const;
-    glm::vec2 parent_size() const;
+    Signal<> pointer_entered;
+    Signal<> pointer_left;
+    Signal<> focus_gained;
+    Signal<> focus_lost;
 
 protected:
     virtual void draw(Canvas&) {}
@@ -167,7 +165,7 @@ protected:
     virtual glm::vec2 content_min_size() const { return {0, 0}; }
     // Places the children; the default honours their anchors.
     virtual void arrange();
-    virtual void on_gui_input(InputEvent&, glm::vec2 /*local*/) {}
+    virtual void handle_event(UserInput&, glm::vec2 /*local*/) {}
     // Asked of the ancestors of the widget holding the mouse while it moves
     // (press point in own coordinates, distance moved since the press); true
     // takes the pointer over, e.g. a list scrolled by dragging over its rows.
@@ -178,7 +176,8 @@ protected:
     virtual void on_focus_changed() {}
     virtual void on_theme_changed() {}
     virtual void on_resized() {}
-    // Whether a point in own coordinates hits the widget.
+    // Whether a point in own coordinates hits the widget; points outside its
+    // rectangle never do (hit tests skip subtrees by their rectangles).
     virtual bool hit(glm::vec2 local) const { return Rect2({0, 0}, rect_.size).has_point(local); }
 
     void on_enter_tree() override;
@@ -187,9 +186,30 @@ protected:
 
     // Places a child inside `r` (own coordinates), honouring its size flags.
     void fit_child_in(Widget* child, const Rect2& r);
+    // Sets the rectangle a container or the layer gives a widget.
+    static void fit(Widget* w, const Rect2& r) { w->fit_rect(r); }
+    // Children in draw order.
+    const std::vector<Widget*>& sorted_children() const;
+    // The visible children a container arranges (top-level ones are placed by the layer).
+    std::vector<Widget*> laid_out_children() const;
+    // The room the widget is anchored in: its parent's size, or the layer's.
+    glm::vec2 parent_size() const;
 
 private:
+    // Driven by the interface only.
     friend class Interface;
+    void run_draw(PaintList& list, const Transform2& parent, Color parent_tint, const Rect2* clip);
+    void run_layout();
+    // Own rectangle and every shown descendant's, in own coordinates: a point
+    // outside it can hit nothing in this subtree. Refreshed after rectangles change.
+    const Rect2& hit_extent() const { return hit_extent_; }
+    void update_hit_extent();
+    void deliver_input(UserInput& event, glm::vec2 local);
+    bool offer_drag(glm::vec2 press_local, glm::vec2 moved) { return take_drag(press_local, moved); }
+    void pointer_lost() { on_pointer_lost(); }
+    void set_hovered(bool on);
+    void set_focused(bool on);
+    void fit_rect(const Rect2& r);
     void update_rect_from_anchors();
     void store_offsets_for(const Rect2& r);
     void theme_changed_here();
@@ -198,6 +218,7 @@ private:
     std::array<float, 4> anchors_{0, 0, 0, 0};
     std::array<float, 4> offsets_{0, 0, 0, 0};
     Rect2 rect_;
+    Rect2 hit_extent_;
     glm::vec2 min_size_{0, 0};
     int h_flags_ = SIZE_FILL, v_flags_ = SIZE_FILL;
     float stretch_ = 1.0f;

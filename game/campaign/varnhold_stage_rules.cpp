@@ -6,7 +6,7 @@
 
 #include "engine/core/format.h"
 #include "engine/core/log.h"
-#include "engine/core/project_settings.h"
+#include "engine/core/project_config.h"
 #include "engine/core/translate.h"
 
 namespace varnhold {

@@ -18,6 +18,9 @@ struct SceneryWeight {
 
 // Every key is optional; an absent key takes its reader's default (listed below).
 // Colours are 0xRRGGBB.
+// The terrain material's brightness and hue shift are no keys of a theme: no map sets them, so
+// the terrain mesh keeps its own defaults for them (brightness 0.98, no hue shift), and themes
+// compare and enter the terrain's layout key by the keys below only.
 struct MapTheme {
     std::optional<uint32_t> sky;
     std::optional<uint32_t> ambient;

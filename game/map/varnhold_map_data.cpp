@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "game/map/terrain/varnhold_chapter_maps.h"
+
 namespace varnhold {
 
 namespace {
@@ -12,7 +14,6 @@ struct MapCatalogEntry {
     std::string_view id;
     std::string_view name;  // Chinese source text
     int terrain_version = 4;
-    int roads = 3;  // roads the map's recipe lays; 0 on the flat map
     float spawn_beyond = VarnholdMapData::SPAWN_BEYOND_BASE;
     MapTheme theme;  // empty on the flat map
     std::vector<glm::vec3> fixed_spawn_offsets;  // the flat map's; terrain maps place theirs on the roads
@@ -25,7 +26,6 @@ const std::vector<MapCatalogEntry>& map_catalog() {
         {.id = "grassland_legacy",
          .name = "平原",
          .terrain_version = 1,
-         .roads = 0,
          .fixed_spawn_offsets = {{-21, 0, -18}, {21, 0, -18}, {-21, 0, 18}, {21, 0, 18}, {0, 0, -22}, {0, 0, 22}}},
         {.id = "gorge",
          .name = "孤山",
@@ -71,7 +71,6 @@ const std::vector<MapCatalogEntry>& map_catalog() {
                    .trees = {{"pine", 0.85f}, {"boulder", 0.15f}}}},
         {.id = "basin",
          .name = "群山盆地",
-         .roads = 4,
          .theme = {.sky = 0x9fb8cc,
                    .ambient = 0xc3d0dc,
                    .sun_color = 0xeef4ff,
@@ -119,7 +118,6 @@ const std::vector<MapCatalogEntry>& map_catalog() {
                    .tree_density = 0.3f}},
         {.id = "lava",
          .name = "熔岩炼狱",
-         .roads = 5,
          .spawn_beyond = 200.0f,
          .theme = {.sky = 0x3a1f1c,
                    .ambient = 0xb0705a,
@@ -194,12 +192,16 @@ std::shared_ptr<const VarnholdMapData> VarnholdMapData::create(std::string_view 
         record->spawn_offsets = entry->fixed_spawn_offsets;
         return record;
     }
-    record->configure_terrain_routes(entry->roads);
+    record->terrain = VarnholdChapterMaps::terrain_for(id);
+    if (!record->terrain) return nullptr;
+    record->configure_terrain_routes();
     return record;
 }
 
-void VarnholdMapData::configure_terrain_routes(int road_count) {
+void VarnholdMapData::configure_terrain_routes() {
     theme_ = map_theme_for(map_id);
+    terrain->theme = theme_;
+    const int road_count = static_cast<int>(terrain->roads.size());
     endless_ground = false;
     legacy_scenery = false;
     max_walk_slope_deg = 20.0f;
@@ -216,13 +218,18 @@ void VarnholdMapData::configure_terrain_routes(int road_count) {
     for (const TerrainTypeRoute& r : TERRAIN_TYPE_ROUTES) type_routes[r.type] = r.road;
     route_open_stage = {{1, BRANCH_ROUTE_OPEN_STAGE}};
     route_fallback = {{1, 0}};
-    // Spawn offsets are points on the terrain's roads, spawn_beyond(map_id) past the base; they
-    // are placed when the terrain is built into the record.
+    const double beyond = spawn_beyond(map_id);
+    const glm::vec2 hub(terrain->center.x, terrain->center.z);
+    spawn_offsets.clear();
+    for (int road = 0; road < road_count; ++road) {
+        const glm::vec2 spawn = terrain->spawn_point(road, beyond) - hub;
+        spawn_offsets.emplace_back(spawn.x, 0.0f, spawn.y);
+    }
 }
 
 std::string VarnholdMapData::terrain_cache_key() const {
     std::string key = map_id + ":" + std::to_string(terrain_version) + ":" + two_decimals(terrain_spacing) + ":";
-    // The terrain appends its own key here once maps carry terrain.
+    if (terrain) key += terrain->cache_key();
     return key;
 }
 

@@ -17,7 +17,7 @@ namespace varnhold {
 // Short name of a map: "grassland_legacy", "gorge", ... "lava".
 using MapId = std::string;
 
-class VarnholdTerrainGenerator;  // the terrain of a map; its recipes fill the record's slot
+class VarnholdTerrainGenerator;  // the terrain of a map, built by its chapter recipe
 
 class VarnholdMapData {
 public:
@@ -61,11 +61,11 @@ public:
     float max_walk_slope_deg = 45.0f;
     bool terrain_scenery = false;
     float terrain_spacing = 0.0f;
-    std::shared_ptr<VarnholdTerrainGenerator> terrain;  // none on the flat map
+    std::shared_ptr<varnhold::VarnholdTerrainGenerator> terrain;  // none on the flat map
 
 private:
-    // Route data of a terrain map with this many roads.
-    void configure_terrain_routes(int road_count);
+    // Theme, flags and route data of a terrain map, spawn offsets from its roads.
+    void configure_terrain_routes();
 
     MapTheme theme_;
 };

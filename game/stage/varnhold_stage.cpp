@@ -33,7 +33,7 @@ Service* global_service(const eng::Node& stage) {
 
 template <class T>
 T* instance_scene(const char* path) {
-    std::unique_ptr<eng::Node> node = eng::SceneRegistry::instance().instantiate(path);
+    std::unique_ptr<eng::Node> node = eng::SceneRegistry::instance().build_scene(path);
     if (!dynamic_cast<T*>(node.get())) return nullptr;
     return static_cast<T*>(node.release());
 }
@@ -278,13 +278,13 @@ bool VarnholdStage::pointer_echoes_touch(glm::vec2 pointer_position) const {
            glm::distance(pointer_position, last_touch_press_position) < ECHO_RADIUS_PX;
 }
 
-void VarnholdStage::on_input(eng::InputEvent& event) {
-    const bool build_bar_showing = ui_.placement_panel && ui_.placement_panel->is_visible_in_tree();
+void VarnholdStage::on_input(eng::UserInput& event) {
+    const bool build_bar_showing = ui_.placement_panel && ui_.placement_panel->is_shown();
     if (battle_.state().battle_started || !build_bar_showing) return;
     handle_build_phase_press(event);
 }
 
-void VarnholdStage::handle_build_phase_press(eng::InputEvent& event) {
+void VarnholdStage::handle_build_phase_press(eng::UserInput& event) {
     glm::vec2 position;
     bool pressed = false;
     const int64_t now = static_cast<int64_t>(eng::clock::ticks_msec());

@@ -101,14 +101,14 @@ public:
 protected:
     void on_ready() override;
     void on_frame(double dt) override;
-    void on_input(eng::InputEvent& event) override;
+    void on_input(eng::UserInput& event) override;
 
 private:
     void seed_random();
     void apply_display_settings();
     void apply_loaded_record(const ProgressSave& record);
     void refresh_startup_displays();
-    void handle_build_phase_press(eng::InputEvent& event);
+    void handle_build_phase_press(eng::UserInput& event);
     void log_performance(double dt);
     // Design pixels to the camera's viewport pixels.
     glm::vec2 viewport_point(glm::vec2 design_point) const;

@@ -82,9 +82,9 @@ void VarnholdResourceBar::set_resources(const ResourceBundle& values, bool compa
 }
 
 eng::Widget* StageInterface::build_screen(eng::WorldNode& stage, int layer, const char* name) {
-    auto* canvas = stage.make_child<eng::CanvasLayer>(layer, name);
+    auto* canvas = stage.make_child<eng::ScreenLayer>(layer, name);
     auto* screen = canvas->make_child<eng::Widget>("Screen");
-    screen->place(eng::AnchorPreset::FullRect, {0, 0}, {0, 0});
+    screen->place(eng::Anchors::fill(), {0, 0}, {0, 0});
     screen->set_pointer_mode(eng::PointerMode::Pass);
     screen->set_theme(varnhold_theme);
     if (layer == MODAL_LAYER) modal_canvas = canvas;
@@ -106,7 +106,7 @@ void StageInterface::build(eng::WorldNode& stage) {
 
 void StageInterface::build_header(eng::Widget& screen) {
     auto* header = screen.make_child<eng::PanelBox>("Header");
-    header->place(eng::AnchorPreset::TopLeft, {16, 12}, {620, 0});
+    header->place(eng::Anchors::at(0, 0), {16, 12}, {620, 0});
     auto* column = header->make_child<eng::ColumnBox>();
     wave_label = column->make_child<eng::TextLabel>(VarnholdLocale::text("建设阶段"), "WaveLabel");
     resource_bar = column->make_child<VarnholdResourceBar>();
@@ -114,27 +114,27 @@ void StageInterface::build_header(eng::Widget& screen) {
     status_label = column->make_child<eng::TextLabel>("", "StatusLabel");
     status_label->set_wrap(true);
     boss_bar = screen.make_child<eng::PanelBox>("BossBar");
-    boss_bar->place(eng::AnchorPreset::CenterTop, {-220, 12}, {440, 0});
+    boss_bar->place(eng::Anchors::at(0.5f, 0), {-220, 12}, {440, 0});
     boss_bar->make_child<eng::TextLabel>("", "BossName");
     boss_bar->set_visible(false);
 }
 
 void StageInterface::build_combat_controls(eng::Widget& screen) {
     combat_ui_controls = screen.make_child<eng::Widget>("CombatControls");
-    combat_ui_controls->place(eng::AnchorPreset::FullRect, {0, 0}, {0, 0});
+    combat_ui_controls->place(eng::Anchors::fill(), {0, 0}, {0, 0});
     combat_ui_controls->set_pointer_mode(eng::PointerMode::Pass);
     auto* slots = combat_ui_controls->make_child<eng::RowBox>("WeaponSlots");
-    slots->place(eng::AnchorPreset::BottomRight, {-420, -96}, {400, 80});
+    slots->place(eng::Anchors::at(1, 1), {-420, -96}, {400, 80});
     for (size_t i = 0; i < weapon_buttons.size(); ++i) {
         eng::Button* b = slots->make_child<eng::Button>("", "WeaponSlot" + std::to_string(i + 1));
         b->set_min_size({76, 76});
         auto* icon = b->make_child<eng::ImageView>("Icon");
-        icon->place(eng::AnchorPreset::FullRect, {8, 8}, {-8, -8});
+        icon->place(eng::Anchors::fill(), {8, 8}, {-8, -8});
         icon->set_pointer_mode(eng::PointerMode::Ignore);
         weapon_buttons[i] = b;
     }
     auto* toggles = combat_ui_controls->make_child<eng::ColumnBox>("Toggles");
-    toggles->place(eng::AnchorPreset::CenterRight, {-112, -90}, {96, 180});
+    toggles->place(eng::Anchors::at(1, 0.5f), {-112, -90}, {96, 180});
     auto_attack_button = toggles->make_child<eng::Button>("", "AutoAttackButton");
     auto_attack_button->set_min_size({96, 72});
     mount_button = toggles->make_child<eng::Button>("", "MountButton");
@@ -144,7 +144,7 @@ void StageInterface::build_combat_controls(eng::Widget& screen) {
 
 void StageInterface::build_placement_bar(eng::Widget& screen) {
     placement_panel = screen.make_child<eng::PanelBox>("PlacementPanel");
-    placement_panel->place(eng::AnchorPreset::CenterBottom, {-200, -96}, {400, 80});
+    placement_panel->place(eng::Anchors::at(0.5f, 1), {-200, -96}, {400, 80});
     placement_panel->join_group(PLACEMENT_UI_GROUP);
     start_button = placement_panel->make_child<eng::Button>("", "StartButton");
     restyle(*start_button, UI_GROWTH, UI_WOOD_DARK);
@@ -152,7 +152,7 @@ void StageInterface::build_placement_bar(eng::Widget& screen) {
 
 void StageInterface::build_chapter_panel(eng::Widget& screen) {
     chapter_panel = screen.make_child<eng::PanelBox>("ChapterIntro");
-    chapter_panel->place(eng::AnchorPreset::Center, {-300, -160}, {600, 0});
+    chapter_panel->place(eng::Anchors::at(0.5f, 0.5f), {-300, -160}, {600, 0});
     chapter_panel->join_group(PLACEMENT_UI_GROUP);
     auto* column = chapter_panel->make_child<eng::ColumnBox>();
     chapter_title_label = column->make_child<eng::TextLabel>("", "Title");
@@ -204,7 +204,7 @@ void StageInterface::set_status(const std::string& text) {
 bool StageInterface::placement_ui_contains(const eng::NodeTree& tree, glm::vec2 point) const {
     for (eng::Node* n : tree.group_members(PLACEMENT_UI_GROUP)) {
         auto* w = dynamic_cast<eng::Widget*>(n);
-        if (w && w->is_visible_in_tree() && w->global_rect().has_point(point)) return true;
+        if (w && w->is_shown() && w->global_rect().has_point(point)) return true;
     }
     return false;
 }

@@ -67,7 +67,7 @@ public:
     eng::TextLabel* chapter_title_label = nullptr;
     eng::TextLabel* chapter_body_label = nullptr;
     eng::PanelBox* boss_bar = nullptr;
-    eng::CanvasLayer* modal_canvas = nullptr;
+    eng::ScreenLayer* modal_canvas = nullptr;
     eng::WorldNode* camera_rig = nullptr;
     eng::CameraNode* stage_camera = nullptr;
     std::shared_ptr<eng::Theme> varnhold_theme;

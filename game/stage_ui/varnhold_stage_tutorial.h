@@ -4,14 +4,14 @@
 // Its steps arrive with the stage interface's own work.
 #include <functional>
 
-#include "engine/ui/canvas_layer.h"
+#include "engine/ui/screen_layer.h"
 
 namespace varnhold {
 
-class VarnholdStageTutorial : public eng::CanvasLayer {
+class VarnholdStageTutorial : public eng::ScreenLayer {
 public:
     static constexpr int LAYER = 25;
-    VarnholdStageTutorial() : eng::CanvasLayer(LAYER, "StageTutorial") {}
+    VarnholdStageTutorial() : eng::ScreenLayer(LAYER, "StageTutorial") {}
 
     // The stage's callback for the end of the guide.
     void setup(std::function<void()> on_finished) { on_finished_ = std::move(on_finished); }

@@ -54,7 +54,7 @@ TEST(GltfReaderTest, ImportedModelPlaysItsClipOntoSkinAndShapes) {
     auto data = read_glb_file(write_fixture("play.glb"));
     ASSERT_TRUE(data.has_value());
     NodeTree tree;
-    Node* model = tree.root()->add_child(ModelLoader::instantiate(*data));
+    Node* model = tree.root()->add_child(ModelLoader::build_tree(*data));
     auto* player = model->find_descendant_of<ClipPlayer>();
     auto* skeleton = model->find_descendant_of<Skeleton>();
     auto* body = dynamic_cast<MeshNode*>(model->find_descendant("Body"));
@@ -100,7 +100,7 @@ TEST(GltfReaderTest, NodeUnderAJointFollowsThatBone) {
     EXPECT_EQ(follower.bone, "Arm");
 
     NodeTree tree;
-    Node* model = tree.root()->add_child(ModelLoader::instantiate(*data));
+    Node* model = tree.root()->add_child(ModelLoader::build_tree(*data));
     auto* node = dynamic_cast<WorldNode*>(model->find_descendant("Socket_Tip"));
     ASSERT_TRUE(node);
     tree.step(0.0);

@@ -167,7 +167,7 @@ TEST(StandinClipTest, SwordRunHoldsTheSwordArmOfTheRun) {
 TEST(StandinModelTest, HumanoidInstancePlaysOntoItsSkinAndHandShapes) {
     ModelData data = make_humanoid_model();
     NodeTree tree;
-    Node* model = tree.root()->add_child(ModelLoader::instantiate(data));
+    Node* model = tree.root()->add_child(ModelLoader::build_tree(data));
     auto* skeleton = model->find_descendant_of<Skeleton>();
     auto* player = model->find_descendant_of<ClipPlayer>();
     auto* body = dynamic_cast<MeshNode*>(model->find_descendant("Body"));
@@ -275,7 +275,7 @@ TEST(StandinPropTest, BowShapesMoveOnlyItsNockPoint) {
     ModelData model = make_static_model("Bow", bow);
     EXPECT_EQ(model.meshes.at(0).blend_shape_names, (std::vector<std::string>{"draw_string", "nock_height", "nock_side"}));
     NodeTree tree;
-    Node* node = tree.root()->add_child(ModelLoader::instantiate(model));
+    Node* node = tree.root()->add_child(ModelLoader::build_tree(model));
     auto* mesh = dynamic_cast<MeshNode*>(node->find_descendant("Mesh"));
     ASSERT_TRUE(mesh);
     EXPECT_TRUE(mesh->set_blend_shape_weight(std::string("draw_string"), 0.5f));

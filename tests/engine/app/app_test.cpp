@@ -26,9 +26,9 @@ class ActionWatcher : public eng::Node {
 public:
     ActionWatcher(eng::App& app, eng::InputState& state) : eng::Node("Watcher"), app_(app), state_(state) { set_frame_enabled(true); }
     void on_frame(double) override {
-        if (state_.is_action_just_pressed("menu")) just_pressed_in.push_back(app_.frames_run());
+        if (state_.was_pressed_this_frame("menu")) pressed_in_frames.push_back(app_.frames_run());
     }
-    std::vector<uint64_t> just_pressed_in;
+    std::vector<uint64_t> pressed_in_frames;
 
 private:
     eng::App& app_;
@@ -57,7 +57,7 @@ TEST(App, ScriptedEventsArriveAtTheStartOfTheirFrame) {
     auto* watcher = app.tree().root()->make_child<ActionWatcher>(app, pump->state());
     for (int i = 0; i < 6; ++i) app.run_frame();
     EXPECT_EQ(seen, (std::vector<std::pair<uint64_t, uint32_t>>{{2, SDL_KEYDOWN}, {4, SDL_KEYUP}}));
-    EXPECT_EQ(watcher->just_pressed_in, std::vector<uint64_t>{2}) << "a scripted action is polled like a pressed one";
+    EXPECT_EQ(watcher->pressed_in_frames, std::vector<uint64_t>{2}) << "a scripted action is polled like a pressed one";
     EXPECT_TRUE(pump->state().is_action_pressed("menu"));
 }
 

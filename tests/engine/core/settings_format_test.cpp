@@ -2,25 +2,25 @@
 
 #include "engine/core/format.h"
 #include "engine/core/log.h"
-#include "engine/core/project_settings.h"
+#include "engine/core/project_config.h"
 #include "engine/core/translate.h"
 
-TEST(ProjectSettings, FileOverridesAndLaunchOverrides) {
-    eng::ProjectSettings s;
+TEST(ProjectConfig, FileOverridesAndLaunchOverrides) {
+    eng::ProjectConfig s;
     ASSERT_TRUE(s.load_text(R"({"settings": {"a/int": 5, "a/flag": false, "a/name": "x"},
                                "overrides": {"pc": {"a/int": 6}, "mobile": {"a/int": 7}}})"));
     EXPECT_EQ(s.get_int("a/int", 0), 6);  // desktop builds carry the "pc" tag
     EXPECT_FALSE(s.get_bool("a/flag", true));
     EXPECT_EQ(s.get_string("a/missing", "d"), "d");
-    s.set_override("a/int", eng::ProjectSettings::parse_override_value("9"));
-    s.set_override("a/name", eng::ProjectSettings::parse_override_value("plain text"));
+    s.set_override("a/int", eng::ProjectConfig::parse_override_value("9"));
+    s.set_override("a/name", eng::ProjectConfig::parse_override_value("plain text"));
     EXPECT_EQ(s.get_int("a/int", 0), 9);
     EXPECT_EQ(s.get_string("a/name", ""), "plain text");
 }
 
-TEST(ProjectSettings, MalformedTextKeepsDefaultsAndLogs) {
+TEST(ProjectConfig, MalformedTextKeepsDefaultsAndLogs) {
     eng::LogCapture log;
-    eng::ProjectSettings s;
+    eng::ProjectConfig s;
     EXPECT_FALSE(s.load_text("{\"settings\": "));
     EXPECT_FALSE(s.load_text("[1,2]"));
     EXPECT_EQ(s.get_int("varnhold/combat/max_active_enemies", 200), 200);

@@ -59,10 +59,22 @@ TEST(Signal, HandlerMayDestroyTheSignal) {
 
 TEST(Signal, ManyDeadConnectionsAreCompacted) {
     eng::Signal<> s;
+    // Every stored handler holds a share of the token: dropped handlers give theirs back.
+    auto token = std::make_shared<int>(0);
     for (int i = 0; i < 1000; ++i) {
         auto t = std::make_unique<Target>();
-        s.connect_to(t.get(), [] {});
+        s.connect_to(t.get(), [token] {});
     }
+    eng::Connection c = s.connect([token] {});
+    c.disconnect();
+    s.connect_once(nullptr, [token] {});
+    EXPECT_GT(token.use_count(), 1);
     s.emit();
     EXPECT_EQ(s.connection_count(), 0u);
+    EXPECT_EQ(token.use_count(), 1);
+    // Handlers dropped by a handler mid-emit go once the emit is over.
+    s.connect([&s, token] { s.disconnect_all(); });
+    s.connect([token] {});
+    s.emit();
+    EXPECT_EQ(token.use_count(), 1);
 }

@@ -50,13 +50,13 @@ public:
         set_unhandled_input_enabled(true);
     }
     std::vector<std::string> seen;
-    bool attack_just_pressed_then = false;
+    bool attack_pressed_this_frame = false;
 
 protected:
-    void on_unhandled_input(InputEvent& e) override {
+    void on_unhandled_input(UserInput& e) override {
         if (auto* k = dynamic_cast<KeyEvent*>(&e)) {
             seen.push_back(std::string(key_name(k->key)) + (k->pressed ? " down" : " up"));
-            attack_just_pressed_then = attack_just_pressed_then || input_of->is_action_just_pressed("attack");
+            attack_pressed_this_frame = attack_pressed_this_frame || input_of->was_pressed_this_frame("attack");
         }
         if (auto* t = dynamic_cast<TouchEvent*>(&e))
             seen.push_back("finger " + std::to_string(t->finger) + (t->canceled ? " cancel" : t->pressed ? " down" : " up"));
@@ -68,8 +68,8 @@ public:
 
 }  // namespace
 
-TEST(InputMap, DefaultKeysMapToTheGameActions) {
-    InputMap map;
+TEST(ActionBindings, DefaultKeysMapToTheGameActions) {
+    ActionBindings map;
     map.add_default_bindings();
     struct Case {
         Key key;
@@ -91,8 +91,8 @@ TEST(InputMap, DefaultKeysMapToTheGameActions) {
     EXPECT_FALSE(map.event_is_action(f, "weapon_1"));
 }
 
-TEST(InputState, JustPressedLastsOneFrameAndEchoesChangeNothing) {
-    InputMap map;
+TEST(InputState, PressedThisFrameLastsOneFrameAndEchoesChangeNothing) {
+    ActionBindings map;
     map.add_default_bindings();
     InputState in(&map);
     in.begin_frame();
@@ -100,20 +100,20 @@ TEST(InputState, JustPressedLastsOneFrameAndEchoesChangeNothing) {
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].action, "attack");
     EXPECT_TRUE(events[0].pressed);
-    EXPECT_TRUE(in.is_action_just_pressed("attack"));
+    EXPECT_TRUE(in.was_pressed_this_frame("attack"));
     EXPECT_TRUE(in.is_key_pressed(Key::Space));
     in.begin_frame();
     EXPECT_TRUE(in.feed(key(Key::Space, true, true)).empty());
-    EXPECT_FALSE(in.is_action_just_pressed("attack"));
+    EXPECT_FALSE(in.was_pressed_this_frame("attack"));
     EXPECT_TRUE(in.is_action_pressed("attack"));
     in.feed(key(Key::Space, false));
-    EXPECT_TRUE(in.is_action_just_released("attack"));
+    EXPECT_TRUE(in.was_released_this_frame("attack"));
     EXPECT_FALSE(in.is_action_pressed("attack"));
-    EXPECT_EQ(in.action_strength("attack"), 0.0f);
+    EXPECT_EQ(in.action_value("attack"), 0.0f);
 }
 
 TEST(InputState, ActionStaysHeldWhileAnyOfItsKeysIs) {
-    InputMap map;
+    ActionBindings map;
     map.add_default_bindings();
     InputState in(&map);
     in.feed(key(Key::A, true));
@@ -129,7 +129,7 @@ TEST(InputState, ActionStaysHeldWhileAnyOfItsKeysIs) {
 }
 
 TEST(InputState, MovementVectorIsUnitLengthAndCancelsOpposites) {
-    InputMap map;
+    ActionBindings map;
     map.add_default_bindings();
     InputState in(&map);
     auto v = [&] { return in.vector("move_left", "move_right", "move_forward", "move_back"); };
@@ -254,9 +254,9 @@ TEST(SdlInput, FingersAreNumberedFromZeroAndCancelledWhenFocusIsLost) {
     EXPECT_EQ(index_of(finger(SDL_FINGERDOWN, 8)), 0);
 }
 
-TEST(InputPump, EventsFeedTheStateBeforeThePassesAndJustPressedEndsWithTheFrame) {
+TEST(InputPump, EventsFeedTheStateBeforeThePassesAndPressedThisFrameEndsWithTheFrame) {
     NodeTree tree;
-    InputMap map;
+    ActionBindings map;
     map.add_default_bindings();
     InputState state(&map);
     InputPump pump(tree, state);
@@ -265,10 +265,10 @@ TEST(InputPump, EventsFeedTheStateBeforeThePassesAndJustPressedEndsWithTheFrame)
     listener->input_of = &state;
 
     pump.handle(key_event(SDL_SCANCODE_SPACE, true));
-    EXPECT_TRUE(listener->attack_just_pressed_then);
-    EXPECT_TRUE(state.is_action_just_pressed("attack"));
+    EXPECT_TRUE(listener->attack_pressed_this_frame);
+    EXPECT_TRUE(state.was_pressed_this_frame("attack"));
     tree.step(1.0 / 60);
-    EXPECT_FALSE(state.is_action_just_pressed("attack"));
+    EXPECT_FALSE(state.was_pressed_this_frame("attack"));
     EXPECT_TRUE(state.is_action_pressed("attack"));
 
     // A touch on a window twice the design size lands at half its pixels.

@@ -68,25 +68,45 @@ TEST_F(NavFixture, PointsOffTheMeshSnapToTheClosestPoint) {
     EXPECT_NEAR(path.back().x, 9.5f, 0.3f);
 }
 
-TEST(NavWorld, UnreachableOrMissingGivesEmptyAnswers) {
+TEST(NavWorld, FailedPathsSayWhy) {
     NavWorld nav;
     NavMapId map = nav.create_map();
     auto corners = flat_grid(4, {-10, 0, 0});
     auto island = flat_grid(4, {10, 0, 0});
     corners.insert(corners.end(), island.begin(), island.end());
     nav.add_region(map, bake_nav_mesh(corners));
-    EXPECT_FALSE(nav.find_path(map, {-10, 0, 0}, {-8, 0, 1}).empty());
-    EXPECT_TRUE(nav.find_path(map, {-10, 0, 0}, {10, 0, 0}).empty());
-    // The ground picker's "no ground" answer is an infinite point.
-    const float inf = std::numeric_limits<float>::infinity();
-    EXPECT_TRUE(nav.find_path(map, {-10, 0, 0}, {inf, inf, inf}).empty());
-    EXPECT_TRUE(nav.find_path(map, {NAN, 0, 0}, {-8, 0, 1}).empty());
-    EXPECT_FALSE(nav.closest_point(map, {0, -inf, 0}));
     NavMapId empty_map = nav.create_map();
     nav.add_region(empty_map, bake_nav_mesh({}));
-    EXPECT_TRUE(nav.find_path(empty_map, {0, 0, 0}, {1, 0, 0}).empty());
+    NavMapId freed_map = nav.create_map();
+    nav.free_map(freed_map);
+    // The ground picker's "no ground" answer is an infinite point.
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* what;
+        NavMapId map;
+        glm::vec3 from, to;
+        PathStatus expect;
+    };
+    const Case cases[] = {
+        {"reachable", map, {-10, 0, 0}, {-8, 0, 1}, PathStatus::Found},
+        {"other island", map, {-10, 0, 0}, {10, 0, 0}, PathStatus::OutOfReach},
+        {"infinite end", map, {-10, 0, 0}, {inf, inf, inf}, PathStatus::NotFinite},
+        {"NaN start", map, {NAN, 0, 0}, {-8, 0, 1}, PathStatus::NotFinite},
+        {"end far off the mesh", map, {-10, 0, 0}, {5000, 0, 0}, PathStatus::EndOffMesh},
+        {"map without a mesh", empty_map, {0, 0, 0}, {1, 0, 0}, PathStatus::StartOffMesh},
+        {"unknown map", 999, {0, 0, 0}, {1, 0, 0}, PathStatus::NoMap},
+        {"freed map", freed_map, {0, 0, 0}, {1, 0, 0}, PathStatus::NoMap},
+    };
+    for (const Case& c : cases) {
+        NavPath path = nav.plan_path(c.map, c.from, c.to);
+        EXPECT_EQ(path.status, c.expect) << c.what;
+        EXPECT_EQ(path.points.empty(), c.expect != PathStatus::Found) << c.what;
+        EXPECT_EQ(nav.find_path(c.map, c.from, c.to), path.points) << c.what;
+    }
+    EXPECT_EQ(NavMap{}.plan_path({0, 0, 0}, {1, 0, 0}).status, PathStatus::NoMap);
+    EXPECT_EQ((NavMap{&nav, map}).plan_path({-10, 0, 0}, {10, 0, 0}).status, PathStatus::OutOfReach);
+    EXPECT_FALSE(nav.closest_point(map, {0, -inf, 0}));
     EXPECT_FALSE(nav.closest_point(empty_map, {0, 0, 0}));
-    EXPECT_TRUE(nav.find_path(999, {0, 0, 0}, {1, 0, 0}).empty());
     nav.free_map(map);
     EXPECT_FALSE(nav.closest_point(map, {-10, 0, 0}));
 }

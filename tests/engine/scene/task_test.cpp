@@ -66,18 +66,75 @@ TEST(Tasks, DroppedWithTheirOwnerAndNeverResumed) {
     EXPECT_FALSE(resumed);
 }
 
-TEST(Tasks, CancelAndPauseAwareWaits) {
+TEST(Tasks, TimersCountDuringPauseOnlyWhenAsked) {
     eng::NodeTree tree;
     auto* owner = tree.root()->make_child<eng::Node>("n");
-    bool d1 = false, r1 = false, d2 = false, r2 = false;
-    uint64_t id = owner->run(wait_long(&tree, &d1, &r1, false));
+    owner->set_pause_mode(eng::PauseMode::Always);  // the owner's exemption does not carry over to timers
+    bool d1 = false, r1 = false, d2 = false, r2 = false, d3 = false, r3 = false;
+    owner->run(wait_long(&tree, &d1, &r1, false));
     owner->run(wait_long(&tree, &d2, &r2, true));
-    owner->cancel_task(id);
-    EXPECT_TRUE(d1);
+    uint64_t cancelled = owner->run(wait_long(&tree, &d3, &r3, false));
+    owner->cancel_task(cancelled);
+    EXPECT_TRUE(d3);
     tree.set_paused(true);
     for (int i = 0; i < 70; ++i) tree.step(FRAME);
     EXPECT_FALSE(r1);
-    EXPECT_TRUE(r2);  // keeps counting while paused
+    EXPECT_TRUE(r2);
+    tree.set_paused(false);
+    for (int i = 0; i < 70; ++i) tree.step(FRAME);
+    EXPECT_TRUE(r1);
+    EXPECT_FALSE(r3);
+}
+
+namespace {
+eng::Task<> count_steps(eng::NodeTree* tree, int* frames, int* ticks) {
+    for (;;) {
+        co_await tree->next_frame();
+        ++*frames;
+        co_await tree->next_tick();
+        ++*ticks;
+    }
+}
+eng::Task<> count_steps_nested(eng::NodeTree* tree, int* frames, int* ticks) {
+    co_await count_steps(tree, frames, ticks);  // the inner task belongs to the same node
+}
+}  // namespace
+
+TEST(Tasks, FrameAndTickWaitsHoldWhileTheOwnerIsPaused) {
+    struct Case {
+        eng::PauseMode mode;
+        bool nested;
+        bool moves_while_paused;
+    };
+    const Case cases[] = {{eng::PauseMode::Inherit, false, false},
+                          {eng::PauseMode::Pausable, true, false},
+                          {eng::PauseMode::Always, false, true},
+                          {eng::PauseMode::Always, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode) * 2 + c.nested);
+        eng::NodeTree tree;
+        auto* owner = tree.root()->make_child<eng::Node>("unit");
+        owner->set_pause_mode(c.mode);
+        int frames = 0, ticks = 0;
+        owner->run(c.nested ? count_steps_nested(&tree, &frames, &ticks) : count_steps(&tree, &frames, &ticks));
+        tree.step(FRAME);
+        ASSERT_EQ(frames, 1);
+        ASSERT_EQ(ticks, 0);  // this frame's tick ran before the frame wait resumed
+        tree.set_paused(true);
+        for (int i = 0; i < 5; ++i) tree.step(FRAME);
+        if (c.moves_while_paused) {
+            EXPECT_GT(frames, 1);
+            EXPECT_GT(ticks, 0);
+        } else {
+            EXPECT_EQ(frames, 1);
+            EXPECT_EQ(ticks, 0);
+        }
+        tree.set_paused(false);
+        int frames_before = frames, ticks_before = ticks;
+        for (int i = 0; i < 3; ++i) tree.step(FRAME);
+        EXPECT_GT(frames, frames_before);
+        EXPECT_GT(ticks, ticks_before);
+    }
 }
 
 TEST(Tasks, SignalWaitEndsWhenTheSignalDies) {

@@ -29,14 +29,14 @@ TEST(Timers, CancelledTimerNeverFires) {
     EXPECT_EQ(fired, 0);
 }
 
-TEST(Tweens, ChainedAndParallelStepsWithEasing) {
+TEST(Tweens, ChainedAndParallelStepsWithCurves) {
     eng::NodeTree tree;
     auto* owner = tree.root()->make_child<eng::Node>("owner");
     float x = 0, y = 0;
     std::vector<std::string> order;
     auto tw = tree.make_tween(owner);
     tw->animate_from<float>([&](float v) { x = v; }, 0.0f, 10.0f, 0.5);
-    tw->parallel().animate_from<float>([&](float v) { y = v; }, 0.0f, 1.0f, 0.25).set_trans(eng::Transition::Quad).set_ease(eng::Easing::In);
+    tw->parallel().animate_from<float>([&](float v) { y = v; }, 0.0f, 1.0f, 0.25).set_curve(eng::CurveShape::Quad, eng::CurveEnds::In);
     tw->callback([&] { order.push_back("after both"); });
     tw->interval(0.25);
     tw->callback([&] { order.push_back("after interval"); });
@@ -81,12 +81,12 @@ TEST(Tweens, DieWithTheirOwner) {
     EXPECT_EQ(calls, 1);
 }
 
-TEST(Tweens, EasingEndsAreExact) {
-    using T = eng::Transition;
-    using E = eng::Easing;
+TEST(Tweens, CurveEndsAreExact) {
+    using T = eng::CurveShape;
+    using E = eng::CurveEnds;
     for (T t : {T::Linear, T::Sine, T::Quad, T::Cubic, T::Quart, T::Quint, T::Expo, T::Circ, T::Back, T::Elastic, T::Bounce})
         for (E e : {E::In, E::Out, E::InOut, E::OutIn}) {
-            EXPECT_NEAR(eng::ease_value(t, e, 0.0f), 0.0f, 1e-3) << int(t) << "/" << int(e);
-            EXPECT_NEAR(eng::ease_value(t, e, 1.0f), 1.0f, 1e-3) << int(t) << "/" << int(e);
+            EXPECT_NEAR(eng::curve_value(t, e, 0.0f), 0.0f, 1e-3) << int(t) << "/" << int(e);
+            EXPECT_NEAR(eng::curve_value(t, e, 1.0f), 1.0f, 1e-3) << int(t) << "/" << int(e);
         }
 }

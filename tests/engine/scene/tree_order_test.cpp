@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/clock.h"
+#include "engine/core/random.h"
 #include "probe.h"
 
 using namespace scene_test;
@@ -30,6 +33,68 @@ TEST(NodeTree, PriorityThenTreeOrderWithinATick) {
     j.lines.clear();
     tree.step(FRAME);
     EXPECT_EQ(j.lines, (std::vector<std::string>{"tick crowd", "tick enemy1", "tick enemy2"}));
+}
+
+namespace {
+// The frame order a fresh listing of the tree gives: depth-first, then stably by priority.
+std::vector<std::string> expected_frame_order(eng::Node* root) {
+    std::vector<eng::Node*> order, stack{root};
+    while (!stack.empty()) {
+        eng::Node* n = stack.back();
+        stack.pop_back();
+        if (n->frame_enabled()) order.push_back(n);
+        for (size_t i = n->child_count(); i-- > 0;) stack.push_back(n->child(i));
+    }
+    std::stable_sort(order.begin(), order.end(), [](auto* a, auto* b) { return a->priority() < b->priority(); });
+    std::vector<std::string> names;
+    for (auto* n : order) names.push_back("frame " + n->name());
+    return names;
+}
+}  // namespace
+
+// Switching, spawning, freeing, re-prioritising and moving nodes between frames keeps the
+// callbacks in the order a full listing of the tree would give.
+TEST(NodeTree, RunOrderSurvivesEveryKindOfChange) {
+    Journal j;
+    eng::NodeTree tree;
+    eng::RandomGenerator rng(5);
+    std::vector<eng::ObjectId> made;
+    int next_name = 0;
+    auto pick = [&]() -> Probe* {
+        for (int tries = 0; tries < 20; ++tries) {
+            auto* n = static_cast<Probe*>(eng::object_from_id(made[rng.index(made.size())]));
+            if (n) return n;
+        }
+        return nullptr;
+    };
+    auto spawn = [&](eng::Node* parent) {
+        auto* p = parent->make_child<Probe>("n" + std::to_string(next_name++), &j);
+        p->set_frame_enabled(rng.randi_range(0, 1) == 1);
+        made.push_back(p->id());
+    };
+    for (int i = 0; i < 30; ++i) spawn(i < 5 ? tree.root() : pick() ? static_cast<eng::Node*>(pick()) : tree.root());
+    for (int frame = 0; frame < 200; ++frame) {
+        for (int change = 0; change < 3; ++change) {
+            Probe* n = pick();
+            if (!n) {
+                spawn(tree.root());
+                continue;
+            }
+            switch (rng.randi_range(0, 5)) {
+                case 0: n->set_frame_enabled(!n->frame_enabled()); break;
+                case 1: spawn(n); break;
+                case 2: n->set_priority(int(rng.randi_range(-2, 2))); break;
+                case 3: if (n->child_count() == 0) n->destroy_later(); break;
+                case 4: if (n->parent() && n->parent()->child_count() > 1) n->parent()->move_child(n, 0); break;
+                case 5: n->set_frame_enabled(true); n->set_frame_enabled(false); n->set_frame_enabled(true); break;
+            }
+        }
+        tree.step(0.0);  // frees from the last frame are done: the listing sees the same tree
+        j.lines.clear();
+        tree.step(0.0);
+        std::erase_if(j.lines, [](const std::string& l) { return l.rfind("frame ", 0) != 0; });
+        ASSERT_EQ(j.lines, expected_frame_order(tree.root())) << "frame " << frame;
+    }
 }
 
 TEST(NodeTree, FixedTicksCatchUpWithALimit) {

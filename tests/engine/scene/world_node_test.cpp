@@ -60,6 +60,6 @@ TEST(WorldNode, VisibilityInTree) {
     b->visibility_changed.connect([&] { ++changes; });
     a->hide();
     EXPECT_TRUE(b->visible());
-    EXPECT_FALSE(b->is_visible_in_tree());
+    EXPECT_FALSE(b->is_shown());
     EXPECT_EQ(changes, 1);
 }

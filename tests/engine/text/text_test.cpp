@@ -32,12 +32,31 @@ TEST(Font, MissingFileFallsBackToACjkSystemFont) {
     EXPECT_GT(face.measure("木材 Wood"), 40.0f);
 }
 
+TEST(Font, CaretsAreMarksWithAnAdvanceWhateverTheFontsHave) {
+    // The carets of option lists are drawn as shapes: no font needs to have them.
+    FontFace& face = game_font()->face(20);
+    const std::string text = "铜▾ ok ▴";
+    std::vector<ShapedGlyph> glyphs;
+    face.shape(text, glyphs);
+    std::vector<TextMark> marks;
+    for (const ShapedGlyph& g : glyphs) {
+        if (g.mark == TextMark::None) continue;
+        marks.push_back(g.mark);
+        EXPECT_EQ(g.glyph, 0u);
+        EXPECT_FLOAT_EQ(g.advance, std::round(FontFace::MARK_ADVANCE * 20));
+    }
+    EXPECT_EQ(marks, (std::vector<TextMark>{TextMark::CaretDown, TextMark::CaretUp}));
+    // Other characters of the same block stay font glyphs; a cut-off sequence is no mark.
+    for (const char* other : {"\xE2\x96\xB2", "\xE2\x96", "\xE2"})
+        EXPECT_EQ(drawn_mark_at(other, 0), TextMark::None) << other;
+}
+
 TEST(Font, CharactersTheFontLacksComeFromASystemFont) {
     // The stage's carets and close marks are missing from some CJK fonts.
     for (float embolden : {0.0f, 0.5f}) {
         auto font = game_font()->variation(embolden);
         FontFace& face = font->face(18);
-        const std::string text = "铜▾ ✕ ▴★ ok";
+        const std::string text = "铜✕ ★ ok";
         std::vector<ShapedGlyph> glyphs;
         face.shape(text, glyphs);
         float width = 0;

@@ -1,5 +1,7 @@
 #include "ui_fixture.h"
 
+#include "engine/ui/buffer_mirror.h"
+
 using namespace eng;
 using eng::test::UiTest;
 
@@ -100,6 +102,36 @@ TEST(PaintList, BatchesUntilTheTextureOrClipChanges) {
     EXPECT_EQ(indices, list.indices().size());
 }
 
+TEST(BufferMirror, SendsOnlyTheBlocksThatChanged) {
+    constexpr size_t BLOCK = BufferMirror::BLOCK_BYTES;
+    std::vector<uint8_t> data(BLOCK * 10, 7);
+    BufferMirror m;
+    using Range = BufferMirror::Range;
+    auto ranges = [&] {
+        std::vector<std::pair<size_t, size_t>> out;
+        for (const Range& r : m.update(data.data(), data.size())) out.emplace_back(r.offset, r.bytes);
+        return out;
+    };
+    using Ranges = std::vector<std::pair<size_t, size_t>>;
+    EXPECT_EQ(ranges(), (Ranges{{0, BLOCK * 10}}));  // first: everything, into new storage
+    EXPECT_TRUE(m.needs_new_storage());
+    EXPECT_GE(m.capacity(), data.size());
+    EXPECT_EQ(ranges(), Ranges{});  // unchanged: nothing
+    EXPECT_FALSE(m.needs_new_storage());
+    data[BLOCK * 3 + 5] = 1;  // one byte: its block
+    EXPECT_EQ(ranges(), (Ranges{{BLOCK * 3, BLOCK}}));
+    data[BLOCK * 5] = data[BLOCK * 6 + 1] = data[BLOCK * 9 + 2] = 2;  // neighbours merge
+    EXPECT_EQ(ranges(), (Ranges{{BLOCK * 5, BLOCK * 2}, {BLOCK * 9, BLOCK}}));
+    data.resize(BLOCK * 4);  // shorter: the kept head is unchanged
+    EXPECT_EQ(ranges(), Ranges{});
+    data.resize(BLOCK * 5 + 10, 3);  // longer within the room: the new tail only
+    EXPECT_EQ(ranges(), (Ranges{{BLOCK * 4, BLOCK + 10}}));
+    EXPECT_FALSE(m.needs_new_storage());
+    data.assign(m.capacity() + 1, 4);  // past the room: new storage, everything
+    EXPECT_EQ(ranges(), (Ranges{{0, data.size()}}));
+    EXPECT_TRUE(m.needs_new_storage());
+}
+
 TEST(PaintList, ConcavePolygonsTriangulateToTheirArea) {
     // An L shape of area 3: a concave corner must not be filled.
     std::vector<glm::vec2> l = {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
@@ -134,7 +166,7 @@ TEST_F(UiTest, ThemesApplyWithinTheirLayerOnly) {
     auto* root = add<Panel>();
     root->set_theme(theme);
     auto* inside = root->make_child<TextLabel>("木材");
-    auto* other_layer = root->make_child<CanvasLayer>(30);
+    auto* other_layer = root->make_child<ScreenLayer>(30);
     auto* outside = other_layer->make_child<TextLabel>("石料");
     EXPECT_EQ(inside->theme_color("font_color"), color_hex("#3d342c"));
     EXPECT_EQ(inside->theme_font_size(), 17);
@@ -154,7 +186,7 @@ TEST_F(UiTest, SharedStateStylesChangeTogether) {
 
 TEST_F(UiTest, DrawListIsRebuiltOnlyAfterAChange) {
     auto* label = add<TextLabel>("资源");
-    label->place(AnchorPreset::TopLeft, {0, 0}, {0, 0});
+    label->place(Anchors::at(0, 0), {0, 0}, {0, 0});
     ui->paint_list();
     uint64_t builds = ui->paint_builds();
     ui->paint_list();
@@ -164,9 +196,25 @@ TEST_F(UiTest, DrawListIsRebuiltOnlyAfterAChange) {
     EXPECT_EQ(ui->paint_builds(), builds + 1);
 }
 
+TEST_F(UiTest, TopLevelChildDrawsOnceAtItsLayerPlace) {
+    layer->set_offset({5, 7});
+    auto* panel = add<Panel>();
+    panel->place(Anchors::at(0, 0), {100, 100}, {200, 200});
+    auto* badge = panel->make_child<ColorFill>(Color(1, 0, 1, 1));
+    badge->set_top_level(true);
+    badge->place(Anchors::at(0, 0), {10, 20}, {30, 40});
+    const uint32_t magenta = pack_color(Color(1, 0, 1, 1));
+    std::vector<glm::vec2> corners;
+    for (const PaintVertex& v : ui->paint_list().vertices())
+        if (v.color == magenta) corners.push_back(v.position);
+    ASSERT_EQ(corners.size(), 4u);
+    EXPECT_EQ(corners.front(), glm::vec2(15, 27));  // placed by the layer, moved with it
+    EXPECT_EQ(ui->widget_at({20, 30}), badge);
+}
+
 TEST_F(UiTest, ClippedScrollContentIsCutToTheBox) {
     auto* scroll = add<ScrollBox>();
-    scroll->place(AnchorPreset::TopLeft, {0, 100}, {200, 100});
+    scroll->place(Anchors::at(0, 0), {0, 100}, {200, 100});
     auto* tall = scroll->make_child<ColorFill>(Color(1));
     tall->set_min_size({0, 500});
     const PaintList& list = ui->paint_list();

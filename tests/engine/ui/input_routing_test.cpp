@@ -9,7 +9,7 @@ namespace {
 struct Recorder {
     std::vector<std::string> seen;
     void watch(Widget* w) {
-        w->gui_input.connect([this, w](InputEvent& e) {
+        w->event_received.connect([this, w](UserInput& e) {
             if (auto* mb = dynamic_cast<MouseButtonEvent*>(&e); mb && mb->pressed) seen.push_back(w->name());
         });
     }
@@ -26,23 +26,23 @@ public:
     int first = 0, unhandled = 0;
 
 protected:
-    void on_input(InputEvent& e) override {
+    void on_input(UserInput& e) override {
         ++first;
         if (take_first) e.handled = true;
     }
-    void on_unhandled_input(InputEvent&) override { ++unhandled; }
+    void on_unhandled_input(UserInput&) override { ++unhandled; }
 };
 
 }  // namespace
 
 TEST_F(UiTest, HigherLayersAndLaterSiblingsGetThePressFirst) {
     auto* low = add<Button>("low", "Low");
-    low->place(AnchorPreset::TopLeft, {0, 0}, {200, 100});
-    auto* top_layer = tree.root()->make_child<CanvasLayer>(10);
+    low->place(Anchors::at(0, 0), {0, 0}, {200, 100});
+    auto* top_layer = tree.root()->make_child<ScreenLayer>(10);
     auto* high = top_layer->make_child<Button>("high", "High");
-    high->place(AnchorPreset::TopLeft, {100, 0}, {200, 100});
+    high->place(Anchors::at(0, 0), {100, 0}, {200, 100});
     auto* sibling = add<Button>("sib", "Sibling");
-    sibling->place(AnchorPreset::TopLeft, {0, 50}, {50, 50});
+    sibling->place(Anchors::at(0, 0), {0, 50}, {50, 50});
     int low_n = 0, high_n = 0, sib_n = 0;
     low->pressed.connect([&] { ++low_n; });
     high->pressed.connect([&] { ++high_n; });
@@ -74,14 +74,14 @@ TEST_F(UiTest, PointerModesTakePassOrIgnore) {
                           Case{PointerMode::Pass, true, {"Cover"}},
                           Case{PointerMode::Ignore, false, {"Under"}}}) {
         auto* under = add<Button>("u", "Under");
-        under->place(AnchorPreset::TopLeft, {0, 0}, {100, 100});
+        under->place(Anchors::at(0, 0), {0, 0}, {100, 100});
         auto* cover = add<ColorFill>(Color(0), "Cover");
-        cover->place(AnchorPreset::FullRect, {0, 0}, {0, 0});
+        cover->place(Anchors::fill(), {0, 0}, {0, 0});
         cover->set_pointer_mode(c.cover_mode);
         Recorder rec;
         rec.watch(under);
         rec.watch(cover);
-        if (c.cover_marks_handled) cover->gui_input.connect([](InputEvent& e) { e.handled = true; });
+        if (c.cover_marks_handled) cover->event_received.connect([](UserInput& e) { e.handled = true; });
         MouseButtonEvent e;
         e.position = {50, 50};
         e.pressed = true;
@@ -97,7 +97,7 @@ TEST_F(UiTest, PointerModesTakePassOrIgnore) {
 TEST_F(UiTest, PassingWidgetsLetPressesReachTheWorld) {
     auto* w = tree.root()->make_child<Watcher>();
     auto* bar = add<RowBox>();  // rows pass by default
-    bar->place(AnchorPreset::FullRect, {0, 0}, {0, 0});
+    bar->place(Anchors::fill(), {0, 0}, {0, 0});
     auto* button = bar->make_child<Button>("ok");
     button->set_min_size({100, 50});
     click({600, 600});
@@ -111,7 +111,7 @@ TEST_F(UiTest, AHandledEventStopsAtThePassThatTookIt) {
     auto* w = tree.root()->make_child<Watcher>();
     w->take_first = true;
     auto* button = add<Button>("b");
-    button->place(AnchorPreset::TopLeft, {0, 0}, {100, 100});
+    button->place(Anchors::at(0, 0), {0, 0}, {100, 100});
     int downs = 0;
     button->button_down.connect([&] { ++downs; });
     MouseButtonEvent e;
@@ -124,7 +124,7 @@ TEST_F(UiTest, AHandledEventStopsAtThePassThatTookIt) {
 
 TEST_F(UiTest, ButtonFiresOnReleaseInsideAndKeepsThePressWhileHeld) {
     auto* b = add<Button>("开始");
-    b->place(AnchorPreset::TopLeft, {100, 100}, {200, 76});
+    b->place(Anchors::at(0, 0), {100, 100}, {200, 76});
     std::vector<std::string> log;
     b->button_down.connect([&] { log.push_back("down"); });
     b->button_up.connect([&] { log.push_back("up"); });
@@ -150,7 +150,7 @@ TEST_F(UiTest, ButtonFiresOnReleaseInsideAndKeepsThePressWhileHeld) {
 
 TEST_F(UiTest, DraggingOverAListsRowsScrollsTheListInsteadOfPressingTheRow) {
     auto* scroll = add<ScrollBox>();
-    scroll->place(AnchorPreset::TopLeft, {100, 100}, {300, 200});
+    scroll->place(Anchors::at(0, 0), {100, 100}, {300, 200});
     auto* list = scroll->make_child<ColumnBox>();
     std::vector<Button*> rows;
     for (int i = 0; i < 10; ++i) {
@@ -188,7 +188,7 @@ TEST_F(UiTest, DraggingOverAListsRowsScrollsTheListInsteadOfPressingTheRow) {
 
 TEST_F(UiTest, ToggleButtonsAndSilentSetting) {
     auto* b = add<Button>("自动");
-    b->place(AnchorPreset::TopLeft, {0, 0}, {100, 50});
+    b->place(Anchors::at(0, 0), {0, 0}, {100, 50});
     b->set_toggle_mode(true);
     std::vector<bool> toggles;
     b->toggled.connect([&](bool on) { toggles.push_back(on); });
@@ -202,13 +202,13 @@ TEST_F(UiTest, ToggleButtonsAndSilentSetting) {
 
 TEST_F(UiTest, HoverSignalsAndTooltips) {
     auto* b = add<Button>("建造");
-    b->place(AnchorPreset::TopLeft, {0, 0}, {100, 50});
+    b->place(Anchors::at(0, 0), {0, 0}, {100, 50});
     b->set_tooltip("木材 ×10");
     auto* quiet = add<Button>("静");
-    quiet->place(AnchorPreset::TopLeft, {200, 0}, {100, 50});
+    quiet->place(Anchors::at(0, 0), {200, 0}, {100, 50});
     int entered = 0, exited = 0;
-    b->mouse_entered.connect([&] { ++entered; });
-    b->mouse_exited.connect([&] { ++exited; });
+    b->pointer_entered.connect([&] { ++entered; });
+    b->pointer_left.connect([&] { ++exited; });
     move({10, 10});
     EXPECT_TRUE(b->is_hovered());
     ui->update(0.3);
@@ -222,12 +222,33 @@ TEST_F(UiTest, HoverSignalsAndTooltips) {
     EXPECT_EQ(exited, 1);
 }
 
+// A map strip whose tooltip names the half under the pointer.
+class HalvesStrip : public Widget {
+public:
+    std::string tooltip_at(glm::vec2 local) const override {
+        if (!Rect2({0, 0}, size()).has_point(local)) return {};
+        return local.x < size().x * 0.5f ? "西 West" : "东 East";
+    }
+};
+
+TEST_F(UiTest, TooltipIsAskedAtThePointerInTheWidgetsOwnCoordinates) {
+    auto* strip = add<HalvesStrip>();
+    strip->place(Anchors::at(0, 0), {300, 200}, {100, 40});
+    ui->set_tooltip_delay(0);
+    move({310, 210});
+    ui->update(0.1);
+    EXPECT_EQ(ui->shown_tooltip(), "西 West");
+    move({390, 230});
+    ui->update(0.1);
+    EXPECT_EQ(ui->shown_tooltip(), "东 East");
+}
+
 TEST_F(UiTest, FocusFollowsClicksAndReceivesKeys) {
     auto* never = add<Button>("n");
-    never->place(AnchorPreset::TopLeft, {0, 0}, {100, 50});
+    never->place(Anchors::at(0, 0), {0, 0}, {100, 50});
     never->set_focus_mode(FocusMode::Never);
     auto* field = add<NumberField>();
-    field->place(AnchorPreset::TopLeft, {200, 0}, {120, 40});
+    field->place(Anchors::at(0, 0), {200, 0}, {120, 40});
     field->set_range(1, 5);
     click({250, 10});
     EXPECT_EQ(ui->focus_owner(), field);
@@ -247,7 +268,7 @@ TEST_F(UiTest, FocusFollowsClicksAndReceivesKeys) {
 
 TEST_F(UiTest, TabWalksTheFocusThroughWidgetsThatTakeItByKeys) {
     auto* panel = add<ColumnBox>();
-    panel->place(AnchorPreset::TopLeft, {0, 0}, {200, 0});
+    panel->place(Anchors::at(0, 0), {0, 0}, {200, 0});
     auto* first = panel->make_child<Button>("1", "First");
     auto* never = panel->make_child<Button>("n", "Never");
     never->set_focus_mode(FocusMode::Never);
@@ -256,8 +277,8 @@ TEST_F(UiTest, TabWalksTheFocusThroughWidgetsThatTakeItByKeys) {
     auto* hidden = panel->make_child<Button>("h", "Hidden");
     hidden->hide();
     auto* field = panel->make_child<NumberField>("Field");
-    auto* upper = tree.root()->make_child<CanvasLayer>(20)->make_child<Button>("u", "Upper");
-    upper->place(AnchorPreset::TopLeft, {600, 0}, {100, 40});
+    auto* upper = tree.root()->make_child<ScreenLayer>(20)->make_child<Button>("u", "Upper");
+    upper->place(Anchors::at(0, 0), {600, 0}, {100, 40});
     auto tab = [&](bool shift) {
         KeyEvent k;
         k.key = Key::Tab;
@@ -277,15 +298,61 @@ TEST_F(UiTest, TabWalksTheFocusThroughWidgetsThatTakeItByKeys) {
     EXPECT_FALSE(field->has_focus());
 }
 
+// A tile that counts how often it is hit-tested.
+class CountingTile : public Widget {
+public:
+    explicit CountingTile(int* tests) : tests_(tests) {}
+
+protected:
+    bool hit(glm::vec2 local) const override {
+        ++*tests_;
+        return Widget::hit(local);
+    }
+
+private:
+    int* tests_;
+};
+
+TEST_F(UiTest, PointerEventsTestOnlyTheWidgetsUnderThePointOnce) {
+    // A grid of 8 x 8 panels of 3 tiles: a pointer event over one tile looks
+    // into one panel, and tests each widget there once for hover, focus and delivery.
+    int tile_tests = 0;
+    std::vector<CountingTile*> tiles;
+    for (int p = 0; p < 64; ++p) {
+        auto* panel = add<Panel>();
+        panel->place(Anchors::at(0, 0), {float(p % 8) * 150.0f, float(p / 8) * 80.0f}, {140, 70});
+        for (int t = 0; t < 3; ++t) {
+            auto* tile = panel->make_child<CountingTile>(&tile_tests);
+            tile->place(Anchors::at(0, 0), {float(t) * 45.0f, 10}, {40, 40});
+            tiles.push_back(tile);
+        }
+    }
+    ui->layout_now();
+    const glm::vec2 over = tiles[3 * 20 + 1]->global_rect().center();
+    move(over);
+    EXPECT_EQ(ui->hovered(), tiles[3 * 20 + 1]);
+    EXPECT_LE(tile_tests, 3);
+    tile_tests = 0;
+    press(over, true);
+    EXPECT_LE(tile_tests, 3);
+    tile_tests = 0;
+    press(over, false);
+    EXPECT_LE(tile_tests, 3);
+    // A tile moved to stick out above its panel is found there, outside the panel's box.
+    CountingTile* moved = tiles[3 * 20 + 2];
+    moved->set_position({100, -10});
+    EXPECT_EQ(ui->widget_at(moved->global_position() + glm::vec2(20, 5)), moved);
+}
+
 TEST_F(UiTest, HiddenAndPausedWidgetsAreNotHit) {
     auto* panel = add<Panel>();
-    panel->place(AnchorPreset::TopLeft, {0, 0}, {300, 300});
+    panel->place(Anchors::at(0, 0), {0, 0}, {300, 300});
     auto* b = panel->make_child<Button>("x");
-    b->place(AnchorPreset::TopLeft, {10, 10}, {50, 50});
+    b->place(Anchors::at(0, 0), {10, 10}, {50, 50});
     int vis_changes = 0;
     panel->visibility_changed.connect([&] { ++vis_changes; });
     panel->hide();
-    EXPECT_FALSE(b->is_visible_in_tree());
+    EXPECT_FALSE(b->is_shown());
     EXPECT_EQ(ui->widget_at({20, 20}), nullptr);
     panel->show();
     EXPECT_EQ(ui->widget_at({20, 20}), b);
@@ -298,9 +365,9 @@ TEST_F(UiTest, HiddenAndPausedWidgetsAreNotHit) {
 
 TEST_F(UiTest, TouchesGoToTheWidgetUnderTheFingerAndStayCaptured) {
     auto* pad = add<ColorFill>();
-    pad->place(AnchorPreset::BottomLeft, {0, -300}, {300, 300});
+    pad->place(Anchors::at(0, 1), {0, -300}, {300, 300});
     std::vector<int> fingers;
-    pad->gui_input.connect([&](InputEvent& e) {
+    pad->event_received.connect([&](UserInput& e) {
         if (auto* t = dynamic_cast<TouchEvent*>(&e)) fingers.push_back(t->finger);
         if (auto* d = dynamic_cast<TouchDragEvent*>(&e)) fingers.push_back(100 + d->finger);
     });

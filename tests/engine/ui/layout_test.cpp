@@ -6,38 +6,38 @@ using eng::test::UiTest;
 namespace {
 
 struct AnchorCase {
-    AnchorPreset preset;
+    Anchors anchors;
     glm::vec2 offset, size;
     glm::vec2 window;
     Rect2 expected;
 };
 
-class Anchors : public UiTest, public ::testing::WithParamInterface<AnchorCase> {};
+class AnchorPlacement : public UiTest, public ::testing::WithParamInterface<AnchorCase> {};
 
 }  // namespace
 
-TEST_P(Anchors, PlaceWidgetsRelativeToTheirCorner) {
+TEST_P(AnchorPlacement, PlaceWidgetsRelativeToTheirAnchors) {
     const AnchorCase& c = GetParam();
     ui->set_window_size(c.window);
     auto* w = add<Panel>();
-    w->place(c.preset, c.offset, c.size);
+    w->place(c.anchors, c.offset, c.size);
     ui->layout_now();
     EXPECT_EQ(w->rect(), c.expected) << w->rect().position.x << "," << w->rect().position.y << " "
                                      << w->rect().size.x << "x" << w->rect().size.y;
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Presets, Anchors,
+    Cases, AnchorPlacement,
     ::testing::Values(
-        AnchorCase{AnchorPreset::TopLeft, {14, 14}, {200, 50}, {1280, 720}, {14, 14, 200, 50}},
-        AnchorCase{AnchorPreset::TopRight, {-800, 14}, {720, 60}, {1280, 720}, {480, 14, 720, 60}},
+        AnchorCase{Anchors::at(0, 0), {14, 14}, {200, 50}, {1280, 720}, {14, 14, 200, 50}},
+        AnchorCase{Anchors::at(1, 0), {-800, 14}, {720, 60}, {1280, 720}, {480, 14, 720, 60}},
         // A wide phone: the visible area grows to 1600 x 720 and the right edge follows.
-        AnchorCase{AnchorPreset::TopRight, {-800, 14}, {720, 60}, {2400, 1080}, {800, 14, 720, 60}},
-        AnchorCase{AnchorPreset::BottomRight, {-190, -190}, {175, 175}, {1280, 720}, {1090, 530, 175, 175}},
-        AnchorCase{AnchorPreset::CenterTop, {-100, 8}, {200, 40}, {1280, 720}, {540, 8, 200, 40}},
-        AnchorCase{AnchorPreset::Center, {-50, -25}, {100, 50}, {1280, 720}, {590, 335, 100, 50}},
-        AnchorCase{AnchorPreset::FullRect, {10, 10}, {-20, -20}, {1280, 720}, {10, 10, 1260, 700}},
-        AnchorCase{AnchorPreset::BottomWide, {0, -80}, {0, 80}, {1280, 960}, {0, 880, 1280, 80}}));
+        AnchorCase{Anchors::at(1, 0), {-800, 14}, {720, 60}, {2400, 1080}, {800, 14, 720, 60}},
+        AnchorCase{Anchors::at(1, 1), {-190, -190}, {175, 175}, {1280, 720}, {1090, 530, 175, 175}},
+        AnchorCase{Anchors::at(0.5f, 0), {-100, 8}, {200, 40}, {1280, 720}, {540, 8, 200, 40}},
+        AnchorCase{Anchors::at(0.5f, 0.5f), {-50, -25}, {100, 50}, {1280, 720}, {590, 335, 100, 50}},
+        AnchorCase{Anchors::fill(), {10, 10}, {-20, -20}, {1280, 720}, {10, 10, 1260, 700}},
+        AnchorCase{Anchors::full_width(1), {0, -80}, {0, 80}, {1280, 960}, {0, 880, 1280, 80}}));
 
 TEST_F(UiTest, ViewportKeepsAspectByExpanding) {
     int resizes = 0;
@@ -58,7 +58,7 @@ TEST_F(UiTest, ViewportKeepsAspectByExpanding) {
 
 TEST_F(UiTest, MinimumSizeGrowsAnAnchoredWidget) {
     auto* w = add<Panel>();
-    w->place(AnchorPreset::TopRight, {-100, 0}, {50, 20});
+    w->place(Anchors::at(1, 0), {-100, 0}, {50, 20});
     w->set_min_size({120, 76});
     ui->layout_now();
     EXPECT_EQ(w->rect(), Rect2(1180, 0, 120, 76));
@@ -67,7 +67,7 @@ TEST_F(UiTest, MinimumSizeGrowsAnAnchoredWidget) {
 TEST_F(UiTest, RowSharesRoomAmongExpandingChildrenAndSkipsHidden) {
     auto* row = add<RowBox>();
     row->set_constant_override("separation", 7);
-    row->place(AnchorPreset::TopLeft, {20, 30}, {400, 40});
+    row->place(Anchors::at(0, 0), {20, 30}, {400, 40});
     auto* a = row->make_child<ColorFill>();
     a->set_min_size({100, 10});
     auto* hidden = row->make_child<ColorFill>();
@@ -78,13 +78,13 @@ TEST_F(UiTest, RowSharesRoomAmongExpandingChildrenAndSkipsHidden) {
     b->set_h_flags(SIZE_EXPAND_FILL);
     auto* c = row->make_child<ColorFill>();
     c->set_min_size({30, 16});
-    c->set_v_flags(SIZE_SHRINK_CENTER);
+    c->set_v_flags(SIZE_ALIGN_CENTER);
     ui->layout_now();
     EXPECT_EQ(a->rect(), Rect2(0, 0, 100, 40));
     EXPECT_EQ(b->rect(), Rect2(107, 0, 256, 40));
     EXPECT_EQ(c->rect(), Rect2(370, 12, 30, 16));
     EXPECT_EQ(c->global_rect().position, glm::vec2(390, 42));
-    EXPECT_EQ(row->combined_min_size(), glm::vec2(100 + 50 + 30 + 14, 16));
+    EXPECT_EQ(row->effective_min_size(), glm::vec2(100 + 50 + 30 + 14, 16));
 }
 
 TEST_F(UiTest, ColumnAlignsItsChildren) {
@@ -92,7 +92,7 @@ TEST_F(UiTest, ColumnAlignsItsChildren) {
         auto* col = add<ColumnBox>();
         col->set_constant_override("separation", 10);
         col->set_alignment(align);
-        col->place(AnchorPreset::TopLeft, {0, 0}, {60, 200});
+        col->place(Anchors::at(0, 0), {0, 0}, {60, 200});
         auto* first = col->make_child<ColorFill>();
         first->set_min_size({20, 50});
         col->make_child<ColorFill>()->set_min_size({20, 70});
@@ -106,7 +106,7 @@ TEST_F(UiTest, GridPlacesCellsInRowsWithSeparations) {
     auto* grid = add<GridBox>(4);
     grid->set_constant_override("h_separation", 18);
     grid->set_constant_override("v_separation", 18);
-    grid->place(AnchorPreset::TopLeft, {0, 0}, {0, 0});
+    grid->place(Anchors::at(0, 0), {0, 0}, {0, 0});
     std::vector<ColorFill*> cells;
     for (int i = 0; i < 6; ++i) {
         cells.push_back(grid->make_child<ColorFill>());
@@ -122,11 +122,11 @@ TEST_F(UiTest, GridPlacesCellsInRowsWithSeparations) {
 TEST_F(UiTest, MarginCentreAndPanelBoxesInsetTheirChildren) {
     auto* margin = add<MarginBox>();
     margin->set_margins(5, 6, 7, 8);
-    margin->place(AnchorPreset::TopLeft, {0, 0}, {100, 100});
+    margin->place(Anchors::at(0, 0), {0, 0}, {100, 100});
     auto* in_margin = margin->make_child<ColorFill>();
 
     auto* centre = add<CenterBox>();
-    centre->place(AnchorPreset::TopLeft, {0, 0}, {100, 100});
+    centre->place(Anchors::at(0, 0), {0, 0}, {100, 100});
     auto* in_centre = centre->make_child<ColorFill>();
     in_centre->set_min_size({40, 20});
 
@@ -134,7 +134,7 @@ TEST_F(UiTest, MarginCentreAndPanelBoxesInsetTheirChildren) {
     auto style = std::make_shared<FlatStyle>();
     style->set_content_margin_all(14);
     panel->set_style_override("panel", style);
-    panel->place(AnchorPreset::TopLeft, {0, 0}, {10, 10});
+    panel->place(Anchors::at(0, 0), {0, 0}, {10, 10});
     auto* in_panel = panel->make_child<ColorFill>();
     in_panel->set_min_size({50, 30});
 
@@ -147,7 +147,7 @@ TEST_F(UiTest, MarginCentreAndPanelBoxesInsetTheirChildren) {
 
 TEST_F(UiTest, ScrollBoxGivesItsWidthAndClampsTheScroll) {
     auto* scroll = add<ScrollBox>();
-    scroll->place(AnchorPreset::TopLeft, {100, 100}, {300, 200});
+    scroll->place(Anchors::at(0, 0), {100, 100}, {300, 200});
     auto* list = scroll->make_child<ColumnBox>();
     std::vector<Button*> rows;
     for (int i = 0; i < 10; ++i) {
@@ -178,7 +178,7 @@ TEST_F(UiTest, ScrollBoxGivesItsWidthAndClampsTheScroll) {
 
 TEST_F(UiTest, WrappedLabelGrowsTallerInANarrowColumn) {
     auto* col = add<ColumnBox>();
-    col->place(AnchorPreset::TopLeft, {0, 0}, {120, 0});
+    col->place(Anchors::at(0, 0), {0, 0}, {120, 0});
     auto* label = col->make_child<TextLabel>("敌人正在进攻城墙，请尽快修建防御塔并准备战斗。");
     label->set_wrap(true);
     auto* after = col->make_child<ColorFill>();

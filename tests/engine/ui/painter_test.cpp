@@ -35,16 +35,16 @@ TEST(GlPainter, DrawsTheDesignViewportScaledWithShadersAndTheirParameters) {
     NodeTree tree;
     Interface* ui = Interface::install(tree);
     GlPainter* painter = attach_interface(*renderer, *ui);
-    auto* layer = tree.root()->make_child<CanvasLayer>(1);
+    auto* layer = tree.root()->make_child<ScreenLayer>(1);
     auto* red = layer->make_child<ColorFill>(Color(1, 0, 0, 1));
-    red->place(AnchorPreset::TopLeft, {0, 0}, {400, 720});
+    red->place(Anchors::at(0, 0), {0, 0}, {400, 720});
     auto* shaded = layer->make_child<ImageView>();
     shaded->set_image(Bitmap::solid(4, 4, 0xffffffff));
-    shaded->place(AnchorPreset::TopLeft, {640, 0}, {320, 360});
+    shaded->place(Anchors::at(0, 0), {640, 0}, {320, 360});
     shaded->set_material(material("return vec4(mix(paint.rgb, color.rgb, keep), color.a);"));
     auto* broken = layer->make_child<ImageView>();
     broken->set_image(Bitmap::solid(4, 4, 0x00ff00ff));
-    broken->place(AnchorPreset::BottomRight, {-320, -360}, {320, 360});
+    broken->place(Anchors::at(1, 1), {-320, -360}, {320, 360});
     broken->set_material(material("return no_such_thing;"));
 
     renderer->draw_frame();
@@ -66,10 +66,33 @@ TEST(GlPainter, DrawsTheDesignViewportScaledWithShadersAndTheirParameters) {
 
     // A changed parameter reaches the shader on the next frame.
     shaded->material()->set_param("keep", 1.0f);
-    shaded->queue_redraw();
+    shaded->request_repaint();
     renderer->draw_frame();
     image = renderer->capture();
     ASSERT_TRUE(image.has_value());
     glm::vec4 kept = at(800, 180);
     EXPECT_TRUE(near(kept, {1, 1, 1, 1})) << kept.r << " " << kept.g << " " << kept.b;
+
+    // Geometry goes to the GPU only where it changed: nothing for an unchanged
+    // frame, a small part for one recoloured box among many.
+    std::vector<ColorFill*> cells;
+    for (int i = 0; i < 400; ++i) {
+        cells.push_back(layer->make_child<ColorFill>(Color(0.2f, 0.2f, 0.2f, 1)));
+        cells.back()->place(Anchors::at(0, 0), {float(i % 40) * 32.0f, 400.0f + float(i / 40) * 32.0f}, {30, 30});
+    }
+    renderer->draw_frame();
+    const size_t all = painter->last_upload_bytes();
+    EXPECT_GE(all, ui->paint_list().vertices().size() * sizeof(PaintVertex));
+    renderer->draw_frame();
+    EXPECT_EQ(painter->last_upload_bytes(), 0u);
+    cells[205]->set_color(Color(1, 1, 0, 1));
+    renderer->draw_frame();
+    EXPECT_GT(painter->last_upload_bytes(), 0u);
+    EXPECT_LT(painter->last_upload_bytes(), all / 4);
+    image = renderer->capture();
+    ASSERT_TRUE(image.has_value());
+    const Rect2 cell = cells[205]->global_rect();
+    glm::vec4 yellow = at(cell.center().x, cell.center().y), grey = at(cell.center().x + 32, cell.center().y);
+    EXPECT_TRUE(near(yellow, {1, 1, 0, 1})) << yellow.r << " " << yellow.g << " " << yellow.b;
+    EXPECT_FALSE(near(grey, {1, 1, 0, 1}));
 }

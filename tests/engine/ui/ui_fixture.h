@@ -1,5 +1,5 @@
 #pragma once
-// A tree with an interface and one canvas layer, for the interface tests.
+// A tree with an interface and one screen layer, for the interface tests.
 #include "engine/input/input_events.h"
 #include "engine/scene/tree.h"
 #include "engine/ui/ui.h"
@@ -10,7 +10,7 @@ namespace eng::test {
 
 class UiTest : public ::testing::Test {
 protected:
-    UiTest() : ui(Interface::install(tree)), layer(tree.root()->make_child<CanvasLayer>(1)) {}
+    UiTest() : ui(Interface::install(tree)), layer(tree.root()->make_child<ScreenLayer>(1)) {}
 
     template <class T, class... A>
     T* add(A&&... args) {
@@ -36,7 +36,7 @@ protected:
 
     NodeTree tree;
     Interface* ui;
-    CanvasLayer* layer;
+    ScreenLayer* layer;
 };
 
 }  // namespace eng::test

@@ -23,7 +23,7 @@ TEST(RangeValue, SnapsToTheStepAndClamps) {
 
 TEST_F(UiTest, SliderFollowsThePointerOnlyWhenEditable) {
     auto* s = add<Slider>();
-    s->place(AnchorPreset::TopLeft, {100, 100}, {220, 24});
+    s->place(Anchors::at(0, 0), {100, 100}, {220, 24});
     s->range().set_step(0.05);
     std::vector<double> values;
     s->value_changed.connect([&](double v) { values.push_back(v); });
@@ -40,7 +40,7 @@ TEST_F(UiTest, SliderFollowsThePointerOnlyWhenEditable) {
 
 TEST_F(UiTest, ChoiceButtonPicksFromItsListAndKeepsItemValues) {
     auto* c = add<ChoiceButton>();
-    c->place(AnchorPreset::TopLeft, {100, 100}, {160, 40});
+    c->place(Anchors::at(0, 0), {100, 100}, {160, 40});
     c->add_item("简体中文", 7);
     c->add_item("English");
     c->set_item_value(1, Value(std::string("en")));
@@ -74,7 +74,7 @@ TEST_F(UiTest, ChoiceButtonPicksFromItsListAndKeepsItemValues) {
 
 TEST_F(UiTest, CheckToggleFlipsAndNumberFieldClamps) {
     auto* check = add<CheckToggle>("声音", CheckToggle::Look::Switch);
-    check->place(AnchorPreset::TopLeft, {0, 0}, {160, 40});
+    check->place(Anchors::at(0, 0), {0, 0}, {160, 40});
     click({20, 20});
     EXPECT_TRUE(check->is_pressed());
     auto* n = add<NumberField>();
@@ -111,7 +111,7 @@ TEST_F(UiTest, LabelMeasuredWidthMatchesItsDrawnGlyphs) {
         auto* label = add<TextLabel>("开始战斗 Start 12");
         label->set_font_override("font", bold);
         label->set_font_size_override("font_size", size);
-        label->place(AnchorPreset::TopLeft, {0, 0}, {0, 0});
+        label->place(Anchors::at(0, 0), {0, 0}, {0, 0});
         ui->layout_now();
         float measured = bold->measure(label->text(), size);
         EXPECT_FLOAT_EQ(label->text_width(), measured);
@@ -141,8 +141,8 @@ TEST_F(UiTest, LabelMeasuredWidthMatchesItsDrawnGlyphs) {
 }
 
 TEST_F(UiTest, TextOnALargerScreenIsRasterisedForItsPixels) {
-    auto* label = add<TextLabel>("木材 Wood ×12 ▾");  // the caret may come from a fallback font
-    label->place(AnchorPreset::TopLeft, {13, 7}, {0, 0});
+    auto* label = add<TextLabel>("木材 Wood ×12 ▾");  // the caret is drawn, the rest are glyphs
+    label->place(Anchors::at(0, 0), {13, 7}, {0, 0});
     ui->layout_now();
     const float width = label->text_width();
     const std::vector<GlyphQuad> small = glyph_quads(ui->paint_list());
@@ -164,11 +164,34 @@ TEST_F(UiTest, TextOnALargerScreenIsRasterisedForItsPixels) {
     }
 }
 
+TEST_F(UiTest, CaretsDrawAsTrianglesNotGlyphs) {
+    struct Case {
+        const char* text;
+        bool points_down;
+    };
+    for (Case c : {Case{"\xE2\x96\xBE", true}, Case{"\xE2\x96\xB4", false}}) {
+        auto* label = add<TextLabel>(c.text);
+        label->place(Anchors::at(0, 0), {40, 30}, {0, 0});
+        const PaintList& list = ui->paint_list();
+        ASSERT_GE(list.vertices().size(), 3u) << c.text;
+        for (const PaintVertex& v : list.vertices()) EXPECT_EQ(v.mode, float(FillMode::Flat)) << c.text;
+        // The triangle's first three points: two at the base, the tip below or above them.
+        const PaintVertex* t = list.vertices().data();
+        EXPECT_FLOAT_EQ(t[0].position.y, t[1].position.y);
+        EXPECT_EQ(t[2].position.y > t[0].position.y, c.points_down) << c.text;
+        EXPECT_NEAR(t[2].position.x, (t[0].position.x + t[1].position.x) * 0.5f, 1e-3f);
+        // Inside the label's box.
+        const Rect2 box = label->global_rect();
+        for (int i = 0; i < 3; ++i) EXPECT_TRUE(box.has_point(t[i].position)) << c.text << " point " << i;
+        label->destroy_now();
+    }
+}
+
 TEST_F(UiTest, LabelEllipsisAndAlignmentStayInsideTheBox) {
     auto* label = add<TextLabel>("一段很长很长很长的建筑说明文字");
     label->set_ellipsis(true);
     label->set_align(TextAlign::End);
-    label->place(AnchorPreset::TopLeft, {50, 0}, {100, 30});
+    label->place(Anchors::at(0, 0), {50, 0}, {100, 30});
     ui->layout_now();
     EXPECT_TRUE(label->layout().trimmed());
     const PaintList& list = ui->paint_list();
@@ -190,7 +213,7 @@ TEST_F(UiTest, ProgressMeterFillFollowsTheValue) {
     bg->anti_aliased = false;
     p->set_style_override("background", bg);
     p->set_style_override("fill", fill);
-    p->place(AnchorPreset::TopLeft, {0, 0}, {400, 20});
+    p->place(Anchors::at(0, 0), {0, 0}, {400, 20});
     p->set_value(0.25);
     ui->layout_now();
     const PaintList& list = ui->paint_list();

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "engine/core/project_settings.h"
+#include "engine/core/project_config.h"
 #include "game/campaign/varnhold_stage_rules.h"
 
 using namespace varnhold;

@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "engine/core/log.h"
-#include "engine/core/project_settings.h"
+#include "engine/core/project_config.h"
 #include "game/services/remote_config.h"
 #include "tests/engine/net/local_http_server.h"
 #include "tests/game/services/service_fixture.h"

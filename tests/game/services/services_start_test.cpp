@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
-#include "engine/core/project_settings.h"
+#include "engine/core/project_config.h"
 #include "game/services/audio_director.h"
 #include "game/boot.h"
 #include "game/campaign/game_session.h"

@@ -15,7 +15,7 @@ namespace {
 
 using vh_test::StageTest;
 
-std::unique_ptr<eng::InputEvent> press(bool touch, glm::vec2 at, bool pressed = true) {
+std::unique_ptr<eng::UserInput> press(bool touch, glm::vec2 at, bool pressed = true) {
     if (touch) {
         auto e = std::make_unique<eng::TouchEvent>();
         e->position = at;
@@ -103,12 +103,12 @@ TEST_F(StagePointerTest, PressOnTheWorldSelectsUnlessTheBuildBarHoldsIt) {
     const glm::vec2 core = core_on_screen();
     // Move the build bar over the core: the press is the bar's.
     eng::PanelBox* bar = stage->interface().placement_panel;
-    bar->place(eng::AnchorPreset::TopLeft, core - glm::vec2(20, 20), {40, 40});
+    bar->place(eng::Anchors::at(0, 0), core - glm::vec2(20, 20), {40, 40});
     frames(1);
     EXPECT_FALSE(send(false, core));
     EXPECT_EQ(stage->build_mode().selected_structure, nullptr);
     // With the bar elsewhere the same press belongs to the world.
-    bar->place(eng::AnchorPreset::TopLeft, {0, 0}, {10, 10});
+    bar->place(eng::Anchors::at(0, 0), {0, 0}, {10, 10});
     frames(1);
     wait_ms(500);
     EXPECT_TRUE(send(false, core));

@@ -177,3 +177,17 @@ TEST_F(StageTest, LoadedRegionPicksTheCoreTierAndStoredHealth) {
     EXPECT_DOUBLE_EQ(s.varnhold_core()->max_health, 1100.0);
     EXPECT_DOUBLE_EQ(s.varnhold_core()->health, 600.0);
 }
+
+TEST_F(StageTest, BuildingsTheStageCannotStandUpYetSurviveASave) {
+    write_progress(
+        "{\"version\": 1, \"current_stage\": 3, \"highest_unlocked_stage\": 3, \"highest_cleared_stage\": 2, "
+        "\"tutorial_done\": true, \"buildings\": [{\"id\": \"wall\", \"position\": [4.0, 0.0, 1.5], \"rotation_y\": 0.5}]}");
+    VarnholdStage& s = start_stage();
+    EXPECT_EQ(s.save_varnhold_progress(), SaveOutcome::Written);
+    const auto saved =
+        nlohmann::json::parse(eng::files::read_text((user / "varnhold_progress.json").string()).value_or("{}"));
+    ASSERT_TRUE(saved["buildings"].is_array());
+    ASSERT_EQ(saved["buildings"].size(), 1u);
+    EXPECT_EQ(saved["buildings"][0]["id"], "wall");
+    EXPECT_DOUBLE_EQ(saved["buildings"][0]["position"][0].get<double>(), 4.0);
+}

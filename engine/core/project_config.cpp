@@ -1,4 +1,4 @@
-#include "engine/core/project_settings.h"
+#include "engine/core/project_config.h"
 
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -9,15 +9,15 @@
 
 namespace eng {
 
-ProjectSettings& settings() {
-    static ProjectSettings s;
+ProjectConfig& settings() {
+    static ProjectConfig s;
     return s;
 }
 
-bool ProjectSettings::load_file(const std::string& path) {
+bool ProjectConfig::load_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        log_warning("project settings not found: " + path);
+        log_warning("config: project file not found: " + path);
         return false;
     }
     std::stringstream ss;
@@ -25,10 +25,10 @@ bool ProjectSettings::load_file(const std::string& path) {
     return load_text(ss.str());
 }
 
-bool ProjectSettings::load_text(const std::string& text) {
+bool ProjectConfig::load_text(const std::string& text) {
     auto j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
-        log_warning("project settings are not a JSON object; using defaults");
+        log_warning("config: project file is not a JSON object; using defaults");
         return false;
     }
     values_.clear();
@@ -44,45 +44,45 @@ bool ProjectSettings::load_text(const std::string& text) {
     return true;
 }
 
-void ProjectSettings::clear() {
+void ProjectConfig::clear() {
     values_.clear();
     overrides_.clear();
 }
 
-const Value* ProjectSettings::find(const std::string& name) const {
+const Value* ProjectConfig::find(const std::string& name) const {
     if (auto it = overrides_.find(name); it != overrides_.end()) return &it->second;
     if (auto it = values_.find(name); it != values_.end()) return &it->second;
     return nullptr;
 }
 
-bool ProjectSettings::has(const std::string& name) const { return find(name) != nullptr; }
+bool ProjectConfig::has(const std::string& name) const { return find(name) != nullptr; }
 
-Value ProjectSettings::get(const std::string& name, const Value& def) const {
+Value ProjectConfig::get(const std::string& name, const Value& def) const {
     const Value* v = find(name);
     return v ? *v : def;
 }
 
-bool ProjectSettings::get_bool(const std::string& name, bool def) const {
+bool ProjectConfig::get_bool(const std::string& name, bool def) const {
     const Value* v = find(name);
     return v ? v->as_bool(def) : def;
 }
 
-int64_t ProjectSettings::get_int(const std::string& name, int64_t def) const {
+int64_t ProjectConfig::get_int(const std::string& name, int64_t def) const {
     const Value* v = find(name);
     return v ? v->as_int(def) : def;
 }
 
-double ProjectSettings::get_float(const std::string& name, double def) const {
+double ProjectConfig::get_float(const std::string& name, double def) const {
     const Value* v = find(name);
     return v ? v->as_float(def) : def;
 }
 
-std::string ProjectSettings::get_string(const std::string& name, const std::string& def) const {
+std::string ProjectConfig::get_string(const std::string& name, const std::string& def) const {
     const Value* v = find(name);
     return v && v->is_string() ? v->as_string() : def;
 }
 
-Value ProjectSettings::parse_override_value(const std::string& text) {
+Value ProjectConfig::parse_override_value(const std::string& text) {
     auto j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded()) return Value(text);
     return Value::from_json(j);

@@ -2,9 +2,9 @@
 // Base of every input event the tree dispatches; the input module defines the kinds.
 namespace eng {
 
-class InputEvent {
+class UserInput {
 public:
-    virtual ~InputEvent() = default;
+    virtual ~UserInput() = default;
     bool handled = false;
     void mark_handled() { handled = true; }
 };

@@ -8,9 +8,9 @@
 
 namespace eng {
 
-class CanvasLayer : public Node {
+class ScreenLayer : public Node {
 public:
-    explicit CanvasLayer(int layer = 1, std::string name = "CanvasLayer");
+    explicit ScreenLayer(int layer = 1, std::string name = "ScreenLayer");
 
     void set_layer(int layer);
     int layer() const { return layer_; }

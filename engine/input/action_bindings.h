@@ -12,7 +12,7 @@ namespace eng {
 // The action the platform sends for "back" / "close this" (Escape on desktop).
 inline constexpr std::string_view CANCEL_ACTION = "cancel";
 
-class InputMap {
+class ActionBindings {
 public:
     struct Action {
         float dead_zone = 0.5f;
@@ -28,7 +28,7 @@ public:
 
     // Every action bound to the key, in name order.
     std::vector<std::string> actions_for_key(Key key) const;
-    bool event_is_action(const InputEvent& event, std::string_view action) const;
+    bool event_is_action(const UserInput& event, std::string_view action) const;
 
     // move_left/right/forward/back on A D W S and the arrows, attack on Space,
     // weapon_1..3 on 1 2 3, toggle_mount on F, cancel on Escape.
@@ -40,6 +40,6 @@ private:
 };
 
 // The map the game reads; starts with the default bindings.
-InputMap& input_map();
+ActionBindings& action_bindings();
 
 }  // namespace eng

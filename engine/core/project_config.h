@@ -10,7 +10,7 @@
 
 namespace eng {
 
-class ProjectSettings {
+class ProjectConfig {
 public:
     // Loads the file; a missing or malformed file logs one line and leaves the settings empty.
     bool load_file(const std::string& path);
@@ -37,6 +37,6 @@ private:
     std::map<std::string, Value> overrides_;
 };
 
-ProjectSettings& settings();
+ProjectConfig& settings();
 
 }  // namespace eng
