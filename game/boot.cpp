@@ -28,7 +28,7 @@ void install(eng::Node* root) {
 
 }  // namespace
 
-void load_project_settings() { eng::settings().load_file(eng::files::data_path("project.json")); }
+void load_project_settings() { eng::system<eng::ProjectConfig>().load_file(eng::files::data_path("project.json")); }
 
 void install_global_services(eng::NodeTree& tree) {
     eng::Node* root = tree.root();
@@ -45,7 +45,7 @@ bool boot(eng::App& app) {
     register_standin_assets();
     eng::Theme::set_fallback_font_path("assets/fonts/NotoSansSC-VF.ttf");
     // No sound device (headless, or none opens) leaves the mixer on its silent frame-driven output.
-    eng::AudioMixer& mixer = eng::AudioMixer::global();
+    eng::AudioMixer& mixer = eng::system<eng::AudioMixer>();
     mixer.open_device(app.headless());
     app.add_shutdown_hook([&mixer] { mixer.close_device(); });
 

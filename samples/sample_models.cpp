@@ -101,8 +101,8 @@ void build(sample::Context& ctx) {
     runner.headgear = Headgear::Helmet;
     place(root, make_humanoid_model(runner), {-3.0f, 0, 0.6f}, 60, "run", 0.18f);
 
-    if (!ModelRegistry::instance().has(PONY_PATH))
-        ModelRegistry::instance().add(PONY_PATH, [] { return make_quadruped_model(pony_look()); });
+    if (!system<ModelRegistry>().has(PONY_PATH))
+        system<ModelRegistry>().add(PONY_PATH, [] { return make_quadruped_model(pony_look()); });
     if (auto horse = ModelLoader::load(PONY_PATH)) {
         WorldNode* h = place(root, horse.asset->data(), {-0.5f, 0, 0.2f}, 75, "trot", 0.2f, 1.3f);
         (void)h;

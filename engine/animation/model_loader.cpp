@@ -131,7 +131,7 @@ LoadedModel ModelLoader::load(std::string_view path) {
     if (auto it = cache.find(key); it != cache.end()) {
         // A stand-in withdrawn or replaced since it was loaded is looked up again.
         if (it->second.source != ModelSource::Standin) return it->second;
-        auto current = ModelRegistry::instance().get(path);
+        auto current = system<ModelRegistry>().get(path);
         if (current && current.get() == &it->second.asset->data()) return it->second;
         cache.erase(it);
     }
@@ -145,7 +145,7 @@ LoadedModel ModelLoader::load(std::string_view path) {
         } else {
             out.source = ModelSource::Unreadable;
         }
-    } else if (auto standin = ModelRegistry::instance().get(path)) {
+    } else if (auto standin = system<ModelRegistry>().get(path)) {
         out.asset = std::make_shared<const ModelAsset>(standin);
         out.source = ModelSource::Standin;
     } else {
@@ -213,7 +213,7 @@ ClipLibraryRef ModelLoader::load_clip_library(std::string_view path) {
     const std::string key = normalized_asset_path(path);
     auto& cache = library_cache();
     if (auto it = cache.find(key); it != cache.end()) {
-        if (!it->second.standin || ClipLibraryRegistry::instance().get(path) == it->second.library) return it->second.library;
+        if (!it->second.standin || system<ClipLibraryRegistry>().get(path) == it->second.library) return it->second.library;
         cache.erase(it);
     }
     CachedLibrary entry;
@@ -224,7 +224,7 @@ ClipLibraryRef ModelLoader::load_clip_library(std::string_view path) {
             for (const auto& [name, clip] : data->clips) entry.library->add(name, clip);
         }
     } else {
-        entry.library = ClipLibraryRegistry::instance().get(path);
+        entry.library = system<ClipLibraryRegistry>().get(path);
         entry.standin = true;
         if (!entry.library) return nullptr;
     }

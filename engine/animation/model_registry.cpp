@@ -9,11 +9,6 @@ std::string normalized_asset_path(std::string_view path) {
     return std::string(path);
 }
 
-ModelRegistry& ModelRegistry::instance() {
-    static ModelRegistry r;
-    return r;
-}
-
 void ModelRegistry::add(std::string_view path, Factory factory) {
     entries_[normalized_asset_path(path)] = Entry{std::move(factory), nullptr};
 }
@@ -30,11 +25,6 @@ std::shared_ptr<const ModelData> ModelRegistry::get(std::string_view path) {
 }
 
 void ModelRegistry::clear() { entries_.clear(); }
-
-ClipLibraryRegistry& ClipLibraryRegistry::instance() {
-    static ClipLibraryRegistry r;
-    return r;
-}
 
 void ClipLibraryRegistry::add(std::string_view path, Factory factory) {
     entries_[normalized_asset_path(path)] = Entry{std::move(factory), nullptr};

@@ -2,6 +2,7 @@
 // Stand-ins registered by asset path: models and clip libraries made in code, used when no
 // real file exists at that path. Paths are compared without a leading "./" or a ".glb" ending,
 // so "models/a" and "./models/a.glb" are one asset.
+#include "engine/core/system.h"
 #include <functional>
 #include <map>
 #include <memory>
@@ -18,7 +19,6 @@ std::string normalized_asset_path(std::string_view path);
 class ModelRegistry {
 public:
     using Factory = std::function<ModelData()>;
-    static ModelRegistry& instance();
 
     // Replaces a stand-in registered at the same path.
     void add(std::string_view path, Factory factory);
@@ -39,7 +39,6 @@ private:
 class ClipLibraryRegistry {
 public:
     using Factory = std::function<ClipLibraryRef()>;
-    static ClipLibraryRegistry& instance();
 
     void add(std::string_view path, Factory factory);
     bool remove(std::string_view path);

@@ -15,13 +15,7 @@
 #include "engine/io/random_bytes.h"
 
 namespace eng {
-namespace {
-App* g_current = nullptr;
-}
-
-App* App::current() { return g_current; }
-
-App::App(LaunchOptions options) : options_(std::move(options)) { g_current = this; }
+App::App(LaunchOptions options) : options_(std::move(options)) {}
 
 App::~App() {
     for (auto& hook : shutdown_hooks_) hook();
@@ -29,7 +23,6 @@ App::~App() {
     tree_.reset();
     if (window_) SDL_DestroyWindow(window_);
     if (sdl_video_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    if (g_current == this) g_current = nullptr;
 }
 
 uint64_t App::run_seed(const LaunchOptions& o) {
@@ -45,7 +38,7 @@ void App::apply_options(const LaunchOptions& o) {
     files::set_user_folder_name(o.user_folder_name);
     if (!o.user_dir.empty()) files::set_user_dir(o.user_dir);
     global_rng().seed(run_seed(o));
-    for (const auto& [name, value] : o.settings) settings().set_override(name, ProjectConfig::parse_override_value(value));
+    for (const auto& [name, value] : o.settings) system<ProjectConfig>().set_override(name, ProjectConfig::parse_override_value(value));
     os::set_user_args(o.user_args);
     clock::use_simulated(o.fixed_fps > 0);
 }

@@ -54,7 +54,6 @@ public:
     bool quitting() const { return quit_requested_; }
     uint64_t frames_run() const { return frames_run_; }
 
-    static App* current();
 
     // Applies launch options that do not need a window (used by tests and tools too).
     static void apply_options(const LaunchOptions& o);

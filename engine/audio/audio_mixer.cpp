@@ -18,11 +18,6 @@ AudioMixer::AudioMixer(int output_rate) : rate_(output_rate > 0 ? output_rate : 
 
 AudioMixer::~AudioMixer() { close_device(); }
 
-AudioMixer& AudioMixer::global() {
-    static AudioMixer mixer;
-    return mixer;
-}
-
 bool AudioMixer::open_device(bool headless) {
     if (device_ != 0) return true;
     if (headless) return false;

@@ -3,6 +3,7 @@
 // every AudioPlayer. Output is interleaved stereo float. It runs on SDL's audio device when one
 // opens; otherwise (headless, no device) update() advances the voices by frame time so playback
 // still ends on schedule.
+#include "engine/core/system.h"
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -29,7 +30,6 @@ public:
     AudioMixer& operator=(const AudioMixer&) = delete;
 
     // The game's one mixer.
-    static AudioMixer& global();
 
     // True when a real device opened; false leaves the mixer on its frame-driven dummy output.
     bool open_device(bool headless);

@@ -10,7 +10,7 @@ namespace eng {
 
 class AudioPlayer {
 public:
-    explicit AudioPlayer(AudioMixer& mixer = AudioMixer::global());
+    explicit AudioPlayer(AudioMixer& mixer = system<AudioMixer>());
     ~AudioPlayer();
     AudioPlayer(const AudioPlayer&) = delete;
     AudioPlayer& operator=(const AudioPlayer&) = delete;

@@ -9,11 +9,6 @@
 
 namespace eng {
 
-ProjectConfig& settings() {
-    static ProjectConfig s;
-    return s;
-}
-
 bool ProjectConfig::load_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {

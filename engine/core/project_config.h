@@ -3,6 +3,7 @@
 //
 // File shape: {"settings": {"name": value, ...}, "overrides": {"<feature tag>": {"name": value}}}
 // An override block applies when the platform has that feature tag (os::has_feature).
+#include "engine/core/system.h"
 #include <map>
 #include <string>
 
@@ -36,7 +37,5 @@ private:
     std::map<std::string, Value> values_;
     std::map<std::string, Value> overrides_;
 };
-
-ProjectConfig& settings();
 
 }  // namespace eng

@@ -81,7 +81,7 @@ void TranslationService::clear() {
 void TranslationService::set_locale(const std::string& locale) {
     locale_ = locale;
     refresh_active();
-    if (this == &global()) set_current_locale(locale_);
+    if (this == &system<TranslationService>()) set_current_locale(locale_);
 }
 
 void TranslationService::refresh_active() {
@@ -121,11 +121,6 @@ std::vector<std::string> TranslationService::languages() const {
 void TranslationService::install() {
     set_translator([this](std::string_view source) { return translate(source); });
     set_current_locale(locale_);
-}
-
-TranslationService& TranslationService::global() {
-    static TranslationService service;
-    return service;
 }
 
 }  // namespace eng

@@ -2,6 +2,7 @@
 // Translations by locale: catalogues of source text -> translated text, loaded from
 // <root>/<language>/*.json (each file a flat JSON object; several files per language are merged,
 // so every game area keeps its own). A lookup that misses gives the source text back.
+#include "engine/core/system.h"
 #include <map>
 #include <string>
 #include <string_view>
@@ -35,7 +36,6 @@ public:
     // Makes this service the one behind eng::tr() and keeps eng::current_locale() in step.
     void install();
 
-    static TranslationService& global();
 
 private:
     using Catalogue = std::map<std::string, std::string, std::less<>>;

@@ -253,7 +253,7 @@ bool Node::can_run() const {
 
 void Node::defer(std::function<void()> fn) {
     if (!tree_) {
-        if (NodeTree* t = NodeTree::main()) {
+        if (NodeTree* t = NodeTree::newest()) {
             ObjectId self = id();
             t->defer([self, fn = std::move(fn)] {
                 if (is_alive(self)) fn();

@@ -6,11 +6,6 @@
 
 namespace eng {
 
-SceneRegistry& SceneRegistry::instance() {
-    static SceneRegistry r;
-    return r;
-}
-
 SceneRegistry::~SceneRegistry() {
     {
         std::lock_guard lock(mutex_);

@@ -3,6 +3,7 @@
 // report its root's stored values without being made. Background loading runs scenes'
 // preparation steps one after another on a single worker thread; status and progress can be
 // read at any time, and completion callbacks run on the main thread.
+#include "engine/core/system.h"
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -30,7 +31,6 @@ public:
     // Told Loaded or Failed, on the main thread (from deliver_loads).
     using LoadDone = std::function<void(LoadStatus)>;
 
-    static SceneRegistry& instance();
 
     void register_scene(const std::string& path, Factory factory, Value::Dict stored_values = {},
                         Prepare prepare = {});

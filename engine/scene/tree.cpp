@@ -9,16 +9,16 @@
 
 namespace eng {
 namespace {
-NodeTree* g_main_tree = nullptr;
+NodeTree* g_newest_tree = nullptr;
 }
 
-NodeTree* NodeTree::main() { return g_main_tree; }
+NodeTree* NodeTree::newest() { return g_newest_tree; }
 
 NodeTree::NodeTree() {
     root_ = std::make_unique<Node>("root");
     root_->enter_tree(this);
     root_->run_ready();
-    g_main_tree = this;
+    g_newest_tree = this;
 }
 
 NodeTree::~NodeTree() {
@@ -30,7 +30,7 @@ NodeTree::~NodeTree() {
     deferred_.clear();
     // Services go last, newest first.
     for (auto it = service_order_.rbegin(); it != service_order_.rend(); ++it) services_.erase(*it);
-    if (g_main_tree == this) g_main_tree = nullptr;
+    if (g_newest_tree == this) g_newest_tree = nullptr;
 }
 
 void NodeTree::set_paused(bool p) { paused_ = p; }
@@ -211,7 +211,7 @@ void NodeTree::step(double dt) {
     if (!(dt >= 0)) dt = 0;
     frame_delta_ = dt;
     if (clock::is_simulated()) clock::advance_simulated(dt);
-    SceneRegistry::instance().deliver_loads();
+    system<SceneRegistry>().deliver_loads();
     run_ticks(dt);
     ++frame_count_;
     resume_waiters(frame_waiters_);
@@ -258,7 +258,7 @@ void NodeTree::set_current_scene(std::unique_ptr<Node> scene) {
 }
 
 bool NodeTree::switch_scene(const std::string& path) {
-    if (!SceneRegistry::instance().has(path)) {
+    if (!system<SceneRegistry>().has(path)) {
         log_error("scene: cannot switch to an unregistered scene: " + path);
         return false;
     }
@@ -279,7 +279,7 @@ void NodeTree::apply_scene_change() {
     current_scene_ = 0;
     std::unique_ptr<Node> next = std::move(pending_scene_);
     std::string path = pending_scene_path_;
-    if (!next && !path.empty()) next = SceneRegistry::instance().build_scene(path);
+    if (!next && !path.empty()) next = system<SceneRegistry>().build_scene(path);
     if (!next) return;
     current_scene_path_ = path;
     current_scene_ = next->id();  // ready hooks may ask for the current scene

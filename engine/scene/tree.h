@@ -100,10 +100,9 @@ public:
     // Statistics.
     size_t node_count() const { return node_count_; }
 
-    // The tree most recently made (the running game's tree).
-    static NodeTree* main();
-
 private:
+    // The tree most recently made: a node outside any tree defers its calls there.
+    static NodeTree* newest();
     friend class Node;
     void node_entered(Node* n);
     void node_exited(Node* n);

@@ -10,11 +10,6 @@
 
 namespace eng {
 
-namespace {
-Interface* g_current = nullptr;
-}
-
-Interface* Interface::current() { return g_current; }
 
 Interface* Interface::install(NodeTree& tree) {
     if (auto* existing = tree.get_service<Interface>()) return existing;
@@ -22,14 +17,11 @@ Interface* Interface::install(NodeTree& tree) {
 }
 
 Interface::Interface(NodeTree& tree) : tree_(tree) {
-    g_current = this;
     tree_.set_ui_input_handler([this](UserInput& e) { handle_input(e); });
     tree_.add_after_frame_hook([this](double dt) { update(dt); });
 }
 
-Interface::~Interface() {
-    if (g_current == this) g_current = nullptr;
-}
+Interface::~Interface() = default;
 
 void Interface::set_window_size(glm::vec2 px) {
     if (px.x <= 0 || px.y <= 0) return;

@@ -30,8 +30,6 @@ public:
     ~Interface();
     Interface(const Interface&) = delete;
     Interface& operator=(const Interface&) = delete;
-    // The most recently made interface that still exists.
-    static Interface* current();
 
     // Window size in pixels: the design size is scaled to fit keeping its
     // aspect, and the visible area expands along the longer side.

@@ -13,7 +13,6 @@ namespace eng {
 Widget::Widget(std::string name) : Node(std::move(name)) {}
 
 Widget::~Widget() {
-    if (auto* ui = Interface::current()) ui->forget(this);
     ui_state::structure_changed();
 }
 

@@ -3,7 +3,8 @@
 #include <string>
 #include <variant>
 
-#include "engine/animation/model_registry.h"
+#include "engine/core/system.h"
+#include "engine//animation/model_registry.h"
 #include "engine/animation/standin_models.h"
 #include "game/assets/standin_assets.h"
 #include "game/campaign/enemy_types.h"
@@ -108,7 +109,7 @@ eng::ModelData sword_model() {
 }  // namespace
 
 void register_enemy_standins() {
-    auto& models = eng::ModelRegistry::instance();
+    auto& models = eng::system<eng::ModelRegistry>();
     for (const EnemyTypeEntry& row : ENEMY_TYPES) {
         if (models.has(row.model_path)) continue;
         const EnemyTypeId type = row.id;

@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/animation/mesh_builder.h"
+#include "engine/core/system.h"
+#include "engine//animation/mesh_builder.h"
 #include "engine/animation/model_registry.h"
 #include "engine/animation/standin_models.h"
 #include "engine/animation/standin_props.h"
@@ -125,7 +126,7 @@ void material(inout Surface s) {
 
 void register_stage_standins() {
     register_standin_assets();
-    auto& models = eng::ModelRegistry::instance();
+    auto& models = eng::system<eng::ModelRegistry>();
     for (const CoreTierEntry& row : CORE_TIERS) {
         if (models.has(row.model_path)) continue;
         const int tier = row.tier;
@@ -150,6 +151,6 @@ void register_stage_standins() {
     eng::ShaderCode::register_stand_in(std::string(GRASS_SHADER), GRASS_SHADER_SOURCE);
 }
 
-void withdraw_core_model_standin(int tier) { eng::ModelRegistry::instance().remove(core_tier_entry(tier).model_path); }
+void withdraw_core_model_standin(int tier) { eng::system<eng::ModelRegistry>().remove(core_tier_entry(tier).model_path); }
 
 }  // namespace varnhold

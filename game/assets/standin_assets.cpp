@@ -54,7 +54,7 @@ eng::QuadrupedLook wolf_look() {
 
 void register_standin_assets() {
     register_enemy_standins();
-    auto& clips = eng::ClipLibraryRegistry::instance();
+    auto& clips = eng::system<eng::ClipLibraryRegistry>();
     if (!clips.has(HUMAN_CLIPS_PATH)) {
         clips.add(HUMAN_CLIPS_PATH,
                   [] { return eng::make_humanoid_clips(eng::make_humanoid_rig(eng::HumanoidNaming::Standard), "Skeleton"); });
@@ -62,7 +62,7 @@ void register_standin_assets() {
     if (!clips.has(WOLF_CLIPS_PATH)) {
         clips.add(WOLF_CLIPS_PATH, [] { return eng::make_quadruped_clips(eng::quadruped_rig_for(wolf_look()), "Skeleton"); });
     }
-    auto& models = eng::ModelRegistry::instance();
+    auto& models = eng::system<eng::ModelRegistry>();
     if (!models.has(HORSE_PATH)) {
         models.add(HORSE_PATH, [] {
             eng::ModelData m = eng::make_quadruped_model(horse_look());

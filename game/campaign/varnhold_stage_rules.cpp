@@ -267,7 +267,7 @@ int VarnholdStageRules::max_active_enemies(int s, int global_limit) {
 }
 
 int VarnholdStageRules::configured_active_enemy_limit() {
-    const eng::Value v = eng::settings().get(ACTIVE_ENEMY_LIMIT_SETTING);
+    const eng::Value v = eng::system<eng::ProjectConfig>().get(ACTIVE_ENEMY_LIMIT_SETTING);
     const double limit = v.is_number() ? v.as_float() : 0.0;
     if (!(limit >= 1.0)) {
         eng::log_error(eng::strformat("项目设置 %s 缺失或无效，使用 %d", ACTIVE_ENEMY_LIMIT_SETTING,

@@ -49,7 +49,7 @@ public:
         {"core_upgrade", "assets/audio/sfx/core_upgrade.wav"},
     }};
 
-    explicit AudioDirector(eng::AudioMixer& mixer = eng::AudioMixer::global());
+    explicit AudioDirector(eng::AudioMixer& mixer = eng::system<eng::AudioMixer>());
     ~AudioDirector() override;
 
     // Sound effects. The emitter matters only for events throttled per emitter.

@@ -147,7 +147,7 @@ void RemoteConfig::read_cache() {
 }
 
 void RemoteConfig::refresh() {
-    std::string base = eng::settings().get_string(BASE_URL_SETTING, DEFAULT_BASE_URL);
+    std::string base = eng::system<eng::ProjectConfig>().get_string(BASE_URL_SETTING, DEFAULT_BASE_URL);
     if (base.empty() || request_.busy()) return;
     std::string url = eng::strformat("%s/config/%s", base.c_str(), install_id().c_str());
     request_.get(url, CONFIG_TIMEOUT, MAX_ANSWER_BYTES);  // a request that cannot start is dropped

@@ -19,10 +19,10 @@ bool is_language(std::string_view v) {
 
 }  // namespace
 
-VarnholdLocale::VarnholdLocale() : VarnholdLocale(eng::TranslationService::global()) {}
+VarnholdLocale::VarnholdLocale() : VarnholdLocale(eng::system<eng::TranslationService>()) {}
 
 VarnholdLocale::VarnholdLocale(eng::TranslationService& service) : eng::Node(NODE_NAME), service_(service) {
-    if (&service_ == &eng::TranslationService::global()) {
+    if (&service_ == &eng::system<eng::TranslationService>()) {
         if (service_.languages().empty()) service_.load_folder(eng::files::data_path("locale"));
         service_.install();
     }

@@ -4,7 +4,8 @@
 #include <array>
 #include <cmath>
 
-#include "engine/core/log.h"
+#include "engine/core/system.h"
+#include "engine//core/log.h"
 #include "engine/core/random.h"
 #include "engine/scene/scene_registry.h"
 #include "engine/scene/tree.h"
@@ -68,7 +69,7 @@ VarnholdEnemy* BattlePools::create_pooled_enemy(EnemyTypeId type, bool boss) {
     if (!wiring_.enemies_parent) return nullptr;
     const std::string scene = scene_for(type);
     std::unique_ptr<VarnholdEnemy> enemy;
-    if (std::unique_ptr<eng::Node> node = eng::SceneRegistry::instance().instantiate(scene)) {
+    if (std::unique_ptr<eng::Node> node = eng::system<eng::SceneRegistry>().build_scene(scene)) {
         if (auto* e = dynamic_cast<VarnholdEnemy*>(node.get())) {
             node.release();
             enemy.reset(e);

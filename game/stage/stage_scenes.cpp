@@ -1,5 +1,6 @@
 // The stage's packaged scenes, built in code: the stage itself, the core and the hero.
-#include "engine/animation/model_loader.h"
+#include "engine/core/system.h"
+#include "engine//animation/model_loader.h"
 #include "engine/physics/collision_shape_node.h"
 #include "engine/scene/scene_registry.h"
 #include "game/assets/stage_standins.h"
@@ -49,7 +50,7 @@ std::unique_ptr<eng::Node> make_player() {
 
 void register_stage_scenes() {
     register_stage_standins();
-    auto& scenes = eng::SceneRegistry::instance();
+    auto& scenes = eng::system<eng::SceneRegistry>();
     if (!scenes.has(VarnholdStage::CORE_SCENE)) scenes.register_scene(VarnholdStage::CORE_SCENE, make_core);
     if (!scenes.has(VarnholdStage::PLAYER_SCENE)) scenes.register_scene(VarnholdStage::PLAYER_SCENE, make_player);
     if (!scenes.has(VarnholdStage::SCENE_PATH))

@@ -4,7 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/core/random.h"
+#include "engine/core/system.h"
+#include "engine//core/random.h"
 #include "engine/core/clock.h"
 #include "engine/input/input_events.h"
 #include "engine/physics/collision_shape_node.h"
@@ -33,7 +34,7 @@ Service* global_service(const eng::Node& stage) {
 
 template <class T>
 T* instance_scene(const char* path) {
-    std::unique_ptr<eng::Node> node = eng::SceneRegistry::instance().build_scene(path);
+    std::unique_ptr<eng::Node> node = eng::system<eng::SceneRegistry>().build_scene(path);
     if (!dynamic_cast<T*>(node.get())) return nullptr;
     return static_cast<T*>(node.release());
 }

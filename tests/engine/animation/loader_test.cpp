@@ -33,8 +33,8 @@ protected:
     }
     void TearDown() override {
         for (const char* p : {"assets/enemies/packaged_rig", "assets/enemies/standin_only", "assets/enemies/broken"})
-            ModelRegistry::instance().remove(p);
-        ClipLibraryRegistry::instance().remove("assets/animations/test_library");
+            system<ModelRegistry>().remove(p);
+        system<ClipLibraryRegistry>().remove("assets/animations/test_library");
         files::set_data_dir(saved_data_dir_);
         ModelLoader::clear_cache();
     }
@@ -50,7 +50,7 @@ protected:
 };
 
 TEST_F(LoaderTest, PackagedFileWinsOverItsStandin) {
-    ModelRegistry::instance().add("assets/enemies/packaged_rig", [] { return small_standin("standin"); });
+    system<ModelRegistry>().add("assets/enemies/packaged_rig", [] { return small_standin("standin"); });
     LoadedModel m = ModelLoader::load("assets/enemies/packaged_rig.glb");
     ASSERT_TRUE(m);
     EXPECT_EQ(m.source, ModelSource::PackagedFile);
@@ -72,7 +72,7 @@ TEST_F(LoaderTest, PackagedFileWinsOverItsStandin) {
 
 TEST_F(LoaderTest, StandinIsUsedWithoutAFileAndSharedByEveryInstance) {
     int builds = 0;
-    ModelRegistry::instance().add("assets/enemies/standin_only.glb", [&] {
+    system<ModelRegistry>().add("assets/enemies/standin_only.glb", [&] {
         ++builds;
         return small_standin("standin_only");
     });
@@ -91,11 +91,11 @@ TEST_F(LoaderTest, StandinIsUsedWithoutAFileAndSharedByEveryInstance) {
 }
 
 TEST_F(LoaderTest, WithheldStandinIsMissingWithoutALogLine) {
-    ModelRegistry::instance().add("assets/enemies/standin_only", [] { return small_standin("standin_only"); });
+    system<ModelRegistry>().add("assets/enemies/standin_only", [] { return small_standin("standin_only"); });
     ASSERT_TRUE(ModelLoader::load("assets/enemies/standin_only"));
 
     LogCapture log;
-    ModelRegistry::instance().remove("assets/enemies/standin_only");
+    system<ModelRegistry>().remove("assets/enemies/standin_only");
     LoadedModel gone = ModelLoader::load("assets/enemies/standin_only");  // loaded before: still withdrawn
     EXPECT_FALSE(gone);
     EXPECT_EQ(gone.source, ModelSource::Missing);
@@ -105,14 +105,14 @@ TEST_F(LoaderTest, WithheldStandinIsMissingWithoutALogLine) {
     EXPECT_TRUE(log.lines().empty());  // the caller words the error
 
     // Registered again later, it is found.
-    ModelRegistry::instance().add("assets/enemies/standin_only", [] { return small_standin("again"); });
+    system<ModelRegistry>().add("assets/enemies/standin_only", [] { return small_standin("again"); });
     LoadedModel back = ModelLoader::load("assets/enemies/standin_only");
     ASSERT_TRUE(back);
     EXPECT_EQ(back.asset->data().name, "again");
 }
 
 TEST_F(LoaderTest, UnreadableFileIsReportedAndNotReplacedByItsStandin) {
-    ModelRegistry::instance().add("assets/enemies/broken", [] { return small_standin("standin"); });
+    system<ModelRegistry>().add("assets/enemies/broken", [] { return small_standin("standin"); });
     LogCapture log;
     LoadedModel m = ModelLoader::load("assets/enemies/broken");
     EXPECT_FALSE(m);
@@ -129,9 +129,9 @@ TEST_F(LoaderTest, ClipLibrariesLoadOnceFromFileOrStandin) {
 
     auto lib = std::make_shared<ClipLibrary>();
     lib->add("idle", std::make_shared<Clip>(2.0f, Repeat::Loop));
-    ClipLibraryRegistry::instance().add("assets/animations/test_library", [lib] { return lib; });
+    system<ClipLibraryRegistry>().add("assets/animations/test_library", [lib] { return lib; });
     EXPECT_EQ(ModelLoader::load_clip_library("assets/animations/test_library"), lib);
-    ClipLibraryRegistry::instance().remove("assets/animations/test_library");
+    system<ClipLibraryRegistry>().remove("assets/animations/test_library");
     EXPECT_EQ(ModelLoader::load_clip_library("assets/animations/test_library"), nullptr);
 }
 

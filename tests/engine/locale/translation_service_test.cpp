@@ -79,7 +79,7 @@ TEST(TranslationService, FolderMergesFilesPerLanguageAndSurvivesBadFiles) {
 }
 
 TEST(TranslationService, InstalledServiceAnswersTheEngineHook) {
-    auto& g = eng::TranslationService::global();
+    auto& g = eng::system<eng::TranslationService>();
     g.add("en", "确定", "OK");
     g.install();
     g.set_locale("en");

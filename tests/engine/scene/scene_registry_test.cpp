@@ -9,7 +9,7 @@
 #include "engine/scene/tree.h"
 
 TEST(SceneRegistry, SwitchAndReloadScenes) {
-    auto& reg = eng::SceneRegistry::instance();
+    auto& reg = eng::system<eng::SceneRegistry>();
     int made = 0;
     reg.register_scene("scenes/test_a", [&] { ++made; return std::make_unique<eng::Node>("A"); }, {{"max_health", 100}});
     reg.register_scene("scenes/test_b", [] { return std::make_unique<eng::Node>("B"); });
@@ -32,7 +32,7 @@ TEST(SceneRegistry, SwitchAndReloadScenes) {
 }
 
 TEST(SceneRegistry, BackgroundLoadReportsProgress) {
-    auto& reg = eng::SceneRegistry::instance();
+    auto& reg = eng::system<eng::SceneRegistry>();
     std::atomic<bool> release{false};
     reg.register_scene("scenes/test_slow", [] { return std::make_unique<eng::Node>("Slow"); }, {},
                        [&](const std::function<void(float)>& progress) {
@@ -59,7 +59,7 @@ TEST(SceneRegistry, BackgroundLoadReportsProgress) {
 // Loads share one worker thread and run one at a time; a second request for a scene in progress
 // joins the first; callbacks come on the main thread at the next frame.
 TEST(SceneRegistry, LoadsQueueOnOneWorkerAndJoinPendingRequests) {
-    auto& reg = eng::SceneRegistry::instance();
+    auto& reg = eng::system<eng::SceneRegistry>();
     std::mutex m;
     std::set<std::thread::id> threads;
     std::atomic<int> running{0}, overlap{0}, prepared{0};

@@ -239,13 +239,13 @@ TEST(StageRulesCaps, GlobalLimitSettingFallsBackWhenUnusable) {
         {R"({"settings": {"varnhold/combat/max_active_enemies": "many"}})", R::FALLBACK_ACTIVE_ENEMY_LIMIT, true},
     };
     for (const Case& c : cases) {
-        eng::settings().clear();
-        ASSERT_TRUE(eng::settings().load_text(c.json));
+        eng::system<eng::ProjectConfig>().clear();
+        ASSERT_TRUE(eng::system<eng::ProjectConfig>().load_text(c.json));
         eng::LogCapture log;
         EXPECT_EQ(R::configured_active_enemy_limit(), c.limit) << c.json;
         EXPECT_EQ(log.count(eng::LogLevel::Error), c.logs_error ? 1u : 0u) << c.json;
     }
-    eng::settings().clear();
+    eng::system<eng::ProjectConfig>().clear();
 }
 
 TEST(StageRulesBosses, BossByStage) {

@@ -1,6 +1,7 @@
 // Every enemy type gets its stand-in model and clips; the bandit holds its sword; clips step
 // every 2nd frame near the hero and every 3rd beyond.
-#include "engine/animation/clip_player.h"
+#include "engine/core/system.h"
+#include "engine//animation/clip_player.h"
 #include "engine/animation/model_registry.h"
 #include "enemy_fixture.h"
 #include "game/assets/standin_assets.h"
@@ -25,7 +26,7 @@ TEST_F(EnemyModelTest, EveryTypeHasItsOwnModelAndClips) {
     varnhold::register_standin_assets();
     for (const varnhold::EnemyTypeEntry& row : varnhold::ENEMY_TYPES) {
         SCOPED_TRACE(std::string(varnhold::enemy_type_name(row.id)));
-        EXPECT_TRUE(eng::ModelRegistry::instance().has(row.model_path));
+        EXPECT_TRUE(eng::system<eng::ModelRegistry>().has(row.model_path));
         VarnholdEnemy* e = typed(row.id);
         ASSERT_NE(e->visual()->find_child("Model"), nullptr);
         ASSERT_NE(e->animation_player(), nullptr);

@@ -18,14 +18,14 @@ protected:
     // No test reaches past 127.0.0.1: the packaged default address is switched off.
     void SetUp() override {
         ServiceTest::SetUp();
-        eng::settings().set_override(RemoteConfig::BASE_URL_SETTING, eng::Value(""));
+        eng::system<eng::ProjectConfig>().set_override(RemoteConfig::BASE_URL_SETTING, eng::Value(""));
     }
     void TearDown() override {
-        eng::settings().set_override(RemoteConfig::BASE_URL_SETTING, eng::Value(""));
+        eng::system<eng::ProjectConfig>().set_override(RemoteConfig::BASE_URL_SETTING, eng::Value(""));
         ServiceTest::TearDown();
     }
     void point_at(const vh_test::LocalHttpServer& server) {
-        eng::settings().set_override(RemoteConfig::BASE_URL_SETTING, eng::Value(server.base_url() + "/quillane"));
+        eng::system<eng::ProjectConfig>().set_override(RemoteConfig::BASE_URL_SETTING, eng::Value(server.base_url() + "/quillane"));
     }
     // Steps frames until the request is done (real time passes for the worker).
     void settle(eng::NodeTree& tree, RemoteConfig* rc, double limit = 8.0) {
@@ -221,7 +221,7 @@ TEST_F(RemoteConfigTest, UnreachableServiceOrLeavingTheTreeIsQuiet) {
         vh_test::LocalHttpServer closed([](const std::string&) { return vh_test::HttpReply{}; });
         port = closed.port();
     }
-    eng::settings().set_override(RemoteConfig::BASE_URL_SETTING, eng::Value("http://127.0.0.1:" + std::to_string(port)));
+    eng::system<eng::ProjectConfig>().set_override(RemoteConfig::BASE_URL_SETTING, eng::Value("http://127.0.0.1:" + std::to_string(port)));
     eng::NodeTree tree;
     auto* rc = tree.root()->make_child<RemoteConfig>();
     settle(tree, rc);

@@ -52,7 +52,7 @@ TEST_F(ServicesStartTest, PackagedManifestNamesEverySound) {
 // No sound device, no network, no user files: all four start, run and leave quietly.
 TEST_F(ServicesStartTest, AllFourStartOnAnEmptyUserFolder) {
     eng::files::set_data_dir(VH_DATA_DIR);
-    eng::settings().set_override(RemoteConfig::BASE_URL_SETTING, eng::Value(""));
+    eng::system<eng::ProjectConfig>().set_override(RemoteConfig::BASE_URL_SETTING, eng::Value(""));
     eng::LogCapture logs;
     {
         eng::AudioMixer mixer;
@@ -78,7 +78,7 @@ TEST_F(ServicesStartTest, AllFourStartOnAnEmptyUserFolder) {
 // Start-up puts the five global nodes under the root once, whatever screen comes next.
 TEST_F(ServicesStartTest, StartUpInstallsTheGlobalNodesOnce) {
     eng::files::set_data_dir(VH_DATA_DIR);
-    eng::settings().set_override(RemoteConfig::BASE_URL_SETTING, eng::Value(""));
+    eng::system<eng::ProjectConfig>().set_override(RemoteConfig::BASE_URL_SETTING, eng::Value(""));
     eng::NodeTree tree;
     varnhold::install_global_services(tree);
     varnhold::install_global_services(tree);
