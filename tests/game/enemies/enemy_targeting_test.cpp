@@ -75,6 +75,22 @@ TEST_F(TargetTest, WallOnTheWayIsBrokenThenTheCoreIsStruck) {
     EXPECT_LT(std::abs(e->global_position().x), 5.0f);
 }
 
+// Standing exactly on its target: no direction to take, and nothing turns into NaN.
+TEST_F(TargetTest, TargetOnTheSameSpotGivesNoNaN) {
+    eng::WorldNode* hero = hero_at({2, 0, 2});
+    VarnholdEnemy* e = walker_at({2, 0, 2}, hero);
+    e->set_global_position({2, 0, 2});
+    for (int i = 0; i < 3; ++i) {
+        e->update_ai_state();
+        ticks(8);
+    }
+    EXPECT_EQ(e->current_target, hero);
+    EXPECT_TRUE(std::isfinite(e->move_direction.x) && std::isfinite(e->move_direction.z));
+    EXPECT_TRUE(std::isfinite(e->rotation().y));
+    EXPECT_TRUE(std::isfinite(e->global_position().x) && std::isfinite(e->global_position().z));
+    EXPECT_EQ(e->travel_direction(hero, glm::vec3(0.0f)), glm::vec3(0.0f));
+}
+
 TEST_F(TargetTest, StaggerCancelsThePendingBlow) {
     core = structure_at({0, 0, 0}, {3, 3, 3}, nullptr, 0.0f, VarnholdStructure::CORE_NODE_NAME);
     VarnholdEnemy* e = walker_at({2.6f, 0, 0}, nullptr);
