@@ -16,8 +16,16 @@ target_compile_definitions(vh_options INTERFACE
 if(VH_DEBUG_FEATURES)
   target_compile_definitions(vh_options INTERFACE VH_DEBUG_FEATURES=1)
 endif()
+# float-cast-overflow: GCC leaves it out of "undefined", and hostile files reach such casts.
 if(VH_SANITIZE)
-  target_compile_options(vh_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_compile_options(vh_options INTERFACE -fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer -fno-sanitize-recover=undefined,float-cast-overflow)
+  target_link_options(vh_options INTERFACE -fsanitize=address,undefined,float-cast-overflow)
+endif()
+if(VH_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "VH_FUZZ needs clang: -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++")
+  endif()
+  target_compile_options(vh_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(vh_options INTERFACE -fsanitize=address,undefined)
 endif()
 

@@ -35,7 +35,7 @@ void BM_MixFullVoicePool(benchmark::State& state) {
         auto p = std::make_unique<eng::AudioPlayer>(mixer);
         p->set_stream(effect);
         p->set_bus(i % 2 ? "Combat" : "UI");
-        p->set_pitch_scale(0.97f + 0.004f * static_cast<float>(i));
+        p->set_playback_rate(0.97f + 0.004f * static_cast<float>(i));
         p->play(0.01 * i);
         players.push_back(std::move(p));
     }

@@ -3,6 +3,7 @@
 #include <tiny_gltf.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -85,6 +86,8 @@ double read_component(const unsigned char* p, int type, bool normalized) {
 constexpr size_t MAX_UNBACKED_ELEMENTS = 1u << 16;
 // Deeper node trees are refused; real models nest a few dozen levels.
 constexpr int MAX_NODE_DEPTH = 512;
+// Joint indices are stored as unsigned bytes or shorts.
+constexpr double MAX_JOINT_INDEX = 65535.0;
 
 // Every element of an accessor as `width` doubles (extra components dropped, missing ones 0).
 // Returns false when the accessor reaches outside its buffer.
@@ -107,13 +110,13 @@ bool read_accessor(const tinygltf::Model& m, int index, int width, std::vector<d
     if (view.buffer < 0 || view.buffer >= static_cast<int>(m.buffers.size())) return false;
     const auto& data = m.buffers[view.buffer].data;
     const size_t stride = view.byteStride ? view.byteStride : elem;
+    // Checked before allocating, so a count the buffer cannot hold costs nothing. Each step
+    // compares against what is left, so no sum of hostile offsets can wrap around.
+    if (view.byteOffset > data.size() || view.byteLength > data.size() - view.byteOffset) return false;
+    if (acc.byteOffset > view.byteLength || stride < elem) return false;
+    const size_t room = view.byteLength - acc.byteOffset;
+    if (acc.count > 0 && (elem > room || acc.count - 1 > (room - elem) / stride)) return false;
     const size_t start = view.byteOffset + acc.byteOffset;
-    // Checked before allocating, so a count the buffer cannot hold costs nothing.
-    if (acc.count > 0) {
-        size_t last = start + stride * (acc.count - 1) + elem;
-        if (view.byteOffset + view.byteLength > data.size() || last > view.byteOffset + view.byteLength || last < start)
-            return false;
-    }
     out.assign(acc.count * width, 0.0);
     for (size_t i = 0; i < acc.count; ++i) {
         const unsigned char* p = data.data() + start + stride * i;
@@ -306,16 +309,26 @@ private:
             for (size_t i = 0; i < vc; ++i)
                 g.colors[i] = glm::vec4(buf[i * 4], buf[i * 4 + 1], buf[i * 4 + 2], rgb ? 1.0 : buf[i * 4 + 3]);
         });
+        // Joint indices must be whole numbers a joint list can hold; any other value (negative,
+        // fractional, huge, from a float or signed accessor) makes the surface unusable.
+        bool joints_ok = true;
         ok = ok && stream("JOINTS_0", 4, [&] {
             g.joints.resize(vc);
-            for (size_t i = 0; i < vc; ++i)
-                g.joints[i] = glm::uvec4(buf[i * 4], buf[i * 4 + 1], buf[i * 4 + 2], buf[i * 4 + 3]);
+            for (size_t i = 0; i < vc * 4; ++i) {
+                const double d = buf[i];
+                if (!(d >= 0.0 && d <= MAX_JOINT_INDEX && d == std::floor(d))) {
+                    joints_ok = false;
+                    return;
+                }
+                g.joints[i / 4][static_cast<int>(i % 4)] = static_cast<uint32_t>(d);
+            }
         });
+        if (!joints_ok) return false;
         ok = ok && stream("WEIGHTS_0", 4, [&] {
             g.weights.resize(vc);
             for (size_t i = 0; i < vc; ++i) {
                 glm::vec4 w(buf[i * 4], buf[i * 4 + 1], buf[i * 4 + 2], buf[i * 4 + 3]);
-                w = glm::max(w, glm::vec4(0.0f));
+                w = glm::clamp(w, glm::vec4(0.0f), glm::vec4(1.0f));
                 float sum = w.x + w.y + w.z + w.w;
                 g.weights[i] = sum > 1e-6f ? w / sum : glm::vec4(1, 0, 0, 0);
             }

@@ -46,7 +46,9 @@ void App::apply_options(const LaunchOptions& o) {
 bool App::load_input_files(std::string* error) {
     if (!options_.input_script.empty()) {
         std::string why;
-        auto text = files::read_text(options_.input_script, &why);
+        // Recordings of long sessions run past the small-file cap that settings get.
+        constexpr size_t INPUT_SCRIPT_MAX_BYTES = size_t{64} << 20;
+        auto text = files::read_text(options_.input_script, &why, INPUT_SCRIPT_MAX_BYTES);
         if (!text) {
             if (error) *error = "cannot read the input script '" + options_.input_script + "' (" + why + ")";
             return false;

@@ -171,7 +171,7 @@ void AudioMixer::mix_locked(float* out, int frames) {
         const AudioStream& s = *v.stream;
         const size_t n = s.frame_count();
         const float gain = db_to_linear(v.volume_db) * chain_gain_locked(v.bus);
-        const double step = static_cast<double>(s.sample_rate) / rate_ * std::max(0.01f, v.pitch);
+        const double step = static_cast<double>(s.sample_rate) / rate_ * std::max(0.01f, v.rate);
         const bool stereo = s.channels == 2;
         for (int f = 0; f < frames; ++f) {
             size_t i = static_cast<size_t>(v.position);
@@ -203,7 +203,8 @@ std::vector<float> AudioMixer::last_output() const {
 }
 
 void AudioMixer::update(double frame_seconds) {
-    std::vector<AudioPlayer*> ended;
+    // Weak handles: a finished handler may free another player that ended in the same frame.
+    std::vector<std::weak_ptr<Voice>> ended;
     {
         std::lock_guard lock(mutex_);
         if (device_ == 0 && std::isfinite(frame_seconds) && frame_seconds > 0.0) {
@@ -217,10 +218,17 @@ void AudioMixer::update(double frame_seconds) {
         for (auto& v : voices_)
             if (v->ended) {
                 v->ended = false;
-                if (v->owner) ended.push_back(v->owner);
+                if (v->owner) ended.push_back(v);
             }
     }
-    for (AudioPlayer* p : ended) p->finished.emit();
+    for (const auto& handle : ended) {
+        AudioPlayer* owner = nullptr;
+        if (auto v = handle.lock()) {
+            std::lock_guard lock(mutex_);
+            owner = v->owner;
+        }
+        if (owner) owner->finished.emit();
+    }
 }
 
 }  // namespace eng

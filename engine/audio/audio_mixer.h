@@ -74,7 +74,7 @@ private:
         bool loop = false;
         std::string bus = kMasterBus;
         float volume_db = 0.0f;
-        float pitch = 1.0f;
+        float rate = 1.0f;       // playback speed factor
         double position = 0.0;  // in source frames
         bool playing = false;
         bool ended = false;     // finished since the last update()

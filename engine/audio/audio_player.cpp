@@ -13,6 +13,7 @@ AudioPlayer::AudioPlayer(AudioMixer& mixer) : mixer_(mixer), voice_(std::make_sh
 
 AudioPlayer::~AudioPlayer() {
     std::lock_guard lock(mixer_.mutex_);
+    voice_->owner = nullptr;
     std::erase(mixer_.voices_, voice_);
 }
 
@@ -49,14 +50,14 @@ float AudioPlayer::volume_db() const {
     return voice_->volume_db;
 }
 
-void AudioPlayer::set_pitch_scale(float pitch) {
+void AudioPlayer::set_playback_rate(float rate) {
     std::lock_guard lock(mixer_.mutex_);
-    voice_->pitch = std::isfinite(pitch) && pitch > 0.0f ? pitch : 1.0f;
+    voice_->rate = std::isfinite(rate) && rate > 0.0f ? rate : 1.0f;
 }
 
-float AudioPlayer::pitch_scale() const {
+float AudioPlayer::playback_rate() const {
     std::lock_guard lock(mixer_.mutex_);
-    return voice_->pitch;
+    return voice_->rate;
 }
 
 void AudioPlayer::play(double from_seconds) {

@@ -1,5 +1,5 @@
 #pragma once
-// One voice of the mixer: plays a stream on a bus at a volume and pitch.
+// One voice of the mixer: plays a stream on a bus at a volume and playback rate.
 #include <memory>
 #include <string>
 
@@ -21,8 +21,9 @@ public:
     std::string bus() const;
     void set_volume_db(float db);
     float volume_db() const;
-    void set_pitch_scale(float pitch);
-    float pitch_scale() const;
+    // Speed factor: 2 plays twice as fast and an octave up; a value not above 0 (or not finite) gives 1.
+    void set_playback_rate(float rate);
+    float playback_rate() const;
 
     // Starts from `from_seconds`; the stream's loop flag is taken now. No stream: nothing.
     void play(double from_seconds = 0.0);

@@ -1,11 +1,13 @@
 #include "engine/audio/audio_stream.h"
 
-#include <SDL.h>
-
+#include <algorithm>
 #include <climits>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
-#include <iterator>
+
+#include "engine/audio/vorbis_headers.h"
 
 #define STB_VORBIS_HEADER_ONLY
 #include <stb/stb_vorbis.h>
@@ -14,57 +16,114 @@ namespace eng {
 namespace {
 
 constexpr size_t kMaxFileBytes = 256u << 20;
+constexpr uint16_t WAV_PCM = 1;
+constexpr uint16_t WAV_FLOAT = 3;
+constexpr uint16_t WAV_EXTENSIBLE = 0xFFFE;
+constexpr uint32_t WAV_MAX_RATE = 384000;
+constexpr int WAV_MAX_CHANNELS = 8;
 
 void set_error(std::string* error, std::string text) {
     if (error) *error = std::move(text);
 }
 
-// Keeps at most two channels: extra channels of a surround file are dropped.
-AudioStreamPtr make_stream(int rate, int channels, const float* src, size_t frames) {
-    auto s = std::make_shared<AudioStream>();
-    s->sample_rate = rate;
-    s->channels = channels >= 2 ? 2 : 1;
-    s->samples.resize(frames * s->channels);
-    for (size_t f = 0; f < frames; ++f)
-        for (int c = 0; c < s->channels; ++c) s->samples[f * s->channels + c] = src[f * channels + c];
-    return s;
+uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint32_t le32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t{p[3]} << 24); }
+
+struct WavFormat {
+    uint16_t channels = 0;
+    uint32_t rate = 0;
+    uint16_t block_align = 0;
+    uint16_t bits = 0;
+    bool is_float = false;
+};
+
+bool read_wav_format(const uint8_t* p, uint32_t len, WavFormat& fmt) {
+    if (len < 16) return false;
+    uint16_t tag = le16(p);
+    fmt.channels = le16(p + 2);
+    fmt.rate = le32(p + 4);
+    fmt.block_align = le16(p + 12);
+    fmt.bits = le16(p + 14);
+    // The extensible form names its real format in the first two bytes of its sub-format id.
+    if (tag == WAV_EXTENSIBLE && len >= 26) tag = le16(p + 24);
+    fmt.is_float = tag == WAV_FLOAT;
+    if (tag != WAV_PCM && tag != WAV_FLOAT) return false;
+    if (fmt.is_float ? fmt.bits != 32 : (fmt.bits != 8 && fmt.bits != 16 && fmt.bits != 24 && fmt.bits != 32)) return false;
+    return fmt.channels >= 1 && fmt.channels <= WAV_MAX_CHANNELS && fmt.rate >= 1 && fmt.rate <= WAV_MAX_RATE &&
+           fmt.block_align == fmt.channels * (fmt.bits / 8);
+}
+
+// Walks the RIFF chunks for "fmt " and "data"; every chunk size is checked against the file.
+bool read_wav_chunks(const uint8_t* data, size_t size, WavFormat& fmt, const uint8_t*& samples, size_t& sample_bytes,
+                     std::string* error) {
+    if (!data || size < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WAVE", 4) != 0) {
+        set_error(error, "not a WAV file");
+        return false;
+    }
+    bool have_format = false;
+    for (size_t at = 12; size - at >= 8;) {
+        const uint8_t* id = data + at;
+        const uint32_t len = le32(data + at + 4);
+        at += 8;
+        if (len > size - at) {
+            set_error(error, "WAV chunk runs past the end of the file");
+            return false;
+        }
+        if (std::memcmp(id, "fmt ", 4) == 0) {
+            if (!read_wav_format(data + at, len, fmt)) {
+                set_error(error, "unsupported WAV format");
+                return false;
+            }
+            have_format = true;
+        } else if (std::memcmp(id, "data", 4) == 0) {
+            if (!have_format) break;
+            samples = data + at;
+            sample_bytes = len;
+            return true;
+        }
+        at += len + (len & 1u);  // chunks are padded to even sizes
+        if (at > size) break;
+    }
+    set_error(error, have_format ? "WAV file has no sound data" : "WAV file has no format chunk");
+    return false;
+}
+
+float wav_sample(const uint8_t* p, int bits, bool is_float) {
+    if (is_float) {
+        float f;
+        std::memcpy(&f, p, 4);
+        return std::isfinite(f) ? std::clamp(f, -1.0f, 1.0f) : 0.0f;
+    }
+    switch (bits) {
+        case 8: return (p[0] - 128) / 128.0f;
+        case 16: return static_cast<int16_t>(le16(p)) / 32768.0f;
+        case 24: return static_cast<int32_t>((uint32_t{p[0]} << 8) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 24)) / 2147483648.0f;
+        default: return static_cast<int32_t>(le32(p)) / 2147483648.0f;
+    }
 }
 
 }  // namespace
 
 AudioStreamPtr decode_wav(const void* data, size_t size, std::string* error) {
-    if (!data || size < 12 || size > static_cast<size_t>(INT_MAX)) {
-        set_error(error, "not a WAV file");
+    WavFormat fmt;
+    const uint8_t* samples = nullptr;
+    size_t sample_bytes = 0;
+    if (!read_wav_chunks(static_cast<const uint8_t*>(data), size, fmt, samples, sample_bytes, error)) return nullptr;
+    const size_t bytes_per_sample = fmt.bits / 8;
+    const size_t frames = sample_bytes / fmt.block_align;
+    if (frames > MAX_DECODED_FRAMES) {
+        set_error(error, "WAV sound too long");
         return nullptr;
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
-    SDL_AudioSpec wav{};
-    Uint8* buffer = nullptr;
-    Uint32 length = 0;
-    if (!rw || !SDL_LoadWAV_RW(rw, 1, &wav, &buffer, &length)) {
-        set_error(error, SDL_GetError());
-        return nullptr;
-    }
-    AudioStreamPtr result;
-    SDL_AudioCVT cvt;
-    if (wav.channels < 1 || wav.freq <= 0 ||
-        SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_F32SYS, wav.channels, wav.freq) < 0) {
-        set_error(error, "unsupported WAV format");
-    } else {
-        std::vector<Uint8> work(static_cast<size_t>(length) * static_cast<size_t>(cvt.len_mult));
-        if (length > 0) std::memcpy(work.data(), buffer, length);
-        cvt.buf = work.data();
-        cvt.len = static_cast<int>(length);
-        if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) {
-            set_error(error, SDL_GetError());
-        } else {
-            size_t bytes = cvt.needed ? static_cast<size_t>(cvt.len_cvt) : length;
-            size_t frames = bytes / (sizeof(float) * wav.channels);
-            result = make_stream(wav.freq, wav.channels, reinterpret_cast<const float*>(work.data()), frames);
-        }
-    }
-    SDL_FreeWAV(buffer);
-    return result;
+    auto s = std::make_shared<AudioStream>();
+    s->sample_rate = static_cast<int>(fmt.rate);
+    s->channels = fmt.channels >= 2 ? 2 : 1;
+    s->samples.resize(frames * s->channels);
+    for (size_t f = 0; f < frames; ++f)
+        for (int c = 0; c < s->channels; ++c)
+            s->samples[f * s->channels + c] =
+                wav_sample(samples + f * fmt.block_align + c * bytes_per_sample, fmt.bits, fmt.is_float);
+    return s;
 }
 
 AudioStreamPtr decode_ogg(const void* data, size_t size, std::string* error) {
@@ -72,19 +131,44 @@ AudioStreamPtr decode_ogg(const void* data, size_t size, std::string* error) {
         set_error(error, "not an Ogg Vorbis file");
         return nullptr;
     }
-    int channels = 0, rate = 0;
-    short* pcm = nullptr;
-    int frames = stb_vorbis_decode_memory(static_cast<const unsigned char*>(data), static_cast<int>(size),
-                                          &channels, &rate, &pcm);
-    if (frames < 0 || channels < 1 || rate <= 0) {
-        if (pcm) free(pcm);
-        set_error(error, "not an Ogg Vorbis file");
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    // The decoder trusts its headers; ours are read first so it only sees bounded ones.
+    VorbisHeaderInfo headers = check_vorbis_headers(bytes, size);
+    if (!headers.ok) {
+        set_error(error, headers.error);
         return nullptr;
     }
-    std::vector<float> f(static_cast<size_t>(frames) * channels);
-    for (size_t i = 0; i < f.size(); ++i) f[i] = pcm[i] / 32768.0f;
-    free(pcm);
-    return make_stream(rate, channels, f.data(), static_cast<size_t>(frames));
+    std::unique_ptr<char[]> arena(new char[VORBIS_ARENA_BYTES]);
+    stb_vorbis_alloc alloc{arena.get(), static_cast<int>(VORBIS_ARENA_BYTES)};
+    int failure = 0;
+    stb_vorbis* v = stb_vorbis_open_memory(bytes, static_cast<int>(size), &failure, &alloc);
+    if (!v) {
+        set_error(error, "Ogg Vorbis cannot be decoded");
+        return nullptr;
+    }
+    stb_vorbis_info info = stb_vorbis_get_info(v);
+    auto s = std::make_shared<AudioStream>();
+    s->sample_rate = static_cast<int>(info.sample_rate);
+    s->channels = info.channels >= 2 ? 2 : 1;
+    bool too_long = false;
+    for (;;) {
+        int channels = 0;
+        float** pcm = nullptr;
+        int n = stb_vorbis_get_frame_float(v, &channels, &pcm);
+        if (n <= 0 || channels < 1) break;
+        if (s->frame_count() + static_cast<size_t>(n) > MAX_DECODED_FRAMES) {
+            too_long = true;
+            break;
+        }
+        for (int f = 0; f < n; ++f)
+            for (int c = 0; c < s->channels; ++c) s->samples.push_back(pcm[std::min(c, channels - 1)][f]);
+    }
+    stb_vorbis_close(v);  // its memory is all in the arena
+    if (too_long || s->sample_rate <= 0) {
+        set_error(error, too_long ? "Ogg Vorbis sound too long" : "not an Ogg Vorbis file");
+        return nullptr;
+    }
+    return s;
 }
 
 AudioStreamPtr decode_audio(const void* data, size_t size, std::string* error) {

@@ -22,7 +22,14 @@ struct AudioStream {
 
 using AudioStreamPtr = std::shared_ptr<AudioStream>;
 
+// Longest sound a decode keeps: ten minutes at 48 kHz (longer ones are refused, not cut).
+constexpr size_t MAX_DECODED_FRAMES = size_t{48000} * 60 * 10;
+// Everything the Vorbis decoder allocates comes from one arena of this size.
+constexpr size_t VORBIS_ARENA_BYTES = size_t{16} << 20;
+
 // Each returns nullptr (with a reason in `error` when given) on anything that is not playable audio.
+// WAV: PCM of 8, 16, 24 or 32 bits, or 32-bit float; the data chunk must lie inside the file.
+// Ogg: Vorbis whose headers pass check_vorbis_headers().
 AudioStreamPtr decode_wav(const void* data, size_t size, std::string* error = nullptr);
 AudioStreamPtr decode_ogg(const void* data, size_t size, std::string* error = nullptr);
 // Picks the decoder from the first bytes ("RIFF" or "OggS").

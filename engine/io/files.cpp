@@ -75,7 +75,7 @@ bool exists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0;
 }
 
-std::optional<std::string> read_text(const std::string& path, std::string* error) {
+std::optional<std::string> read_text(const std::string& path, std::string* error, size_t max_bytes) {
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) {
         set_error(error, errno_text());
@@ -84,11 +84,20 @@ std::optional<std::string> read_text(const std::string& path, std::string* error
     std::string out;
     char buf[16384];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+    bool too_large = false;
+    // Reads one chunk past the cap at most, so an endless or huge file costs nothing more.
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
+        if (out.size() + n > max_bytes) {
+            too_large = true;
+            break;
+        }
+        out.append(buf, n);
+    }
     bool failed = std::ferror(f);
     std::fclose(f);
-    if (failed) {
-        set_error(error, "read error");
+    if (failed || too_large) {
+        set_error(error, too_large ? "file too large" : "read error");
+        if (too_large) log_warning("files: " + path + " is over " + std::to_string(max_bytes) + " bytes, not read");
         return std::nullopt;
     }
     return out;
@@ -183,7 +192,30 @@ bool atomic_write_text(const std::string& path, const std::string& text, std::st
     return step == ReplaceStep::Done;
 }
 
+namespace {
+// Nesting depth of a JSON text's arrays and objects, brackets inside strings not counted.
+bool nesting_within(const std::string& text, int max_depth) {
+    int depth = 0;
+    bool in_string = false, escaped = false;
+    for (char c : text) {
+        if (in_string) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') in_string = false;
+        } else if (c == '"') {
+            in_string = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > max_depth) return false;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return true;
+}
+}  // namespace
+
 std::optional<nlohmann::json> parse_json(const std::string& text) {
+    if (!nesting_within(text, MAX_JSON_DEPTH)) return std::nullopt;
     auto j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded()) return std::nullopt;
     return j;

@@ -22,9 +22,16 @@ std::string data_dir();
 void set_data_dir(const std::string& dir);
 std::string data_path(const std::string& relative);
 
+// Settings, caches and manifests are small: a larger file is taken as unreadable (and left alone).
+constexpr size_t MAX_TEXT_FILE_BYTES = size_t{1} << 20;
+// Arrays and objects nested deeper than this make a JSON text malformed.
+constexpr int MAX_JSON_DEPTH = 64;
+
 bool exists(const std::string& path);
-// Whole file as text; nullopt when it cannot be read (error text in `error`, if given).
-std::optional<std::string> read_text(const std::string& path, std::string* error = nullptr);
+// Whole file as text; nullopt when it cannot be read or is over `max_bytes` (error text in
+// `error`, if given).
+std::optional<std::string> read_text(const std::string& path, std::string* error = nullptr,
+                                     size_t max_bytes = MAX_TEXT_FILE_BYTES);
 bool write_text(const std::string& path, const std::string& text, std::string* error = nullptr);
 // Renames over an existing target.
 bool rename_replace(const std::string& from, const std::string& to, std::string* error = nullptr);
@@ -45,8 +52,10 @@ ReplaceStep atomic_replace(const std::string& path, const std::string& text, con
                            const std::function<bool(const std::string& read_back)>& verify,
                            std::string* error = nullptr);
 
-// JSON object or array from a file; nullopt (and no exception) on a missing or malformed file.
+// JSON object or array from a file; nullopt (and no exception) on a missing, oversized or
+// malformed file.
 std::optional<nlohmann::json> read_json(const std::string& path, std::string* error = nullptr);
+// nullopt on malformed text, including nesting deeper than MAX_JSON_DEPTH.
 std::optional<nlohmann::json> parse_json(const std::string& text);
 // Compact UTF-8 text; invalid UTF-8 in strings is replaced rather than thrown on.
 std::string to_json_text(const nlohmann::json& j);

@@ -7,6 +7,7 @@
 #include <stb/stb_image_write.h>
 
 #include "engine/core/log.h"
+#include "engine/text/image_guard.h"
 
 namespace eng {
 namespace {
@@ -70,26 +71,22 @@ bool Image::save_png(const std::string& path) const {
 }
 
 std::optional<Image> Image::load(const std::string& path) {
-    int w = 0, h = 0, n = 0;
-    // Sizes come from the header; refuse before decoding rather than after.
-    if (stbi_info(path.c_str(), &w, &h, &n) && (w > MAX_SIDE || h > MAX_SIDE)) {
-        log_warning("render: image " + path + " has an unusable size");
+    auto bytes = read_image_file(path);
+    if (!bytes) {
+        log_warning("render: could not load image " + path);
         return std::nullopt;
     }
-    std::uint8_t* pixels = stbi_load(path.c_str(), &w, &h, &n, 4);
-    if (!pixels) {
-        log_warning("render: could not load image " + path + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "unknown"));
-        return std::nullopt;
-    }
-    std::optional<Image> out;
-    if (w > 0 && h > 0 && w <= MAX_SIDE && h <= MAX_SIDE) out = from_rgba(w, h, pixels);
-    else log_warning("render: image " + path + " has an unusable size");
-    stbi_image_free(pixels);
-    return out;
+    auto image = decode(bytes->data(), bytes->size());
+    if (!image) log_warning("render: image " + path + " cannot be used");
+    return image;
 }
 
 std::optional<Image> Image::decode(const std::uint8_t* bytes, std::size_t size) {
     if (!bytes || size == 0 || size > static_cast<std::size_t>(INT32_MAX)) return std::nullopt;
+    if (!image_bytes_safe(bytes, size)) {
+        log_warning("render: image bytes refused: a form the decoder cannot read safely");
+        return std::nullopt;
+    }
     int w = 0, h = 0, n = 0;
     if (stbi_info_from_memory(bytes, static_cast<int>(size), &w, &h, &n) && (w > MAX_SIDE || h > MAX_SIDE)) {
         log_warning("render: image bytes have an unusable size");

@@ -1,9 +1,11 @@
 #include "engine/text/bitmap.h"
 
 #include "engine/core/log.h"
+#include "engine/text/image_guard.h"
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cstring>
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -26,7 +28,10 @@ Bitmap::Bitmap(int width, int height, int channels)
 
 std::shared_ptr<Bitmap> Bitmap::load_image(const std::string& path) {
     int w = 0, h = 0, n = 0;
-    unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+    auto bytes = read_image_file(path);
+    unsigned char* data = bytes && image_bytes_safe(bytes->data(), bytes->size()) && bytes->size() <= INT_MAX
+                              ? stbi_load_from_memory(bytes->data(), static_cast<int>(bytes->size()), &w, &h, &n, 4)
+                              : nullptr;
     if (!data || w <= 0 || h <= 0 || w > 16384 || h > 16384) {
         if (data) stbi_image_free(data);
         log_warning("text: image cannot be read: " + path);

@@ -109,22 +109,29 @@ std::string resolve_font_file(const std::string& path) {
 
 namespace {
 
-std::shared_ptr<FontData> read_font(const std::string& file) {
-    if (file.empty()) return nullptr;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return nullptr;
+// The bytes when FreeType can open them as a font, else nullptr.
+std::shared_ptr<FontData> font_data(std::vector<unsigned char> bytes, const std::string& name) {
     auto data = std::make_shared<FontData>();
-    data->path = file;
-    data->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    data->path = name;
+    data->bytes = std::move(bytes);
     FT_Face probe = nullptr;
-    if (!library() || data->bytes.empty() ||
+    if (!library() || data->bytes.empty() || data->bytes.size() > MAX_FONT_BYTES ||
         FT_New_Memory_Face(library(), data->bytes.data(), FT_Long(data->bytes.size()), 0, &probe) != 0) {
-        log_warning("text: font file cannot be read: " + file);
+        log_warning("text: font file cannot be read: " + name);
         return nullptr;
     }
     data->variable = FT_HAS_MULTIPLE_MASTERS(probe);
     FT_Done_Face(probe);
     return data;
+}
+
+std::shared_ptr<FontData> read_font(const std::string& file) {
+    if (file.empty()) return nullptr;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return nullptr;
+    std::vector<unsigned char> bytes;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return font_data(std::move(bytes), file);
 }
 
 std::shared_ptr<FontData> cached_font(const std::string& file) {
@@ -155,6 +162,14 @@ std::shared_ptr<Font> Font::load(const std::string& path) {
     auto font = std::shared_ptr<Font>(new Font());
     font->data_ = data;
     loaded[path] = font;
+    return font;
+}
+
+std::shared_ptr<Font> Font::from_bytes(std::vector<unsigned char> bytes, const std::string& name) {
+    auto data = font_data(std::move(bytes), name);
+    if (!data) return nullptr;
+    auto font = std::shared_ptr<Font>(new Font());
+    font->data_ = std::move(data);
     return font;
 }
 

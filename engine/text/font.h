@@ -34,6 +34,9 @@ struct ShapedGlyph {
 
 struct FontData;
 
+// Larger font files are refused (the game's CJK fonts are under 30 MB).
+constexpr size_t MAX_FONT_BYTES = size_t{64} << 20;
+
 // One font at one pixel size.
 class FontFace {
 public:
@@ -78,6 +81,9 @@ public:
     // The font at `path` (as given, then under the data folder); when it is
     // missing or unreadable, the system CJK font. Never null.
     static std::shared_ptr<Font> load(const std::string& path);
+    // A font from bytes already in memory, not shared with other loads; nullptr when they are
+    // not a font FreeType opens or are over MAX_FONT_BYTES.
+    static std::shared_ptr<Font> from_bytes(std::vector<unsigned char> bytes, const std::string& name);
     // The system CJK font (also the game's fallback font).
     static std::shared_ptr<Font> system_font();
 

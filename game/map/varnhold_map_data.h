@@ -61,7 +61,7 @@ public:
     float max_walk_slope_deg = 45.0f;
     bool terrain_scenery = false;
     float terrain_spacing = 0.0f;
-    std::shared_ptr<varnhold::VarnholdTerrainGenerator> terrain;  // none on the flat map
+    std::shared_ptr<VarnholdTerrainGenerator> terrain;  // none on the flat map
 
 private:
     // Theme, flags and route data of a terrain map, spawn offsets from its roads.

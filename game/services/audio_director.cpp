@@ -286,7 +286,7 @@ bool AudioDirector::play_sfx(std::string_view id, eng::ObjectId emitter) {
     v.player->set_bus(bus);
     v.player->set_volume_db(level_to_db(sound_volume_));
     bool steady = priority == 0 || id == "wave_start" || id == "core_upgrade";
-    v.player->set_pitch_scale(steady ? 1.0f : static_cast<float>(rng_.randf_range(0.97, 1.03)));
+    v.player->set_playback_rate(steady ? 1.0f : static_cast<float>(rng_.randf_range(0.97, 1.03)));
     v.id = std::string(id);
     v.priority = priority;
     v.start_ms = now;
@@ -458,7 +458,7 @@ void AudioDirector::on_frame(double dt) {
 AudioDirector::VoiceInfo AudioDirector::voice_info(int index) const {
     if (index < 0 || index >= SFX_PLAYER_COUNT) return {};
     const Voice& v = voices_[index];
-    return {v.id, v.priority, v.start_ms, v.bus, v.player->is_playing(), v.player->volume_db(), v.player->pitch_scale(), v.file};
+    return {v.id, v.priority, v.start_ms, v.bus, v.player->is_playing(), v.player->volume_db(), v.player->playback_rate(), v.file};
 }
 
 float AudioDirector::music_player_db(int index) const {

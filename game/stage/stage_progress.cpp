@@ -36,7 +36,9 @@ FileState inspect(const std::string& path) {
         out.kind = FileState::Kind::NotAFile;
         return out;
     }
-    auto text = eng::files::read_text(path);
+    // A save may outgrow the small-file cap that settings get; it is never set aside for that.
+    constexpr size_t MAX_PROGRESS_FILE_BYTES = size_t{16} << 20;
+    auto text = eng::files::read_text(path, nullptr, MAX_PROGRESS_FILE_BYTES);
     out.kind = FileState::Kind::Unusable;
     if (!text) return out;
     auto root = parse_progress_json(*text);

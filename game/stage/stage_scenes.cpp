@@ -5,8 +5,9 @@
 #include "engine/scene/scene_registry.h"
 #include "game/assets/stage_standins.h"
 #include "game/campaign/core_tiers.h"
-#include "game/hero/player.h"
+#include "game/hero/hero_scene.h"
 #include "game/stage/varnhold_stage.h"
+#include "game/structures/structure_scenes.h"
 #include "game/structures/varnhold_structure.h"
 
 namespace varnhold {
@@ -14,7 +15,6 @@ namespace varnhold {
 namespace {
 
 constexpr glm::vec3 CORE_COLLISION_SIZE{6.0f, 5.0f, 5.3f};  // the footprint, 5 m high
-constexpr float HERO_HEIGHT = 1.8f;
 
 std::unique_ptr<eng::Node> make_core() {
     auto core = std::make_unique<VarnholdStructure>(VarnholdStructure::CORE_NODE_NAME);
@@ -33,26 +33,14 @@ std::unique_ptr<eng::Node> make_core() {
     return core;
 }
 
-std::unique_ptr<eng::Node> make_player() {
-    auto hero = std::make_unique<Player>();
-    auto* visual = hero->make_child<eng::WorldNode>("Visual");
-    if (auto model = eng::ModelLoader::instance(HERO_MODEL)) {
-        model->set_name("Model");
-        visual->add_child(std::move(model));
-    }
-    auto* collision = hero->make_child<eng::CollisionShapeNode>(
-        std::make_shared<eng::CapsuleShape>(Player::TARGET_RADIUS, HERO_HEIGHT), "Collision");
-    collision->set_position({0.0f, HERO_HEIGHT / 2, 0.0f});
-    return hero;
-}
-
 }  // namespace
 
 void register_stage_scenes() {
     register_stage_standins();
+    register_structure_scenes();
     auto& scenes = eng::system<eng::SceneRegistry>();
     if (!scenes.has(VarnholdStage::CORE_SCENE)) scenes.register_scene(VarnholdStage::CORE_SCENE, make_core);
-    if (!scenes.has(VarnholdStage::PLAYER_SCENE)) scenes.register_scene(VarnholdStage::PLAYER_SCENE, make_player);
+    if (!scenes.has(VarnholdStage::PLAYER_SCENE)) scenes.register_scene(VarnholdStage::PLAYER_SCENE, make_hero_scene);
     if (!scenes.has(VarnholdStage::SCENE_PATH))
         scenes.register_scene(VarnholdStage::SCENE_PATH, [] { return std::make_unique<VarnholdStage>(); });
 }

@@ -2,6 +2,10 @@
 
 #include "engine/core/translate.h"
 #include "engine/render/camera_node.h"
+#include "game/hero/camera_controls.h"
+#include "game/hero/player.h"
+#include "game/hero/varnhold_follow_camera.h"
+#include "game/hero/varnhold_virtual_joystick.h"
 #include "engine/render/image.h"
 #include "engine/render/texture.h"
 #include "engine/scene/tree.h"
@@ -97,11 +101,12 @@ void StageInterface::build(eng::WorldNode& stage) {
         eng::Texture::register_stand_in(std::string(HERO_WEAPON_ICONS[i]), [colour] { return icon_picture(colour); });
     }
     varnhold_theme = make_stage_theme();
-    build_header(*build_screen(stage, INTERFACE_LAYER, "InterfaceLayer"));
+    eng::Widget* interface_screen = build_screen(stage, INTERFACE_LAYER, "InterfaceLayer");
+    build_header(*interface_screen);
     build_combat_controls(*build_screen(stage, COMBAT_LAYER, "CombatLayer"));
     build_placement_bar(*build_screen(stage, PLACEMENT_LAYER, "PlacementLayer"));
     build_chapter_panel(*build_screen(stage, MODAL_LAYER, "ModalUI"));
-    build_camera(stage);
+    build_camera(stage, *interface_screen);
 }
 
 void StageInterface::build_header(eng::Widget& screen) {
@@ -123,6 +128,8 @@ void StageInterface::build_combat_controls(eng::Widget& screen) {
     combat_ui_controls = screen.make_child<eng::Widget>("CombatControls");
     combat_ui_controls->place(eng::Anchors::fill(), {0, 0}, {0, 0});
     combat_ui_controls->set_pointer_mode(eng::PointerMode::Pass);
+    virtual_joystick = combat_ui_controls->make_child<VarnholdVirtualJoystick>();
+    virtual_joystick->place(eng::Anchors::fill(), {0, 0}, {0, 0});
     auto* slots = combat_ui_controls->make_child<eng::RowBox>("WeaponSlots");
     slots->place(eng::Anchors::at(1, 1), {-420, -96}, {400, 80});
     for (size_t i = 0; i < weapon_buttons.size(); ++i) {
@@ -165,13 +172,19 @@ void StageInterface::build_chapter_panel(eng::Widget& screen) {
     chapter_panel->set_visible(false);
 }
 
-void StageInterface::build_camera(eng::WorldNode& stage) {
-    camera_rig = stage.make_child<eng::WorldNode>("CameraRig");
+void StageInterface::build_camera(eng::WorldNode& stage, eng::Widget& screen) {
+    auto rig = std::make_unique<VarnholdFollowCamera>();
+    rig->target_path = std::string("../") + Player::NODE_NAME;
+    camera_rig = static_cast<VarnholdFollowCamera*>(stage.add_child(std::move(rig)));
     stage_camera = camera_rig->make_child<eng::CameraNode>("Camera");
     stage_camera->set_position({0, CAMERA_HEIGHT, CAMERA_DISTANCE});
-    stage_camera->look_at({0, 0, 0});
-    stage_camera->set_fov(50.0f);
+    stage_camera->set_rotation({CAMERA_PITCH_DEG * 0.0174532925f, 0.0f, 0.0f});
+    stage_camera->set_fov(CAMERA_FOV);
     stage_camera->make_current();
+    camera_rig->setup_camera(stage_camera);
+    auto controls = std::make_unique<CameraControls>();
+    controls->rig = camera_rig;
+    camera_controls = static_cast<CameraControls*>(screen.add_child(std::move(controls)));
 }
 
 void StageInterface::apply_weapon_slot_style(eng::Button& button, bool selected) const {

@@ -29,6 +29,10 @@ private:
     std::string shown_;
 };
 
+class CameraControls;
+class VarnholdFollowCamera;
+class VarnholdVirtualJoystick;
+
 class StageInterface {
 public:
     static constexpr const char* PLACEMENT_UI_GROUP = "placement_ui";
@@ -37,7 +41,8 @@ public:
     static constexpr std::array<std::string_view, 3> HERO_WEAPON_ICONS = {"assets/ui/combat/weapon_short_bow.png",
                                                                           "assets/ui/combat/weapon_long_bow.png",
                                                                           "assets/ui/combat/weapon_saber.png"};
-    static constexpr float CAMERA_HEIGHT = 15.0f, CAMERA_DISTANCE = 17.0f;  // metres above and behind the rig
+    // The stage camera starts at preset 1 of the rig: 16 m up, 14 m back, pitched down 49°.
+    static constexpr float CAMERA_HEIGHT = 16.0f, CAMERA_DISTANCE = 14.0f, CAMERA_PITCH_DEG = -49.0f, CAMERA_FOV = 48.0f;
 
     // Builds every control under the stage, once.
     void build(eng::WorldNode& stage);
@@ -68,7 +73,9 @@ public:
     eng::TextLabel* chapter_body_label = nullptr;
     eng::PanelBox* boss_bar = nullptr;
     eng::ScreenLayer* modal_canvas = nullptr;
-    eng::WorldNode* camera_rig = nullptr;
+    VarnholdFollowCamera* camera_rig = nullptr;
+    CameraControls* camera_controls = nullptr;
+    VarnholdVirtualJoystick* virtual_joystick = nullptr;
     eng::CameraNode* stage_camera = nullptr;
     std::shared_ptr<eng::Theme> varnhold_theme;
 
@@ -78,7 +85,7 @@ private:
     void build_combat_controls(eng::Widget& screen);
     void build_placement_bar(eng::Widget& screen);
     void build_chapter_panel(eng::Widget& screen);
-    void build_camera(eng::WorldNode& stage);
+    void build_camera(eng::WorldNode& stage, eng::Widget& screen);
 };
 
 }  // namespace varnhold

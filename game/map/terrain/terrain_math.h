@@ -70,18 +70,29 @@ inline double exp(double x) {
     return EXP_TABLE[static_cast<size_t>(j)] * exp_small(r) * scale;
 }
 
-// e^x for x in [-700, 0], without the range checks (the road blend's weights).
+// 2^(j/32) * 2^k for every step count n = 32k + j from 0 down to -BLEND_EXP_STEPS, the scale
+// folded into the table: a product with a power of two is exact here, so the value is the one
+// exp() gets by scaling last.
+inline constexpr int BLEND_EXP_STEPS = 1856;  // past 40 / EXP_STEP
+constexpr std::array<double, BLEND_EXP_STEPS + 1> make_blend_exp_table() {
+    std::array<double, BLEND_EXP_STEPS + 1> t{};
+    for (int m = 0; m <= BLEND_EXP_STEPS; ++m) {
+        const int ni = -m, j = ni & (EXP_TABLE_SIZE - 1), k = (ni - j) / EXP_TABLE_SIZE;
+        double scale = 1.0;
+        for (int i = 0; i < -k; ++i) scale *= 0.5;
+        t[static_cast<size_t>(m)] = EXP_TABLE[static_cast<size_t>(j)] * scale;
+    }
+    return t;
+}
+inline constexpr std::array<double, BLEND_EXP_STEPS + 1> BLEND_EXP_TABLE = make_blend_exp_table();
+
+// e^x for x in [-40, 0], without the range checks (the road blend's weights); the same bits as exp().
 inline double exp_of_nonpositive(double x) {
     const double y = x * (1.0 / EXP_STEP) - 0.5;
-    int64_t ni = static_cast<int64_t>(y);  // truncation toward zero: floor(y) + 1 for negative y
+    const int32_t ni = static_cast<int32_t>(y);  // truncation toward zero: floor(y) + 1 for negative y
     const double n = static_cast<double>(ni);
     const double r = (x - n * EXP_STEP_HI) - n * EXP_STEP_LO;
-    const int64_t j = ni & (EXP_TABLE_SIZE - 1);
-    const int64_t k = (ni - j) / EXP_TABLE_SIZE;
-    const uint64_t bits = static_cast<uint64_t>(k + 1023) << 52;
-    double scale;
-    std::memcpy(&scale, &bits, sizeof scale);
-    return EXP_TABLE[static_cast<size_t>(j)] * exp_small(r) * scale;
+    return BLEND_EXP_TABLE[static_cast<size_t>(-ni)] * exp_small(r);
 }
 
 // Unit vector of a bearing in degrees: (cos b, sin b) on the ground (x, z).

@@ -62,7 +62,8 @@ SurfaceSample VarnholdTerrainGenerator::surface(double x, double z) const {
     return surface_with_noise(x, z, noise01(x, z));
 }
 
-SurfaceSample VarnholdTerrainGenerator::surface_with_noise(double x, double z, double n) const {
+SurfaceSample VarnholdTerrainGenerator::surface_with_noise(double x, double z, double n, const RoadHit* road_hits,
+                                                           size_t stride) const {
     const D2 p(x, z);
     const double d_base = base_distance(p), r = base_radius, b = wall_band;
     const double rift = rift_inside(p);
@@ -74,7 +75,7 @@ SurfaceSample VarnholdTerrainGenerator::surface_with_noise(double x, double z, d
     // Roads carry no weight inside the base, while their masks still count.
     const double road_priority = 2.0 * smoothstep(flat_radius - 0.5, flat_radius + 0.5, d_base);
     for (size_t i = 0; i < roads.size(); ++i) {
-        RoadHit hit = road_hit(i, p);
+        const RoadHit hit = road_hits ? road_hits[i * stride] : road_hit(i, p);
         blend.add(fade(hit.half_width, hit.half_width + b, hit.distance), hit.level, road_priority,
                   std::max(0.0, hit.distance - hit.half_width), true, b);
     }

@@ -24,18 +24,48 @@ constexpr double INF = std::numeric_limits<double>::infinity();
 // below what a double sum can hold next to the nearest segment's weight of 1; the cap keeps the
 // weights' exponent in the fast range.
 constexpr double BLEND_CUTOFF = 60.0;
+
+// Two doubles for the vector unit; each lane rounds as the scalar operation does. May alias, as
+// the batch keeps its lanes in the double scratch.
+typedef double V2 __attribute__((vector_size(16), may_alias));
+typedef int64_t V2i __attribute__((vector_size(16)));
+inline V2 splat(double v) { return V2{v, v}; }
+inline V2 sqrt2(V2 a) { return V2{std::sqrt(a[0]), std::sqrt(a[1])}; }
+
+// terrain_math::exp_of_nonpositive on two lanes, step for step.
+inline V2 exp_of_nonpositive2(V2 x) {
+    using namespace terrain_math;
+    const V2 y = x * (1.0 / EXP_STEP) - 0.5;
+    const V2i ni = __builtin_convertvector(y, V2i);  // truncation toward zero
+    const V2 n = __builtin_convertvector(ni, V2);
+    const V2 r = (x - n * EXP_STEP_HI) - n * EXP_STEP_LO;
+    const V2 e = 1.0 + r * (1.0 + r * (1.0 / 2 + r * (1.0 / 6 + r * (1.0 / 24 + r * (1.0 / 120 + r * (1.0 / 720))))));
+    const V2 scale{BLEND_EXP_TABLE[static_cast<size_t>(-ni[0])], BLEND_EXP_TABLE[static_cast<size_t>(-ni[1])]};
+    return scale * e;
+}
 }  // namespace
 
 std::string_view bridge_kind_name(BridgeKind kind) {
     return kind == BridgeKind::StoneArch ? "stone_arch" : "stone_bridge";
 }
 
+int VarnholdTerrainGenerator::cell_column(double v) {
+    return std::abs(v) < 1e9 ? static_cast<int>(std::floor(v / ROAD_CELL)) : OFF_CELLS;
+}
+
+int VarnholdTerrainGenerator::RoadIndex::cell_of(int column, int row) const {
+    if (column == OFF_CELLS || row == OFF_CELLS) return -1;
+    const int cx = column - cell_x0, cz = row - cell_z0;
+    if (cx < 0 || cz < 0 || cx >= columns || cz >= rows) return -1;
+    return cz * columns + cx;
+}
+
+int VarnholdTerrainGenerator::RoadIndex::cell_at(D2 p) const { return cell_of(cell_column(p.x), cell_column(p.y)); }
+
 const std::vector<int>* VarnholdTerrainGenerator::RoadIndex::at(D2 p) const {
-    if (!(std::abs(p.x) < 1e9 && std::abs(p.y) < 1e9)) return nullptr;
-    int cx = static_cast<int>(std::floor(p.x / ROAD_CELL)) - cell_x0;
-    int cz = static_cast<int>(std::floor(p.y / ROAD_CELL)) - cell_z0;
-    if (cx < 0 || cz < 0 || cx >= columns || cz >= rows) return nullptr;
-    const std::vector<int>& cell = cells[static_cast<size_t>(cz * columns + cx)];
+    const int i = cell_at(p);
+    if (i < 0) return nullptr;
+    const std::vector<int>& cell = cells[static_cast<size_t>(i)];
     return cell.empty() ? nullptr : &cell;
 }
 
@@ -95,7 +125,7 @@ void VarnholdTerrainGenerator::setup() {
                         static_cast<int>(i));
         for (const std::vector<int>& cell : index.cells) most_listed = std::max(most_listed, cell.size());
     }
-    scratch_.assign(3 * most_listed, 0.0);
+    scratch_.assign(3 * ROAD_BATCH * most_listed, 0.0);
 }
 
 RoadHit VarnholdTerrainGenerator::closest_on_road(int road_number, glm::vec2 p) const {
@@ -143,6 +173,98 @@ RoadHit VarnholdTerrainGenerator::road_hit(size_t r, D2 q) const {
     hit.half_width = width_sum / weight_sum;
     hit.level = level_sum / weight_sum;
     return hit;
+}
+
+void VarnholdTerrainGenerator::road_hits_batch(size_t r, const double* xs, int count, double z, RoadHit* out) const {
+    const std::vector<int>* listed =
+        r < segments_.size() && !roads[r].empty() ? road_index_[r].at(D2(xs[0], z)) : nullptr;
+    if (!listed) {
+        // Nothing listed for the cell: every point gets the same far-away hit.
+        const RoadHit none = road_hit(r, D2(xs[0], z));
+        for (int i = 0; i < count; ++i) out[i] = none;
+        return;
+    }
+    // The same operations as road_hit, point by point, two points to a vector, so every lane gets
+    // road_hit's bits; the lanes past count repeat the last point and are dropped.
+    constexpr int B = ROAD_BATCH, V = B / 2;
+    V2 x[V], best[V], along[V], weight_sum[V], width_sum[V], level_sum[V];
+    for (int v = 0; v < V; ++v) {
+        x[v] = V2{xs[std::min(2 * v, count - 1)], xs[std::min(2 * v + 1, count - 1)]};
+        best[v] = splat(INF);
+        along[v] = weight_sum[v] = width_sum[v] = level_sum[v] = splat(0.0);
+    }
+    const size_t n = listed->size();
+    V2* distance = reinterpret_cast<V2*>(scratch_.data());
+    V2* width = distance + n * V;
+    V2* level = width + n * V;
+    const RoadSegment* segments = segments_[r].data();
+    for (size_t k = 0; k < n; ++k) {
+        const RoadSegment& s = segments[(*listed)[k]];
+        const double pz = z - s.az, pz_dz = pz * s.dz;
+        V2* dk = distance + k * V;
+        V2* wk = width + k * V;
+        V2* lk = level + k * V;
+        for (int v = 0; v < V; ++v) {
+            const V2 px = x[v] - s.ax;
+            const V2 u = (px * s.dx + pz_dz) * s.inv_len2;
+            const V2 t = u < 0.0 ? splat(0.0) : (1.0 < u ? splat(1.0) : u);  // std::clamp(u, 0, 1)
+            const V2 ex = px - s.dx * t, ez = pz - s.dz * t;
+            const V2 d = sqrt2(ex * ex + ez * ez);
+            dk[v] = d;
+            wk[v] = s.w0 + s.dw * t;
+            lk[v] = s.l0 + s.dl * t;
+            const auto nearer = d < best[v];
+            along[v] = nearer ? s.start + t * s.length : along[v];
+            best[v] = nearer ? d : best[v];
+        }
+    }
+    for (size_t k = 0; k < n; ++k) {
+        const V2* dk = distance + k * V;
+        const V2* wk = width + k * V;
+        const V2* lk = level + k * V;
+        for (int v = 0; v < V; ++v) {
+            const V2 gap = dk[v] - best[v];
+            const V2 excess = BLEND_CUTOFF < gap ? splat(BLEND_CUTOFF) : gap;  // std::min(gap, cutoff)
+            const V2 w = exp_of_nonpositive2(excess * (-1.0 / ROAD_SEGMENT_BLEND));
+            weight_sum[v] += w;
+            width_sum[v] += w * wk[v];
+            level_sum[v] += w * lk[v];
+        }
+    }
+    for (int i = 0; i < count; ++i) {
+        const int v = i / 2, l = i % 2;
+        out[i] = {best[v][l], along[v][l], width_sum[v][l] / weight_sum[v][l], level_sum[v][l] / weight_sum[v][l]};
+    }
+}
+
+void VarnholdTerrainGenerator::road_hits_row(double x0, int columns, double z, std::vector<RoadHit>& out) const {
+    out.resize(roads.size() * static_cast<size_t>(columns));
+    // Road cells of the row's points, as RoadIndex::cell_at finds them, before each road's offset.
+    std::vector<int>& cell_columns = row_cells_;
+    cell_columns.resize(static_cast<size_t>(columns));
+    for (int c = 0; c < columns; ++c)
+        cell_columns[static_cast<size_t>(c)] = cell_column(x0 + c * HEIGHT_GRID_SPACING);
+    const int cell_row = cell_column(z);
+    double xs[ROAD_BATCH];
+    for (size_t r = 0; r < roads.size(); ++r) {
+        RoadHit* row = out.data() + r * static_cast<size_t>(columns);
+        const RoadIndex* index = r < road_index_.size() ? &road_index_[r] : nullptr;
+        auto cell_of = [&](int c) {
+            return index ? index->cell_of(cell_columns[static_cast<size_t>(c)], cell_row) : -1;
+        };
+        int c = 0;
+        while (c < columns) {
+            // A run of points in one road cell, at most ROAD_BATCH long.
+            const int cell = cell_of(c);
+            int count = 0;
+            while (c + count < columns && count < ROAD_BATCH && (count == 0 || cell_of(c + count) == cell)) {
+                xs[count] = x0 + (c + count) * HEIGHT_GRID_SPACING;
+                ++count;
+            }
+            road_hits_batch(r, xs, count, z, row + c);
+            c += count;
+        }
+    }
 }
 
 std::pair<double, double> VarnholdTerrainGenerator::closest_on_polyline(const Polyline& line, glm::vec2 p) {

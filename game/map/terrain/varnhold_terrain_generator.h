@@ -186,17 +186,32 @@ public:
     static std::shared_ptr<VarnholdTerrainGenerator> mountain_valley();
 
 private:
+    // Road cell column (or row) of a coordinate; OFF_CELLS for one too far out to index.
+    static constexpr int OFF_CELLS = INT32_MIN;
+    static int cell_column(double v);
     struct RoadIndex {
         int cell_x0 = 0, cell_z0 = 0, columns = 0, rows = 0;
         std::vector<std::vector<int>> cells;  // ascending segment indices per 8 m cell
+        // Cell number of a point, or of a cell column and row from cell_column, or -1 off the index.
+        int cell_at(glm::dvec2 p) const;
+        int cell_of(int column, int row) const;
         const std::vector<int>* at(glm::dvec2 p) const;
     };
     RoadHit road_hit(size_t road, glm::dvec2 p) const;
+    // The bake works out road hits for up to ROAD_BATCH points of one row at once: points of one
+    // road cell share their segment list, and each comes out as road_hit gives it, bit for bit.
+    static constexpr int ROAD_BATCH = 8;
+    // count points (1..ROAD_BATCH) at xs[i], z, all in the road cell of xs[0].
+    void road_hits_batch(size_t road, const double* xs, int count, double z, RoadHit* out) const;
+    // Road hits of one grid row for every road: out[road * columns + column].
+    void road_hits_row(double x0, int columns, double z, std::vector<RoadHit>& out) const;
     double base_distance(glm::dvec2 p) const;
     double base_height(glm::dvec2 p) const;
     static double ward_distance(const TerrainWard& ward, glm::dvec2 p);
     double rift_inside(glm::dvec2 p) const;
-    SurfaceSample surface_with_noise(double x, double z, double n) const;
+    // road_hits, when given, holds the point's hit on road i at road_hits[i * stride].
+    SurfaceSample surface_with_noise(double x, double z, double n, const RoadHit* road_hits = nullptr,
+                                     size_t stride = 0) const;
     double height_with_noise(const SurfaceSample& s, double x, double z, double n) const;
     double noise01(double x, double z) const;
     const BakedTerrainGrids& grids() const;
@@ -213,9 +228,10 @@ private:
     std::vector<std::vector<RoadSegment>> segments_;
     std::vector<RoadIndex> road_index_;
     mutable std::shared_ptr<const BakedTerrainGrids> grids_;
-    // Distances, widths and levels of the segments listed in one cell while a road hit is worked
-    // out; sized by setup() so queries allocate nothing (main thread only).
+    // Distances, widths and levels of the segments listed in one cell while road hits are worked
+    // out (for up to ROAD_BATCH points); sized by setup() so queries allocate nothing (main thread only).
     mutable std::vector<double> scratch_;
+    mutable std::vector<int> row_cells_;  // road cell columns of one bake row
 };
 
 }  // namespace varnhold

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -108,10 +109,26 @@ TEST_F(MixerTest, OneShotEndsAndSignalsOnUpdateWhileLoopKeepsGoing) {
     EXPECT_EQ(finished, 1);
 }
 
-TEST_F(MixerTest, PitchAndSampleRateSetThePlaybackSpeed) {
+TEST_F(MixerTest, PlayerFreedByAnotherFinishedHandlerIsNotCalled) {
+    auto s = constant_stream(kRate / 10, 0.2f);
+    auto first = std::make_unique<eng::AudioPlayer>(mixer);
+    auto second = std::make_unique<eng::AudioPlayer>(mixer);
+    int second_finished = 0;
+    first->finished.connect([&] { second.reset(); });
+    second->finished.connect([&] { ++second_finished; });
+    for (auto* p : {first.get(), second.get()}) {
+        p->set_stream(s);
+        p->play();
+    }
+    mixer.update(0.5);  // both end in the same frame; the first handler frees the second player
+    EXPECT_FALSE(second);
+    EXPECT_EQ(second_finished, 0);
+}
+
+TEST_F(MixerTest, PlaybackRateAndSampleRateSetThePlaybackSpeed) {
     struct Case {
         int stream_rate;
-        float pitch;
+        float playback_rate;
         double seconds_to_end;
     };
     // Every stream holds one second of sound at its own rate.
@@ -120,7 +137,7 @@ TEST_F(MixerTest, PitchAndSampleRateSetThePlaybackSpeed) {
         SCOPED_TRACE(c.seconds_to_end);
         eng::AudioPlayer p(mixer);
         p.set_stream(constant_stream(c.stream_rate, 0.1f, c.stream_rate));
-        p.set_pitch_scale(c.pitch);
+        p.set_playback_rate(c.playback_rate);
         p.play();
         double t = 0;
         for (; t + 0.05 < c.seconds_to_end - 0.05; t += 0.05) mixer.update(0.05);

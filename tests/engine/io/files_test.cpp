@@ -106,6 +106,24 @@ TEST(SecureRandom, GivesDistinctBytes) {
     EXPECT_NE(*a, *b);
 }
 
+TEST_F(FilesTest, OversizedFilesAndDeepNestingAreUnreadable) {
+    std::string p = eng::files::user_path("big.json");
+    ASSERT_TRUE(eng::files::write_text(p, std::string(eng::files::MAX_TEXT_FILE_BYTES, ' ') + "{}"));
+    std::string err;
+    EXPECT_FALSE(eng::files::read_text(p, &err));
+    EXPECT_EQ(err, "file too large");
+    EXPECT_TRUE(eng::files::exists(p));  // kept for the player to look at, never removed
+    EXPECT_TRUE(eng::files::read_text(p, nullptr, eng::files::MAX_TEXT_FILE_BYTES + 2));
+
+    const int limit = eng::files::MAX_JSON_DEPTH;
+    auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    EXPECT_TRUE(eng::files::parse_json(nested(limit)));
+    EXPECT_FALSE(eng::files::parse_json(nested(limit + 1)));
+    EXPECT_FALSE(eng::files::parse_json(std::string(50000, '[')));
+    // Brackets inside strings are text, not nesting.
+    EXPECT_TRUE(eng::files::parse_json("[\"" + std::string(200, '[') + "\\\"{\"]"));
+}
+
 TEST(UserFolder, NamedByTheProgramUnderTheDataHome) {
     ::setenv("XDG_DATA_HOME", "/data-home", 1);
     eng::files::set_user_dir("");

@@ -14,6 +14,7 @@ namespace {
 
 using varnhold::TerrainProp;
 using varnhold::VarnholdChapterMaps;
+using varnhold::VarnholdMapData;
 using varnhold::VarnholdTerrainGenerator;
 
 std::map<std::string_view, int> count_kinds(const std::vector<TerrainProp>& props) {

@@ -20,6 +20,8 @@ TEST(TerrainMath, AgreesWithTheLibraryToTheLastBits) {
     }
     for (double x = -60.0; x <= 60.0; x += 0.37) EXPECT_NEAR(tm::exp(x) / std::exp(x), 1.0, 4e-15) << x;
     for (double x = -40.0; x <= 0.0; x += 0.0731) EXPECT_EQ(tm::exp_of_nonpositive(x), tm::exp(x)) << x;
+    for (double x : {-40.0, -40.0000001, -39.99, -0.0, -1e-300})
+        EXPECT_EQ(tm::exp_of_nonpositive(x), tm::exp(x)) << x;
     for (double x = -50.0; x <= 50.0; x += 0.173) EXPECT_NEAR(tm::atan(x), std::atan(x), 1e-15) << x;
     for (double y : {-3.0, -1.0, -0.0, 0.0, 0.5, 2.0})
         for (double x : {-2.0, -0.5, 0.0, 0.5, 2.0})

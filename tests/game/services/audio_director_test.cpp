@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <set>
 
 #include "engine/core/log.h"
+#include "engine/io/files.h"
 #include "game/services/audio_director.h"
 #include "tests/engine/audio/sound_fixtures.h"
 #include "tests/game/services/service_fixture.h"
@@ -433,8 +435,13 @@ TEST_F(AudioDirectorTest, PreferenceFileReading) {
         bool music_on, sound_on;
         double music, sound;
     };
+    // Valid documents that are too large or too deeply nested to be a preference file.
+    const std::string oversized = R"({"music_volume":0.3,"pad":")" + std::string(eng::files::MAX_TEXT_FILE_BYTES, 'x') + "\"}";
+    const std::string deep = R"({"music_volume":0.3,"x":)" + std::string(100, '[') + std::string(100, ']') + "}";
     const Case cases[] = {
         {"missing", nullptr, true, true, 0.8, 0.9},
+        {"oversized", oversized.c_str(), true, true, 0.8, 0.9},
+        {"deeply nested", deep.c_str(), true, true, 0.8, 0.9},
         {"good", R"({"music_enabled":false,"sound_enabled":true,"music_volume":0.3,"sound_volume":0.25})", false, true, 0.3, 0.25},
         {"clamped", R"({"music_volume":3,"sound_volume":-1})", true, true, 1.0, 0.0},
         {"partial", R"({"sound_enabled":false})", true, false, 0.8, 0.9},
@@ -456,6 +463,10 @@ TEST_F(AudioDirectorTest, PreferenceFileReading) {
         EXPECT_DOUBLE_EQ(d->music_volume(), c.music);
         EXPECT_DOUBLE_EQ(d->sound_volume(), c.sound);
         EXPECT_LE(logs.lines().size(), 1u);
+        // An unreadable file is left as it was, never replaced by defaults.
+        if (c.text) {
+            EXPECT_EQ(vh_test::read_text(user / AudioDirector::SETTINGS_FILE).size(), std::strlen(c.text));
+        }
     }
 }
 

@@ -113,12 +113,14 @@ TEST_F(RemoteConfigTest, AnswerValidation) {
             EXPECT_EQ(*taken, nlohmann::json::parse(c.taken));
         }
     }
-    // Nesting as deep as the size cap allows is refused or read without exhausting the stack.
+    // Nesting as deep as the size cap allows is refused as malformed, without exhausting the stack.
     const size_t depth = RemoteConfig::MAX_ANSWER_BYTES / 2 - 64;
     EXPECT_FALSE(RemoteConfig::parse_answer(std::string(depth, '[') + std::string(depth, ']')));
     std::string deep = R"({"schema":1,"config":{"test_mode":true,"x":)" + std::string(depth, '[') +
                        std::string(depth, ']') + "}}";
-    auto taken = RemoteConfig::parse_answer(deep);
+    EXPECT_FALSE(RemoteConfig::parse_answer(deep));
+    std::string nested = R"({"schema":1,"config":{"test_mode":true,"x":[[[]]]}})";
+    auto taken = RemoteConfig::parse_answer(nested);
     ASSERT_TRUE(taken);
     EXPECT_EQ(*taken, nlohmann::json({{"test_mode", true}}));
 }

@@ -2,6 +2,8 @@
 // tutorial hook.
 #include <gtest/gtest.h>
 
+#include <glm/geometric.hpp>
+
 #include <nlohmann/json.hpp>
 
 #include <string>
@@ -69,7 +71,8 @@ TEST_F(StageTest, StartUpBuildsTheSceneInOrderAndEndsInTheBuildPhase) {
     EXPECT_EQ(stage->build_mode().placed_structures[0], stage->varnhold_core());
     EXPECT_EQ(stage->build_mode().placed_building_ids[0], "core");
     EXPECT_EQ(stage->varnhold_core()->position(), BuildMode::CORE_POSITION);
-    EXPECT_EQ(stage->player()->position(), BuildMode::HERO_START);
+    // The hero settles onto the ground in its first ticks: within a few millimetres of the spot.
+    EXPECT_LT(glm::distance(stage->player()->position(), BuildMode::HERO_START), 0.01f);
     EXPECT_TRUE(stage->player()->mask_bits() & (4u | 16u | 32u));
     EXPECT_FALSE(stage->battle_state().battle_started);
     EXPECT_TRUE(stage->interface().placement_panel->visible());

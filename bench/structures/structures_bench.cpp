@@ -1,0 +1,110 @@
+// A defended base under pressure: 40 crossbow turrets targeting 200 moving enemies with the 40
+// pooled bolts in flight. Time per physics tick (one tick and its frame), and the draw calls of
+// the structures and shots (the enemies here draw nothing).
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+#include "engine/physics/collision_shape_node.h"
+#include "engine/physics/static_body.h"
+#include "engine/render/camera_node.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/render_setup.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/tree.h"
+#include "game/boot.h"
+#include "game/structures/enemy_target.h"
+#include "game/structures/structure_scenes.h"
+#include "game/structures/varnhold_bolt_pool.h"
+#include "game/structures/varnhold_crossbow_bolt.h"
+#include "game/structures/varnhold_structure.h"
+
+namespace {
+
+// Walks a circle around the base and never dies, so the load stays the same.
+class CirclingEnemy : public eng::StaticBody, public varnhold::EnemyTarget {
+public:
+    CirclingEnemy(float radius, float phase) : eng::StaticBody("Enemy"), radius_(radius), phase_(phase) {
+        set_layer_bits(32);
+        make_child<eng::CollisionShapeNode>(std::make_shared<eng::BoxShape>(glm::vec3(0.6f, 1.6f, 0.6f)));
+    }
+    void take_damage(double) override {}
+    bool is_dead() const override { return false; }
+    bool spawn_active() const override { return true; }
+
+protected:
+    void on_enter_tree() override {
+        eng::StaticBody::on_enter_tree();
+        join_group(ENEMY_GROUP);
+        join_group(ACTIVE_GROUP);
+        set_tick_enabled(true);
+    }
+    void on_tick(double dt) override {
+        phase_ += static_cast<float>(dt) * 1.5f / radius_;
+        set_position({radius_ * std::cos(phase_), 0.0f, radius_ * std::sin(phase_)});
+    }
+
+private:
+    float radius_, phase_;
+};
+
+struct Base {
+    Base(eng::NodeTree& tree, int turrets) {
+        varnhold::install_global_services(tree);
+        varnhold::register_structure_scenes();
+        auto* world = tree.root()->make_child<eng::WorldNode>("World");
+        pool = world->make_child<varnhold::VarnholdBoltPool>(varnhold::VarnholdBoltPool::DEFAULT_SIZE);
+        for (int i = 0; i < turrets; ++i) {
+            auto t = varnhold::make_structure_scene("scenes/gameplay/crossbow_turret");
+            auto* s = static_cast<varnhold::VarnholdStructure*>(t.get());
+            s->set_position({-21.0f + 6.0f * static_cast<float>(i % 8), 0.0f, -12.0f + 6.0f * static_cast<float>(i / 8)});
+            world->add_child(std::move(t));
+        }
+        for (int i = 0; i < 200; ++i)
+            world->make_child<CirclingEnemy>(8.0f + 0.1f * static_cast<float>(i), 0.0314f * static_cast<float>(i) * 10.0f);
+        camera = world->make_child<eng::CameraNode>("Camera");
+        camera->set_position({0, 38, 42});
+        camera->look_at({0, 0, 0});
+        camera->make_current();
+    }
+    // Keeps every pooled bolt flying: an idle one is sent from high above at a far enemy.
+    void keep_bolts_flying(eng::NodeTree& tree) {
+        auto enemies = tree.group_members(varnhold::EnemyTarget::ACTIVE_GROUP);
+        for (auto* b : pool->bolts()) {
+            if (b->active) continue;
+            auto* e = static_cast<eng::WorldNode*>(enemies[next++ % enemies.size()]);
+            b->launch({0, 30, 0}, {0, -1, 0}, e, 1.0);
+        }
+    }
+    size_t next = 0;
+    int bolts_in_flight() const {
+        int n = 0;
+        for (auto* b : pool->bolts()) n += b->active;
+        return n;
+    }
+    varnhold::VarnholdBoltPool* pool = nullptr;
+    eng::CameraNode* camera = nullptr;
+};
+
+void BM_FortyTurretsTwoHundredTargets(benchmark::State& state) {
+    eng::NodeTree tree;
+    eng::Renderer* r = eng::install_renderer(tree, {eng::RenderBackend::Null, nullptr, {1280, 720}, 4, false});
+    Base base(tree, static_cast<int>(state.range(0)));
+    for (int i = 0; i < 180; ++i) tree.step(1.0 / 60);  // turned, firing, every bolt out
+    int flying = 0;
+    for (auto _ : state) {
+        base.keep_bolts_flying(tree);
+        tree.step(1.0 / 60);
+        flying += base.bolts_in_flight();
+    }
+    state.counters["bolts_in_flight"] = static_cast<double>(flying) / static_cast<double>(state.iterations());
+    r->draw_frame();
+    eng::DrawList list;
+    list.build(r->world(), *r->world().current_camera_data(), {1280, 720});
+    state.counters["draw_calls"] = static_cast<double>(list.batches.size());
+    state.counters["objects"] = list.objects;
+}
+// Arg: turrets (0: the enemies' own cost alone).
+BENCHMARK(BM_FortyTurretsTwoHundredTargets)->Arg(40)->Arg(0)->Unit(benchmark::kMillisecond);
+
+}  // namespace

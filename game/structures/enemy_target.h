@@ -1,0 +1,60 @@
+#pragma once
+// What towers, stakes and tower hits need of an enemy: the damage contract, the slow, and the
+// state that makes it a live target. The enemies implement these; tests use small stand-ins.
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/object.h"
+
+namespace eng {
+class Node;
+class NodeTree;
+class WorldNode;
+}  // namespace eng
+
+namespace varnhold {
+
+// Anything that takes hits.
+class Damageable {
+public:
+    virtual ~Damageable() = default;
+    virtual void take_damage(double amount) = 0;
+};
+
+// Anything that can be slowed: factor 0..1 of its speed, for `duration` seconds.
+class Slowable {
+public:
+    virtual ~Slowable() = default;
+    virtual void apply_slow(double factor, double duration) = 0;
+};
+
+// An enemy as towers see it. Members of the group `active_enemy` that are world nodes and
+// implement this are candidates.
+class EnemyTarget : public Damageable {
+public:
+    static constexpr const char* ENEMY_GROUP = "enemy";
+    static constexpr const char* ACTIVE_GROUP = "active_enemy";
+    virtual bool is_dead() const = 0;
+    virtual bool spawn_active() const = 0;
+    virtual bool is_boss() const { return false; }
+    // Flyers (the crow kind) come first for towers that put flyers first.
+    virtual bool is_flying() const { return false; }
+};
+
+// One candidate: the node, its target face and its world position.
+struct EnemyRef {
+    eng::WorldNode* node = nullptr;
+    EnemyTarget* target = nullptr;
+    glm::vec3 position{0.0f};
+};
+
+// The target face of a node, or nullptr.
+EnemyTarget* enemy_target_of(eng::Node* node);
+// Still exists, in the tree, not dead and in play.
+bool is_live_enemy(eng::ObjectId id);
+// The live, in-play members of `active_enemy`, in group order (so ties replay the same way).
+void live_enemies(const eng::NodeTree& tree, std::vector<EnemyRef>& out);
+
+}  // namespace varnhold

@@ -1,0 +1,105 @@
+// An offscreen picture of a base: one building of every catalogue row, the crossbow turret at
+// each reinforcement tier, a ruin, and the core at every tier. Saved as structures_base.png in
+// the working folder (or VH_CAPTURE_DIR); skipped where offscreen drawing is not available.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/core/system.h"
+#include "engine/animation/model_loader.h"
+#include "engine/render/environment_node.h"
+#include "engine/render/light_nodes.h"
+#include "engine/render/camera_node.h"
+#include "engine/render/mesh_node.h"
+#include "engine/render/material.h"
+#include "engine/render/primitives.h"
+#include "engine/render/render_setup.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/scene_registry.h"
+#include "engine/scene/tree.h"
+#include "game/boot.h"
+#include "game/campaign/building_catalog.h"
+#include "game/campaign/core_tiers.h"
+#include "game/stage/varnhold_stage.h"
+#include "game/structures/structure_scenes.h"
+#include "game/structures/varnhold_structure.h"
+
+using namespace varnhold;
+
+namespace {
+
+VarnholdStructure* place(eng::Node& world, std::unique_ptr<eng::Node> scene, glm::vec3 at) {
+    auto* s = static_cast<VarnholdStructure*>(world.add_child(std::move(scene)));
+    s->set_position(at);
+    return s;
+}
+
+}  // namespace
+
+TEST(StructuresCapture, BaseWithEveryRowAndCoreTier) {
+    eng::NodeTree tree;
+    eng::Renderer* r = eng::install_renderer(tree, {eng::RenderBackend::Offscreen, nullptr, {1600, 900}, 4, false});
+    if (r->is_headless()) GTEST_SKIP() << "no offscreen GL";
+    install_global_services(tree);
+    register_stage_scenes();
+    auto* world = tree.root()->make_child<eng::WorldNode>("Base");
+
+    auto* env = world->make_child<eng::EnvironmentNode>("Environment");
+    env->environment()->background_color = {0.55f, 0.72f, 0.92f};
+    env->environment()->ambient_color = {0.6f, 0.62f, 0.7f};
+    env->environment()->ambient_energy = 0.55f;
+    auto* sun = world->make_child<eng::SunLight>("Sun");
+    sun->set_rotation({-0.95f, -0.55f, 0});
+    sun->set_energy(1.25f);
+    sun->set_shadow(true);
+    auto grass = std::make_shared<eng::SurfaceMaterial>();
+    grass->albedo_color = {0.36f, 0.52f, 0.26f, 1.0f};
+    auto* ground = world->make_child<eng::MeshNode>("Ground");
+    ground->set_mesh(eng::make_plane_mesh({200, 200}, 0, 0, grass));
+
+    // Rows of eight catalogue buildings, front to back.
+    for (size_t i = 0; i < BUILDING_CATALOG.size(); ++i) {
+        const auto& row = BUILDING_CATALOG[i];
+        const float x = -31.5f + 9.0f * static_cast<float>(i % 8);
+        const float z = 6.0f - 10.0f * static_cast<float>(i / 8);
+        place(*world, make_structure_scene(row.scene), {x, 0, z});
+    }
+    // The turret at each tier, and a ruined wall, at the very front.
+    for (int tier = 0; tier < 5; ++tier) {
+        auto* t = place(*world, make_structure_scene("scenes/gameplay/crossbow_turret"), {-18.0f + 4.5f * tier, 0, 14});
+        t->apply_reinforcement_level(1 + 4 * tier);
+    }
+    auto* ruined = place(*world, make_structure_scene("scenes/gameplay/stone_wall"), {8, 0, 14});
+    ruined->take_damage(1e9);
+    auto* hurt = place(*world, make_structure_scene("scenes/gameplay/royal_wall"), {14, 0, 14});
+    hurt->take_damage(hurt->max_health * 0.4);
+    // The core at every tier, along the back.
+    for (int tier = 1; tier <= CORE_TIER_COUNT; ++tier) {
+        auto core = eng::system<eng::SceneRegistry>().build_scene(VarnholdStage::CORE_SCENE);
+        auto* c = place(*world, std::move(core), {-35.0f + 10.0f * static_cast<float>(tier - 1), 0, -26});
+        if (eng::Node* old = c->visual()->find_child("Model")) old->destroy_now();
+        const CoreTierEntry& entry = core_tier_entry(tier);
+        auto model = eng::ModelLoader::instance(entry.model_path);
+        ASSERT_NE(model, nullptr);
+        model->set_scale(glm::vec3(entry.model_scale));
+        c->visual()->add_child(std::move(model));
+        c->set_yaw(glm::radians(entry.yaw_deg));
+    }
+    auto* camera = world->make_child<eng::CameraNode>("Camera");
+    camera->set_position({0, 34, 46});
+    camera->look_at({0, 0, -4});
+    camera->set_fov(55);
+    camera->make_current();
+
+    for (int i = 0; i < 3; ++i) {
+        tree.step(1.0 / 60);
+        r->draw_frame();
+    }
+    r->wait_idle();
+    const char* dir = std::getenv("VH_CAPTURE_DIR");
+    const std::filesystem::path out = std::filesystem::path(dir ? dir : ".") / "structures_base.png";
+    ASSERT_TRUE(r->capture_png(out.string()));
+    EXPECT_LT(r->stats().draw_calls, 200);
+    std::printf("structures: captured %s, %d draw calls\n", out.string().c_str(), r->stats().draw_calls);
+}
