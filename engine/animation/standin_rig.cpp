@@ -20,14 +20,14 @@ glm::vec3 StandinRig::rest_global_position(int bone) const {
 
 namespace {
 
-struct BoneSpec {
+struct BoneDef {
     const char* role;
     const char* parent_role;  // nullptr: root
     glm::vec3 offset;         // metres for a 1.8 m figure, relative to the parent
 };
 
 // One table of the humanoid's proportions; each naming keeps the bones it has.
-const BoneSpec HUMANOID[] = {
+const BoneDef HUMANOID[] = {
     {"root", nullptr, {0, 0, 0}},
     {"hips", "root", {0, 0.95f, 0}},
     {"spine", "hips", {0, 0.10f, 0}},
@@ -101,7 +101,7 @@ const char* humanoid_name(HumanoidNaming naming, std::string_view role) {
 
 // Adds the bones whose role has a name; a child of a nameless role hangs from the nearest named
 // ancestor with the skipped offsets folded in.
-void add_specs(StandinRig& out, const BoneSpec* specs, size_t count, float scale,
+void add_bone_defs(StandinRig& out, const BoneDef* plans, size_t count, float scale,
                const std::function<std::string(std::string_view)>& name_of) {
     struct Placed {
         int bone;            // -1 when skipped
@@ -110,7 +110,7 @@ void add_specs(StandinRig& out, const BoneSpec* specs, size_t count, float scale
     };
     std::map<std::string, Placed, std::less<>> placed;
     for (size_t i = 0; i < count; ++i) {
-        const BoneSpec& s = specs[i];
+        const BoneDef& s = plans[i];
         glm::vec3 offset = s.offset;
         int parent = -1;
         if (s.parent_role) {
@@ -146,7 +146,7 @@ StandinRig make_humanoid_rig(HumanoidNaming naming, float height) {
         out.skeleton_scale = 0.01f;
         out.unit = 0.01f;
     }
-    add_specs(out, HUMANOID, std::size(HUMANOID), size / out.unit,
+    add_bone_defs(out, HUMANOID, std::size(HUMANOID), size / out.unit,
               [naming](std::string_view role) {
                   const char* n = humanoid_name(naming, role);
                   return std::string(n ? n : "");
@@ -157,7 +157,7 @@ StandinRig make_humanoid_rig(HumanoidNaming naming, float height) {
 StandinRig make_quadruped_rig(const QuadrupedShape& q) {
     const float half = q.body_length * 0.5f;
     const float body_y = q.back_height - 0.12f;
-    const BoneSpec specs[] = {
+    const BoneDef plans[] = {
         {"root", nullptr, {q.x_offset, 0, 0}},
         {"hips", "root", {0, body_y, -half * 0.8f}},
         {"spine", "hips", {0, 0.02f, half * 0.6f}},
@@ -181,7 +181,7 @@ StandinRig make_quadruped_rig(const QuadrupedShape& q) {
         {"hind_foot.R", "hind_lower.R", {0, -(body_y - 0.08f) * 0.5f + 0.06f, 0.04f}},
     };
     StandinRig out;
-    add_specs(out, specs, std::size(specs), 1.0f, [](std::string_view role) { return std::string(role); });
+    add_bone_defs(out, plans, std::size(plans), 1.0f, [](std::string_view role) { return std::string(role); });
     if (q.saddle) {
         BonePose rest;
         int spine = out.rig.find("spine");
@@ -195,7 +195,7 @@ StandinRig make_quadruped_rig(const QuadrupedShape& q) {
 
 StandinRig make_bird_rig(float size) {
     const float s = size / 0.6f;
-    const BoneSpec specs[] = {
+    const BoneDef plans[] = {
         {"root", nullptr, {0, 0, 0}},
         {"body", "root", {0, 0.25f, 0}},
         {"neck", "body", {0, 0.08f, 0.14f}},
@@ -209,7 +209,7 @@ StandinRig make_bird_rig(float size) {
         {"leg.R", "body", {-0.05f, -0.08f, 0}},
     };
     StandinRig out;
-    add_specs(out, specs, std::size(specs), s, [](std::string_view role) { return std::string(role); });
+    add_bone_defs(out, plans, std::size(plans), s, [](std::string_view role) { return std::string(role); });
     out.role_to_bone["hips"] = "body";  // clips move the whole bird through its body
     return out;
 }

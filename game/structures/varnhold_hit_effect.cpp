@@ -21,7 +21,7 @@ constexpr float TAU = 6.2831853f;
 
 glm::vec3 rgb(uint32_t c) { return {((c >> 16) & 255) / 255.0f, ((c >> 8) & 255) / 255.0f, (c & 255) / 255.0f}; }
 
-struct LayerSpec {
+struct LayerPlan {
     const char* file;
     int priority;
     bool billboard_material;  // a plain billboard sprite; else a dissolve layer
@@ -52,28 +52,28 @@ LayerTiming axis_rolled(LayerTiming t, float r) {
     return t;
 }
 
-const std::vector<LayerSpec>& specs(HitEffectStyle style) {
-    static const std::vector<LayerSpec> explosion = {
+const std::vector<LayerPlan>& plans(HitEffectStyle style) {
+    static const std::vector<LayerPlan> explosion = {
         {"shockwave_ring.png", 1, false, Facing::GROUND, 1, T(0.01f, 0.4f, 0.25f, 2.0f, 0.2f, rgb(0xffc57c))},
         {"smoke_puff.png", 0, true, Facing::BILLBOARD, 3, smoke(T(0.12f, 0.72f, 0.18f, 0.48f, 0.2f, rgb(0xa89a89)), 0.58f, 0.55f, 0.8f)},
         {"ember_spark.png", 3, false, Facing::CAMERA_ROLL, 1, rolled(T(0.0f, 0.12f, 0.6f, 1.3f, 0.2f), 0.6f)},
         {"explosion_burst.png", 2, false, Facing::CAMERA_ROLL, 1, rolled(T(0.025f, 0.38f, 0.25f, 0.86f, 0.22f), 0.55f, true)},
         {"ember_spark.png", 4, true, Facing::BILLBOARD, 5, ember(T(0.04f, 0.6f, 0.24f, 0.1f, 0.5f), 1.4f, 1.6f, 5.0f)},
     };
-    static const std::vector<LayerSpec> armor = {
+    static const std::vector<LayerPlan> armor = {
         {"pierce_burst.png", 3, false, Facing::ALONG_DIRECTION, 1, T(0.0f, 0.25f, 0.65f, 1.7f, 0.15f, rgb(0xcaedff))},
         {"pierce_burst.png", 2, false, Facing::ALONG_DIRECTION, 1, axis_rolled(T(0.015f, 0.3f, 0.45f, 1.1f, 0.2f, rgb(0x92bfff)), 1.1f)},
         {"ember_spark.png", 4, true, Facing::BILLBOARD, 4, ember(T(0.02f, 0.34f, 0.12f, 0.025f, 0.18f, rgb(0x9cddff)), 0.8f, 0.8f, 3.0f)},
     };
-    static const std::vector<LayerSpec> ground_slam = {
+    static const std::vector<LayerPlan> ground_slam = {
         {"shockwave_ring.png", 1, false, Facing::GROUND, 1, T(0.0f, 0.45f, 0.5f, 3.2f, 0.2f)},
         {"smoke_puff.png", 0, true, Facing::BILLBOARD, 5, smoke(T(0.0f, 0.8f, 0.45f, 1.0f, 0.3f), 0.85f, 1.3f, 0.5f)},
     };
-    static const std::vector<LayerSpec> wind_burst = {
+    static const std::vector<LayerPlan> wind_burst = {
         {"shockwave_ring.png", 1, false, Facing::GROUND, 1, T(0.0f, 0.4f, 0.4f, 2.2f, 0.2f)},
         {"smoke_puff.png", 0, true, Facing::BILLBOARD, 3, smoke(T(0.0f, 0.6f, 0.3f, 0.7f, 0.3f), 0.6f, 1.0f, 1.4f)},
     };
-    static const std::vector<LayerSpec> pierce = {
+    static const std::vector<LayerPlan> pierce = {
         {"pierce_burst.png", 2, false, Facing::ALONG_DIRECTION, 1, T(0.0f, 0.3f, 0.7f, 1.4f, 0.2f)},
     };
     switch (style) {
@@ -191,21 +191,21 @@ void VarnholdHitEffect::build(HitEffectStyle effect_style) {
     style = effect_style;
     set_name("HitEffect_" + std::string(hit_effect_style_id(style)));
     duration = hit_effect_duration(style);
-    for (const LayerSpec& spec : specs(style)) {
-        auto picture = texture(spec.file);
+    for (const LayerPlan& plan : plans(style)) {
+        auto picture = texture(plan.file);
         if (!picture) continue;
-        for (int i = 0; i < spec.count; ++i) {
+        for (int i = 0; i < plan.count; ++i) {
             auto* s = make_child<eng::SpriteNode>("Layer");
             s->set_texture(picture);
             s->set_pixel_size(1.0f / static_cast<float>(picture->width()));
             s->set_cast_shadow(false);
             s->set_shaded(false);
             s->set_double_sided(true);
-            s->set_render_priority(spec.priority);
-            s->set_billboard(spec.billboard_material);
-            s->set_top_level(spec.facing != Facing::BILLBOARD);
-            HitEffectLayer layer{s, spec.facing, spec.timing, glm::vec3(0.0f)};
-            if (spec.count > 1) layer.timing.slot = i;
+            s->set_render_priority(plan.priority);
+            s->set_billboard(plan.billboard_material);
+            s->set_top_level(plan.facing != Facing::BILLBOARD);
+            HitEffectLayer layer{s, plan.facing, plan.timing, glm::vec3(0.0f)};
+            if (plan.count > 1) layer.timing.slot = i;
             layers.push_back(layer);
         }
     }

@@ -157,20 +157,20 @@ Polyline VarnholdTerrainGenerator::ring_road(glm::vec2 hub, double from_deg, dou
     return out;
 }
 
-void VarnholdTerrainGenerator::ring_layout(const std::vector<RingSpec>& specs, const std::vector<float>& radii,
+void VarnholdTerrainGenerator::ring_layout(const std::vector<RingPlan>& plans, const std::vector<float>& radii,
                                            float tail, const Profile& half_widths, Ramp levels) {
     const glm::vec2 hub(center.x, center.z);
     std::vector<BendRecord> bends;
-    for (const RingSpec& spec : specs) {
-        Polyline control = ring_road(hub, spec.from_deg, spec.to_deg, radii, tail, &bends);
-        add_winding_road(spec.name, control, half_widths, ramp_heights(control, levels.grade, levels.limit));
+    for (const RingPlan& plan : plans) {
+        Polyline control = ring_road(hub, plan.from_deg, plan.to_deg, radii, tail, &bends);
+        add_winding_road(plan.name, control, half_widths, ramp_heights(control, levels.grade, levels.limit));
     }
     setup();
     for (const BendRecord& b : bends) add_bend_pad(b.centre, b.start, 3.0f, false);
     // A tower pad just outside the outer ring at the middle of each road's arc.
     const double outer = radii.empty() ? 0.0 : radii.back();
-    for (const RingSpec& spec : specs) {
-        const D2 m = unit_d((spec.from_deg + spec.to_deg) / 2.0);
+    for (const RingPlan& plan : plans) {
+        const D2 m = unit_d((plan.from_deg + plan.to_deg) / 2.0);
         const glm::vec2 q = to_f2(to_d2(hub) + m * outer);
         const double out = outer + distance_to_roads(q) + closest_half_width(q) + 3.0;
         add_tower_pad(to_f2(to_d2(hub) + m * out), 3.0f, q);

@@ -147,13 +147,13 @@ public:
                                int turns, float tail, std::vector<BendRecord>* bends = nullptr);
     static Polyline ring_road(glm::vec2 hub, double from_deg, double to_deg, const std::vector<float>& radii,
                               float tail, std::vector<BendRecord>* bends);
-    struct RingSpec {
+    struct RingPlan {
         std::string name;
         double from_deg;
         double to_deg;
     };
-    // One ring road per spec, setup(), a bend pad per hairpin and a tower pad per road.
-    void ring_layout(const std::vector<RingSpec>& specs, const std::vector<float>& radii, float tail,
+    // One ring road per plan, then setup(), a bend pad per hairpin and a tower pad per road.
+    void ring_layout(const std::vector<RingPlan>& plans, const std::vector<float>& radii, float tail,
                      const Profile& half_widths, Ramp levels);
     double closest_half_width(glm::vec2 p) const;
     std::vector<float> ramp_heights(const Polyline& control, float grade, float limit, float flat = 6.0f) const;
