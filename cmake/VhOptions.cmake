@@ -25,7 +25,10 @@ if(VH_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     message(FATAL_ERROR "VH_FUZZ needs clang: -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++")
   endif()
-  target_compile_options(vh_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  # clang 14 cannot assemble its function-type check in some of our files ("difference across
+  # sections"); the other undefined-behaviour checks stay on.
+  target_compile_options(vh_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function
+                         -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(vh_options INTERFACE -fsanitize=address,undefined)
 endif()
 

@@ -12,7 +12,6 @@ namespace eng {
 
 namespace {
 
-constexpr int POSITION = static_cast<int>(TrackKind::Position);
 constexpr int ROTATION = static_cast<int>(TrackKind::Rotation);
 constexpr int SCALE = static_cast<int>(TrackKind::Scale);
 

@@ -435,7 +435,7 @@ eng::MeshData drop_mesh(std::string_view kind) {
 void register_drop_standins(const std::vector<std::pair<std::string, std::string>>& kinds_and_paths) {
     auto& models = eng::system<eng::ModelRegistry>();
     for (const auto& [kind, path] : kinds_and_paths)
-        if (!models.has(path)) models.add(path, [kind, path] { return eng::make_static_model(path, drop_mesh(kind)); });
+        if (!models.has(path)) models.add(path, [kind = kind, path = path] { return eng::make_static_model(path, drop_mesh(kind)); });
 }
 
 }  // namespace varnhold

@@ -119,7 +119,7 @@ void register_button_set(const std::string& prefix, ButtonLook normal, ButtonLoo
         {"normal", normal}, {"hover", hover}, {"pressed", pressed}, {"disabled", disabled}};
     for (const auto& [state, look] : states)
         eng::Texture::register_stand_in(std::string("assets/ui/construction/") + prefix + "_" + state + ".png",
-                                        [look] { return framed(96, 96, 16, look.top, look.bottom, look.border, 4); });
+                                        [look = look] { return framed(96, 96, 16, look.top, look.bottom, look.border, 4); });
 }
 
 void register_nine_patches() {

@@ -10,6 +10,8 @@
 #include "game/services/display_settings.h"
 #include "game/services/varnhold_locale.h"
 
+using namespace varnhold;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string dir = [] {
         std::string d = "/tmp/vh-fuzz-preferences-" + std::to_string(::getpid());

@@ -6,6 +6,8 @@
 #include "engine/io/files.h"
 #include "game/services/remote_config.h"
 
+using namespace varnhold;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view body(reinterpret_cast<const char*>(data), size);
     RemoteConfig::parse_answer(body);

@@ -6,6 +6,8 @@
 #include "engine/io/files.h"
 #include "game/services/sound_manifest.h"
 
+using namespace varnhold;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto doc = eng::files::parse_json(std::string(reinterpret_cast<const char*>(data), size));
     if (!doc) return 0;

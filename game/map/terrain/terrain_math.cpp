@@ -7,9 +7,6 @@
 namespace varnhold::terrain_math {
 namespace {
 
-constexpr double LN2_HI = 6.93147180369123816490e-01;  // upper bits of ln 2, exact times small k
-constexpr double LN2_LO = 1.90821492927058770002e-10;
-constexpr double INV_LN2 = 1.44269504088896338700e+00;
 constexpr double SQRT3 = 1.73205080756887729353;
 constexpr double TAN_PI_12 = 0.26794919243112270647;  // 2 - sqrt(3)
 
