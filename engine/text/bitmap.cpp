@@ -9,8 +9,9 @@
 #include <cstring>
 
 #define STB_IMAGE_IMPLEMENTATION
+// PNG only: the game ships no JPEG, and the system decoder's JPEG path mishandles hostile
+// entropy data (an over-long shift found by fuzzing), so JPEG bytes are refused as undecodable.
 #define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
 #define STBI_NO_STDIO_WARNINGS
 #include <stb/stb_image.h>
 

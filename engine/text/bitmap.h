@@ -22,7 +22,7 @@ public:
     const std::vector<uint8_t>& pixels() const { return pixels_; }
     void touch() { ++revision_; }
 
-    // RGBA8 from a PNG/JPEG file; nullptr and a log line when it cannot be read.
+    // RGBA8 from a PNG file; nullptr and a log line when it cannot be read (JPEG is not decoded).
     static std::shared_ptr<Bitmap> load_image(const std::string& path);
     // A picture of one colour, e.g. a stand-in for a missing file.
     static std::shared_ptr<Bitmap> solid(int width, int height, uint32_t rgba);

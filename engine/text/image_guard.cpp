@@ -28,34 +28,14 @@ bool png_safe(const uint8_t* data, size_t size) {
     return true;
 }
 
-bool jpeg_safe(const uint8_t* data, size_t size) {
-    // Every FF C4 is taken as a table segment, wherever it stands: no marker walk of ours can
-    // then fall out of step with the decoder's. Entropy-coded data never holds FF C4 (FF is
-    // always followed by 00 there), so a real file is not refused for a stray match.
-    for (size_t at = 0; at + 4 <= size; ++at) {
-        if (data[at] != 0xFF || data[at + 1] != 0xC4) continue;
-        const size_t len = (size_t{data[at + 2]} << 8) | data[at + 3];
-        const size_t end = std::min(size, at + 2 + len);
-        // A table cut off by the end of the file still counts: the decoder reads on past it.
-        for (size_t t = at + 4; t < end;) {
-            size_t symbols = 0;
-            for (size_t i = t + 1; i <= t + 16 && i < size; ++i) symbols += data[i];
-            if (symbols > 256) return false;
-            t += 17 + symbols;
-        }
-    }
-    return true;
-}
-
 }  // namespace
 
 bool image_bytes_safe(const uint8_t* data, size_t size) {
     static const uint8_t PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (!data) return true;
     const bool png = size >= 8 && std::memcmp(data, PNG_SIGNATURE, 8) == 0;
-    // Not only files that start with the JPEG start marker are scanned: the decoder skips fill
-    // bytes first.
-    if (png ? !png_safe(data, size) : !jpeg_safe(data, size)) return false;
+    // The decoder reads PNG only (its JPEG path mishandles hostile data): anything else is refused.
+    if (!png || !png_safe(data, size)) return false;
     // Only now may the decoder read the header: reading it parses the tables checked above.
     int w = 0, h = 0, n = 0;
     return !(size <= INT_MAX && stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &n) &&
