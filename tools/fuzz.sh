@@ -4,6 +4,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-30}"
+# A fixed seed by default, so a fault a short run finds is found again; VH_FUZZ_SEED=0 lets
+# libFuzzer pick a new one each run.
+seed="${VH_FUZZ_SEED:-1}"
 jobs="$(nproc)"
 dir=build-fuzz
 
@@ -29,7 +32,7 @@ run_target() {
     if [ -d "$d" ]; then corpus+=("$d"); fi
   done
   if ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-      "$dir/tests/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+      "$dir/tests/fuzz/fuzz_$name" -seed="$seed" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
       -max_len=65536 -artifact_prefix="$work/$name-" -print_final_stats=1 "${corpus[@]}" \
       >"$work/$name.log" 2>&1; then
     echo "fuzz_$name: $(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "$work/$name.log" | grep -o '[0-9]*$') runs, no fault"
