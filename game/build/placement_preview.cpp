@@ -5,6 +5,7 @@
 #include "engine/core/translate.h"
 #include "engine/input/input_events.h"
 #include "engine/render/camera_node.h"
+#include "engine/text/font.h"
 #include "game/build/build_mode.h"
 #include "game/build/placement_ghost.h"
 #include "game/build/placement_ground.h"
@@ -16,6 +17,10 @@
 namespace varnhold {
 
 namespace {
+
+// The hint line's font: 18 px, down to 12 px within the hint's 840 px less its margins.
+constexpr int PLACEMENT_LABEL_SIZE = 18, PLACEMENT_LABEL_MIN_SIZE = 12;
+constexpr float PLACEMENT_LABEL_ROOM = 800.0f;
 
 float yaw_of(const eng::WorldNode& n) {
     const glm::vec3 x_axis = n.global_transform().basis[0];
@@ -203,7 +208,13 @@ void BuildMode::update_placement_cost_label(const PlacementPlan* given) {
         text = eng::tr_format("此处%s，无法摆放%s", {reason, name});
     }
     eng::TextLabel* label = stage_->interface().placement_label;
-    if (label && label->text() != text) label->set_text(text);
+    if (!label || label->text() == text) return;
+    label->set_text(text);
+    // A long line plan shrinks to the hint's width instead of running off the screen.
+    const auto font = label->theme_font();
+    int size = PLACEMENT_LABEL_SIZE;
+    while (font && size > PLACEMENT_LABEL_MIN_SIZE && font->measure(text, size) > PLACEMENT_LABEL_ROOM) --size;
+    label->set_font_size_override("font_size", size);
 }
 
 }  // namespace varnhold
