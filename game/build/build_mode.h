@@ -13,6 +13,7 @@
 
 #include "game/build/card_enabling.h"
 #include "game/build/line_layout.h"
+#include "game/build/milestone_scenery.h"
 #include "game/build/placement_plan.h"
 #include "game/build/placement_validity.h"
 #include "game/build/undo_stack.h"
@@ -131,6 +132,10 @@ public:
     // footprints) becomes the selection, or leaves it when it was selected; empty ground clears
     // the selection.
     void toggle_structure_selection_at(const eng::CameraNode* camera, glm::vec2 screen_point);
+
+    // Milestones around the base; a terrain map sets its siting rule (nullptr: fixed places).
+    MilestoneScenery milestone_scenery;
+    const MilestoneSiting* milestone_siting = nullptr;
 
     // Parallel lists; entry 0 is the core with the id "core".
     std::vector<VarnholdStructure*> placed_structures;

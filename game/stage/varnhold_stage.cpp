@@ -59,7 +59,8 @@ void VarnholdStage::on_ready() {
     load_varnhold_progress();
     take_launch_request();
     // With the map manager the chapter's region and map are entered here, then the battlefield
-    // picker and the milestone scenery are refreshed.
+    // picker is refreshed.
+    refresh_milestone_scenery();
     if (player_) player_->equip(player_->weapon_loadout.front());
     refresh_startup_displays();
     if (campaign().test_mode_persists) save_varnhold_progress();

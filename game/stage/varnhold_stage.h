@@ -70,6 +70,8 @@ public:
     void show_pending_chapter_intro();
     // The start button: leaves the build phase and hands the stage over to the battle.
     void start_battle();
+    // The milestones of the campaign's progress (the greater of the current and the highest cleared stage).
+    void refresh_milestone_scenery();
     // The hero fell off the map: back beside the core, at rest.
     void respawn_fallen_player();
 

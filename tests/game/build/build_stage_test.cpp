@@ -8,6 +8,8 @@
 #include "../stage/stage_fixture.h"
 #include "engine/input/input_events.h"
 #include "engine/render/camera_node.h"
+#include "engine/physics/static_body.h"
+#include "game/build/milestone_scenery.h"
 #include "game/build/placement_ghost.h"
 #include "game/hero/player.h"
 #include "game/stage/progress_save.h"
@@ -261,4 +263,58 @@ TEST_F(BuildStageTest, StartingTheBattleDropsTheGhostAndSavesTheBuildings) {
     ASSERT_EQ(file["buildings"].size(), 1u);
     EXPECT_EQ(file["buildings"][0]["id"], "crossbow_turret");
     EXPECT_EQ(file["resources"]["wood"], 20);
+}
+
+TEST(Milestones, ShownByProgress) {
+    struct Case {
+        int progress;
+        std::vector<std::string_view> paths;
+    };
+    const std::string_view fort = "assets/settlement/wood_fort_gate", stone = "assets/settlement/stone_city_gate",
+                           houses = "assets/environment/quillane_houses", flag = "assets/environment/royal_flag_base",
+                           lanterns = "assets/environment/capital_lanterns";
+    const Case cases[] = {{19, {}},
+                          {20, {fort}},
+                          {45, {stone}},
+                          {53, {stone, houses, houses}},
+                          {69, {stone, houses, houses, flag, lanterns}}};
+    for (const Case& c : cases) {
+        std::vector<std::string_view> got;
+        for (const MilestoneEntry& e : milestones_for_progress(c.progress)) got.push_back(e.path);
+        EXPECT_EQ(got, c.paths) << "progress " << c.progress;
+    }
+}
+
+TEST_F(BuildStageTest, MilestonesStandOnTheFlatWorldAndBlockEveryone) {
+    write_progress(R"({"version":1,"current_stage":12,"highest_unlocked_stage":60,"highest_cleared_stage":59,"tutorial_done":true})");
+    start_stage();
+    eng::WorldNode* root = stage->build_mode().milestone_scenery.root();
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(root->child_count(), 3u) << "the stone gate and two houses at progress 59";
+    auto* gate = dynamic_cast<eng::WorldNode*>(root->child(0));
+    EXPECT_EQ(gate->global_position(), glm::vec3(0.0f, 0.0f, 8.5f));
+    EXPECT_TRUE(gate->in_group("camera_fade"));
+    auto* posts = dynamic_cast<eng::StaticBody*>(gate->find_child("GateCollision"));
+    ASSERT_NE(posts, nullptr);
+    EXPECT_EQ(posts->child_count(), 2u);
+    EXPECT_EQ(posts->layer_bits(), 1u);
+    EXPECT_NE(root->child(1)->find_child("SceneryCollision"), nullptr);
+
+    // On a terrain map a siting rule may drop an entry; what stands blocks the hero only.
+    const MilestoneSiting drop_houses = [](const MilestoneEntry& e, std::vector<MilestonePlace>& taken)
+        -> std::optional<MilestoneEntry> {
+        if (e.collision == MilestoneCollision::Box) return std::nullopt;
+        taken.push_back({e.position, 3.0f});
+        return e;
+    };
+    stage->build_mode().milestone_scenery.refresh(*stage, 59, &drop_houses);
+    frames(1);
+    root = stage->build_mode().milestone_scenery.root();
+    ASSERT_EQ(root->child_count(), 1u);
+    auto* terrain_posts = dynamic_cast<eng::StaticBody*>(root->child(0)->find_child("GateCollision"));
+    ASSERT_NE(terrain_posts, nullptr);
+    EXPECT_EQ(terrain_posts->layer_bits(), 4u);
+    int named = 0;
+    for (eng::Node* n : stage->children()) named += n->name() == "MilestoneScenery";
+    EXPECT_EQ(named, 1) << "the old node is gone";
 }
