@@ -318,3 +318,76 @@ TEST_F(BuildStageTest, MilestonesStandOnTheFlatWorldAndBlockEveryone) {
     for (eng::Node* n : stage->children()) named += n->name() == "MilestoneScenery";
     EXPECT_EQ(named, 1) << "the old node is gone";
 }
+
+TEST_F(BuildStageTest, LeftHalfTouchDragsOnlyNearAPiece) {
+    BuildMode& build = start_with(40);
+    ASSERT_TRUE(build.select_building("crossbow_turret"));
+    VarnholdStructure* ghost = build.placement_candidate;
+    ghost->set_position({-8.0f, 0.0f, 1.0f});
+    const glm::vec2 at = screen_of(ghost->global_position());
+    ASSERT_LT(at.x + 130.0f, eng::DESIGN_VIEWPORT.x * 0.5f) << "the piece stands on the left half";
+    auto touch = [&](glm::vec2 p, bool pressed) {
+        eng::TouchEvent e;
+        e.finger = 1;
+        e.position = p;
+        e.pressed = pressed;
+        tree.dispatch_input(e);
+        frames(1);
+    };
+    touch(at + glm::vec2(130.0f, 0.0f), true);
+    EXPECT_EQ(build.placement_drag_touch, -1);
+    EXPECT_EQ(ghost->global_position(), glm::vec3(-8.0f, 0.0f, 1.0f));
+    touch(at + glm::vec2(130.0f, 0.0f), false);
+
+    touch(at + glm::vec2(110.0f, 0.0f), true);
+    EXPECT_EQ(build.placement_drag_touch, 1);
+    eng::TouchDragEvent drag;
+    drag.finger = 1;
+    drag.position = screen_of({-5.0f, 0.0f, 1.0f});
+    tree.dispatch_input(drag);
+    frames(1);
+    EXPECT_EQ(ghost->global_position(), glm::vec3(-5.0f, 0.0f, 1.0f));
+    touch(drag.position, false);
+    EXPECT_EQ(build.placement_drag_touch, -1);
+    // The right half always drags.
+    EXPECT_TRUE(build.touch_can_drag_building({1000.0f, 100.0f}));
+}
+
+TEST_F(BuildStageTest, TipsFollowHoverAndTheGhost) {
+    BuildMode& build = start_with(40);
+    build.touchscreen_cards = false;
+    StageInterface& ui = stage->interface();
+    ui.select_catalog_category("defense");
+    build.on_card_hovered("wall");
+    EXPECT_EQ(build.building_tip_id, "wall");
+    EXPECT_TRUE(build.building_tip_panel->visible());
+    EXPECT_EQ(build.building_tip_title->text(), "木栅栏");
+    build.on_card_hovered("crossbow_turret");
+    EXPECT_EQ(build.building_tip_id, "wall") << "no tip for a card off the page";
+
+    ASSERT_TRUE(build.select_building("wood_stakes"));
+    build.on_card_hovered("wall");
+    build.hide_building_tip("wall");
+    EXPECT_EQ(build.building_tip_id, "wood_stakes") << "leaving a card brings back the placed building's tip";
+    build.cancel_placement_candidate();
+    build.show_building_selection();
+    EXPECT_FALSE(build.building_tip_panel->visible());
+
+    // By touch a hold of 0.4 s opens it and the release closes it, choosing nothing.
+    build.touchscreen_cards = true;
+    build.on_card_hovered("wall");
+    EXPECT_FALSE(build.building_tip_panel->visible()) << "no hover tips on a touchscreen";
+    eng::TouchEvent down;
+    down.pressed = true;
+    down.position = {600, 640};
+    build.on_card_input(down, "wall");
+    frames(30);
+    EXPECT_EQ(build.building_tip_id, "wall");
+    eng::TouchEvent up;
+    build.on_card_input(up, "wall");
+    build.on_card_pressed("wall");
+    EXPECT_FALSE(build.building_tip_panel->visible());
+    EXPECT_EQ(build.placement_candidate, nullptr);
+    build.on_card_pressed("wall");
+    EXPECT_NE(build.placement_candidate, nullptr) << "the next tap chooses";
+}
