@@ -41,10 +41,6 @@ bool footprint_contains(const VarnholdStructure& s, const glm::vec3& point) {
     return std::abs(local.x * scale.x) <= half.x && std::abs(local.z * scale.z) <= half.y;
 }
 
-float yaw_of(const eng::WorldNode& n) {
-    const glm::vec3 x_axis = n.global_transform().basis[0];
-    return std::atan2(-x_axis.z, x_axis.x);
-}
 
 }  // namespace
 
@@ -197,7 +193,7 @@ void BuildMode::rotate_placement(float direction) {
         line.collapse();
         layout_placement_line();
     }
-    placement_candidate->set_yaw(yaw_of(*placement_candidate) + direction * ROTATE_STEP);
+    placement_candidate->set_yaw(node_yaw(*placement_candidate) + direction * ROTATE_STEP);
 }
 
 // ---- the placed list -----------------------------------------------------------------------
@@ -276,7 +272,7 @@ std::vector<SavedBuilding> BuildMode::serialize_buildings() const {
         SavedBuilding b;
         b.id = placed_building_ids[i];
         b.position = s->global_position();
-        b.rotation_y = yaw_of(*s);
+        b.rotation_y = node_yaw(*s);
         b.health = s->health;
         b.reinforcement_level = s->reinforcement_level;
         b.paid_cost = structure_paid_cost(s, b.id);

@@ -62,6 +62,11 @@ std::optional<glm::vec3> ground_point_at_screen(const eng::CameraNode* camera, g
     return ground_point_on_ray(camera->ray_origin(screen), camera->ray_direction(screen), ground, max_distance);
 }
 
+float node_yaw(const eng::WorldNode& node) {
+    const glm::vec3 x_axis = node.global_transform().basis[0];
+    return std::atan2(-x_axis.z, x_axis.x);
+}
+
 Footprint structure_footprint(const VarnholdStructure& s) {
     Footprint f;
     const glm::vec3 p = s.global_position();
@@ -72,8 +77,7 @@ Footprint structure_footprint(const VarnholdStructure& s) {
     f.radius = s.has_meta(VarnholdStructure::META_RADIUS)
                    ? static_cast<float>(s.get_meta(VarnholdStructure::META_RADIUS).as_float())
                    : -1.0f;
-    const glm::vec3 x_axis = s.global_transform().basis[0];
-    f.yaw = std::atan2(-x_axis.z, x_axis.x);
+    f.yaw = node_yaw(s);
     f.wall = s.in_group(WALL_GROUP);
     return f;
 }

@@ -39,6 +39,8 @@ std::optional<glm::vec3> ground_point_on_ray(const glm::vec3& origin, const glm:
 std::optional<glm::vec3> ground_point_at_screen(const eng::CameraNode* camera, glm::vec2 screen,
                                                 const PlacementGround& ground, float max_distance);
 
+// A node's yaw in radians: the turn of its own x axis about the vertical.
+float node_yaw(const eng::WorldNode& node);
 // A structure's footprint from its metadata and pose; wall: in the group "wall".
 Footprint structure_footprint(const VarnholdStructure& s);
 

@@ -22,10 +22,6 @@ namespace {
 constexpr int PLACEMENT_LABEL_SIZE = 18, PLACEMENT_LABEL_MIN_SIZE = 12;
 constexpr float PLACEMENT_LABEL_ROOM = 800.0f;
 
-float yaw_of(const eng::WorldNode& n) {
-    const glm::vec3 x_axis = n.global_transform().basis[0];
-    return std::atan2(-x_axis.z, x_axis.x);
-}
 
 }  // namespace
 
@@ -150,7 +146,7 @@ void BuildMode::trim_line_ghosts(size_t pieces) {
 void BuildMode::layout_placement_line() {
     const BuildingCatalogEntry* row = candidate_row();
     if (!row || !is_line_building(row->id) || !line.started()) return;
-    const std::vector<LinePose> poses = lay_out_line(line, line_metrics(row->half_extents.x), yaw_of(*placement_candidate));
+    const std::vector<LinePose> poses = lay_out_line(line, line_metrics(row->half_extents.x), node_yaw(*placement_candidate));
     trim_line_ghosts(poses.size());
     const std::vector<VarnholdStructure*> pieces = placement_segments();
     for (size_t i = 0; i < pieces.size() && i < poses.size(); ++i) {
