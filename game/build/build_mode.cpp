@@ -264,6 +264,15 @@ void BuildMode::spawn_saved_buildings(const std::vector<SavedBuilding>& records)
     }
 }
 
+void BuildMode::remove_placed_buildings() {
+    while (placed_structures.size() > 1) {
+        VarnholdStructure* s = placed_structures.back();
+        if (selected_structure == s) selected_structure = nullptr;
+        remove_listed(placed_structures.size() - 1);
+        if (s) s->destroy_later();
+    }
+}
+
 std::vector<SavedBuilding> BuildMode::serialize_buildings() const {
     std::vector<SavedBuilding> out;
     for (size_t i = 1; i < placed_structures.size(); ++i) {

@@ -115,6 +115,8 @@ public:
     // Builds each record's building (level clamped to 1..20, paid cost to whole counts >= 0) and
     // appends it to the placed list, the core first when the list is empty.
     void spawn_saved_buildings(const std::vector<SavedBuilding>& records);
+    // Frees every listed building but the core (a region change); their undo entries go stale.
+    void remove_placed_buildings();
     // One record per listed building from entry 1 on, in list order.
     std::vector<SavedBuilding> serialize_buildings() const;
     // What the building cost: its stored paid cost (capped at the row's amounts for line

@@ -222,6 +222,10 @@ TEST_F(BuildStageTest, SavedBuildingsComeBackClamped) {
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0].position, low.position);
     EXPECT_EQ(out[0].reinforcement_level, 1);
+    build.remove_placed_buildings();
+    ASSERT_EQ(build.placed_structures.size(), 1u);
+    EXPECT_EQ(build.placed_building_ids[0], "core");
+    EXPECT_TRUE(build.serialize_buildings().empty());
 }
 
 TEST_F(BuildStageTest, HeroFindsTheFirstFreeSpotBesideTheCore) {
