@@ -145,6 +145,10 @@ void BuildMode::connect_build_bar() {
     if (ui.rotate_buttons[1]) ui.rotate_buttons[1]->pressed.connect_to(stage_, [this] { rotate_placement(1.0f); });
     if (ui.start_button) ui.start_button->pressed.connect_to(stage_, [this] { stage_->start_battle(); });
     for (const auto& [id, card] : ui.building_buttons) connect_card(id);
+    // A new page or tab hides the card a tip stood over.
+    for (const auto& [category, tab] : ui.catalog_tabs) tab->pressed.connect_to(stage_, [this] { close_building_tip(); });
+    for (eng::Button* arrow : {ui.catalog_page_left, ui.catalog_page_right})
+        if (arrow) arrow->pressed.connect_to(stage_, [this] { close_building_tip(); });
 }
 
 }  // namespace varnhold

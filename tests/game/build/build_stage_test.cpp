@@ -369,6 +369,10 @@ TEST_F(BuildStageTest, TipsFollowHoverAndTheGhost) {
     build.on_card_hovered("crossbow_turret");
     EXPECT_EQ(build.building_tip_id, "wall") << "no tip for a card off the page";
 
+    ui.catalog_tabs.at("attack")->pressed.emit();
+    EXPECT_FALSE(build.building_tip_panel->visible()) << "a new tab closes the tip";
+    ui.select_catalog_category("defense");
+
     ASSERT_TRUE(build.select_building("wood_stakes"));
     build.on_card_hovered("wall");
     build.hide_building_tip("wall");
