@@ -126,6 +126,8 @@ bool structures_overlap(const Footprint& a, const Footprint& b) {
 bool structure_contains_spawn(const Footprint& s, glm::vec3 point) {
     const glm::vec2 e = glm::vec2(point.x, point.z) - s.centre;
     const glm::vec2 half = s.half + glm::vec2(PLAYER_SPAWN_RADIUS);
+    // Beyond the grown box's corners: no need to turn into its frame.
+    if (glm::dot(e, e) >= glm::dot(half, half)) return false;
     return std::abs(glm::dot(e, own_x_axis(s.yaw))) < half.x && std::abs(glm::dot(e, own_z_axis(s.yaw))) < half.y;
 }
 
