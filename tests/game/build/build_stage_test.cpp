@@ -399,3 +399,41 @@ TEST_F(BuildStageTest, TipsFollowHoverAndTheGhost) {
     build.on_card_pressed("wall");
     EXPECT_NE(build.placement_candidate, nullptr) << "the next tap chooses";
 }
+
+TEST_F(BuildStageTest, UndoingARepairRestoresHealthAndRefundsOnlyWhatStillStands) {
+    BuildMode& build = start_with(10);
+    SavedBuilding ruin;
+    ruin.id = "woodpile";
+    ruin.position = {8.0f, 0.0f, 8.0f};
+    ruin.health = 0.0;
+    SavedBuilding worn = ruin;
+    worn.position = {-8.0f, 0.0f, 8.0f};
+    worn.health = 30.0;
+    build.spawn_saved_buildings({ruin, worn});
+    VarnholdStructure* a = build.placed_structures[1];
+    VarnholdStructure* b = build.placed_structures[2];
+    ASSERT_TRUE(a->is_ruined());
+    // What a repair of both pushes: each building's health before it and its share of the cost.
+    a->restore_full_health();
+    b->restore_full_health();
+    UndoAction repair;
+    repair.type = UndoType::Repair;
+    repair.records = {{StructureHandle(a), 0.0, {{ResourceKind::wood, 4}}}, {StructureHandle(b), 30.0, {{ResourceKind::wood, 2}}}};
+    build.undo_stack().push(repair);
+    build.undo_placement();
+    EXPECT_TRUE(a->is_ruined()) << "a building repaired from a ruin is a ruin again";
+    EXPECT_DOUBLE_EQ(b->health, 30.0);
+    EXPECT_EQ(wood(), 16);
+    EXPECT_EQ(status(), "已撤回修复：恢复2座建筑的原血量，返还木材 ×6");
+
+    // A building gone since: only the rest is restored and refunded.
+    a->restore_full_health();
+    b->restore_full_health();
+    build.undo_stack().push(repair);
+    build.undo_built_structure(b);
+    frames(1);
+    const int64_t before = wood();
+    build.undo_placement();
+    EXPECT_EQ(wood(), before + 4);
+    EXPECT_EQ(status(), "已撤回修复：恢复1座建筑的原血量，返还木材 ×4");
+}
