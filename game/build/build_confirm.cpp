@@ -47,8 +47,7 @@ bool BuildMode::confirm_placement() {
         placed_structures.push_back(piece);
         placed_building_ids.push_back(id);
         placed_positions.push_back(piece->global_position());
-        tint_placement_segment(*piece, PlacementState::Ok);
-        if (piece->slot_marker()) piece->slot_marker()->set_visible(false);
+        clear_placement_marker(*piece);
         if (piece->collision()) piece->collision()->set_disabled_deferred(false);
         built.emplace_back(piece);
     }

@@ -129,14 +129,21 @@ void update_placement_marker(VarnholdStructure* piece, PlacementState state) {
     tint_placement_segment(*piece, state);
     auto* plate = dynamic_cast<eng::MeshNode*>(piece->slot_marker());
     if (!plate || !plate->mesh()) return;
-    // One material per plate, made on first need.
+    // One material per plate, made on first need; the scene's own plate is never written.
     auto own = std::dynamic_pointer_cast<eng::SurfaceMaterial>(plate->surface_override(0));
-    if (!own || !piece->has_meta("placement_plate_material")) {
+    if (!own) {
         own = flat_colour(plate_colour(state));
         plate->set_surface_override(0, own);
-        piece->set_meta("placement_plate_material", true);
     }
     own->albedo_color = plate_colour(state);
+}
+
+void clear_placement_marker(VarnholdStructure& piece) {
+    tint_placement_segment(piece, PlacementState::Ok);
+    if (auto* plate = dynamic_cast<eng::MeshNode*>(piece.slot_marker())) {
+        plate->set_surface_override(0, nullptr);
+        plate->set_visible(false);
+    }
 }
 
 }  // namespace varnhold

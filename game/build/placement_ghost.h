@@ -53,6 +53,8 @@ VarnholdStructure* make_placement_ghost(eng::WorldNode& parent, const BuildingCa
 void tint_placement_segment(VarnholdStructure& piece, PlacementState state);
 // The tint, then the plate's own colour (green, orange, red).
 void update_placement_marker(VarnholdStructure* piece, PlacementState state);
+// A confirmed piece: no tint, and its plate back to the scene's own look, hidden.
+void clear_placement_marker(VarnholdStructure& piece);
 // The shared overlay of a state; nullptr for Ok.
 std::shared_ptr<eng::Material> placement_tint_material(PlacementState state);
 

@@ -8,7 +8,9 @@
 #include "../stage/stage_fixture.h"
 #include "engine/input/input_events.h"
 #include "engine/render/camera_node.h"
+#include "engine/physics/collision_shape_node.h"
 #include "engine/physics/static_body.h"
+#include "engine/render/mesh_node.h"
 #include "game/build/milestone_scenery.h"
 #include "game/build/placement_ghost.h"
 #include "game/hero/player.h"
@@ -92,6 +94,12 @@ TEST_F(BuildStageTest, ConfirmAndUndoRestoreTheStockExactly) {
     EXPECT_EQ(build.placed_building_ids[1], "crossbow_turret");
     EXPECT_EQ(build.undo_stack().actions().back().type, UndoType::Build);
     EXPECT_EQ(status(), "before") << "one piece sets no status";
+    frames(1);
+    VarnholdStructure* turret = build.placed_structures[1];
+    EXPECT_FALSE(turret->collision()->disabled()) << "a built piece collides";
+    EXPECT_FALSE(turret->slot_marker()->visible());
+    EXPECT_EQ(dynamic_cast<eng::MeshNode*>(turret->slot_marker())->surface_override(0), nullptr)
+        << "its plate keeps the scene's look for when it falls to a ruin";
     EXPECT_EQ(saved()["buildings"].size(), 1u);
     EXPECT_EQ(saved()["resources"]["wood"], 20);
 
