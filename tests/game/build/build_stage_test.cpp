@@ -180,6 +180,15 @@ TEST_F(BuildStageTest, GhostTurnsInEighthsAndFollowsTheGrid) {
     EXPECT_NEAR(std::remainder(structure_footprint(*ghost).yaw - start, 2 * PI), PI / 4, 1e-4f);
     for (int i = 0; i < 7; ++i) build.rotate_placement(1.0f);
     EXPECT_NEAR(std::remainder(structure_footprint(*ghost).yaw - start, 2 * PI), 0.0f, 1e-4f);
+    // Q turns left, a held key's repeats do nothing.
+    eng::KeyEvent q;
+    q.key = eng::Key::Q;
+    q.pressed = true;
+    tree.dispatch_input(q);
+    eng::KeyEvent repeat = q;
+    repeat.echo = true;
+    tree.dispatch_input(repeat);
+    EXPECT_NEAR(std::remainder(structure_footprint(*ghost).yaw - start, 2 * PI), -PI / 4, 1e-4f);
 
     // A press moves it to the ground point under the pointer, snapped to half metres.
     mouse(screen_of({2.3f, 0, 6.1f}), true);
