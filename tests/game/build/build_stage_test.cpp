@@ -454,3 +454,23 @@ TEST_F(BuildStageTest, UndoingARepairRestoresHealthAndRefundsOnlyWhatStillStands
     EXPECT_EQ(wood(), before + 4);
     EXPECT_EQ(status(), "已撤回修复：恢复1座建筑的原血量，返还木材 ×4");
 }
+
+TEST_F(BuildStageTest, TurningCollapsesADrawnLineToItsStart) {
+    BuildMode& build = start_with(40);
+    ASSERT_TRUE(build.select_building("wall"));
+    drag({-6.0f, 0, 7.0f}, {6.0f, 0, 7.0f});
+    ASSERT_GT(build.placement_segments().size(), 1u);
+    const glm::vec3 start = *build.line.start;
+    build.rotate_placement(1.0f);
+    frames(1);
+    ASSERT_EQ(build.placement_segments().size(), 1u);
+    const glm::vec3 at = build.placement_candidate->global_position();
+    EXPECT_NEAR(at.x, start.x, 1e-4f);
+    EXPECT_NEAR(at.z, start.z, 1e-4f);
+    EXPECT_NEAR(std::remainder(structure_footprint(*build.placement_candidate).yaw, 2 * PI), PI / 4, 1e-4f);
+    // Another card frees the ghost and its line; the undo stack is untouched.
+    ASSERT_TRUE(build.select_building("wood_stakes"));
+    EXPECT_TRUE(build.line_ghosts.empty());
+    EXPECT_FALSE(build.line.started());
+    EXPECT_TRUE(build.undo_stack().empty());
+}
