@@ -174,10 +174,8 @@ void BuildMode::show_building_selection() {
     placement_candidate_id.clear();
     if (!stage_) return;
     StageInterface& ui = stage_->interface();
-    if (ui.placement_label) {
-        ui.placement_label->set_text(eng::tr("点下方建筑开始摆放 · 点场上建筑可升级、修复或回收"));
-        if (ui.placement_hint) ui.placement_hint->set_visible(true);
-    }
+    set_placement_line(eng::tr("点下方建筑开始摆放 · 点场上建筑可升级、修复或回收"));
+    if (ui.placement_label && ui.placement_hint) ui.placement_hint->set_visible(true);
     close_building_tip();
     if (ui.place_button) ui.place_button->set_visible(false);
     for (eng::Button* b : ui.rotate_buttons)

@@ -86,6 +86,8 @@ public:
     // The placement input: events no control took (Q and R, mouse and touch drags of the ghost).
     void handle_placement_input(eng::UserInput& event);
     void update_placement_cost_label(const PlacementPlan* plan = nullptr);
+    // The placement line's text, its font shrunk (18 down to 12 px) to fit the hint.
+    void set_placement_line(const std::string& text);
     // The rules of one piece against the listed buildings and the pending pieces.
     bool placement_is_valid(const VarnholdStructure* piece, const std::vector<const VarnholdStructure*>& pending) const;
     // The ground's refusal of a piece, translated; empty when allowed.

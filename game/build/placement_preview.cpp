@@ -203,7 +203,11 @@ void BuildMode::update_placement_cost_label(const PlacementPlan* given) {
     } else if (const std::string reason = placement_block_reason(placement_candidate); !reason.empty()) {
         text = eng::tr_format("此处%s，无法摆放%s", {reason, name});
     }
-    eng::TextLabel* label = stage_->interface().placement_label;
+    set_placement_line(text);
+}
+
+void BuildMode::set_placement_line(const std::string& text) {
+    eng::TextLabel* label = stage_ ? stage_->interface().placement_label : nullptr;
     if (!label || label->text() == text) return;
     label->set_text(text);
     // A long line plan shrinks to the hint's width instead of running off the screen.
