@@ -126,7 +126,7 @@ eng::Image hero_portrait() {
 eng::Image enemy_portrait(int index) {
     constexpr int W = 140, H = 155;
     eng::Image img(W, H);
-    const float hue = index / static_cast<float>(CODEX_SIZE);
+    const float hue = std::fmod(index * 0.381966f, 1.0f);  // neighbours in the table far apart in colour
     const Rgba tone{0.45f + 0.4f * std::sin(6.283f * hue), 0.45f + 0.4f * std::sin(6.283f * (hue + 0.33f)),
                     0.45f + 0.4f * std::sin(6.283f * (hue + 0.66f)), 1.0f};
     for (int y = 0; y < H; ++y)

@@ -58,8 +58,17 @@ bool inside(const Pts& poly, glm::vec2 p) {
 
 // A filled polygon, 4 × 4 samples a pixel.
 void polygon(eng::Image& img, const Pts& poly, Rgba colour) {
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x) {
+    if (poly.empty()) return;
+    // Only the pixels under the polygon's bounds can be covered.
+    glm::vec2 lo = poly.front(), hi = poly.front();
+    for (glm::vec2 p : poly) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    const int x0 = std::max(0, static_cast<int>(std::floor(lo.x))), x1 = std::min(img.width(), static_cast<int>(std::ceil(hi.x)) + 1);
+    const int y0 = std::max(0, static_cast<int>(std::floor(lo.y))), y1 = std::min(img.height(), static_cast<int>(std::ceil(hi.y)) + 1);
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
             int hits = 0;
             for (int sy = 0; sy < 4; ++sy)
                 for (int sx = 0; sx < 4; ++sx) hits += inside(poly, {x + (sx + 0.5f) / 4, y + (sy + 0.5f) / 4});
