@@ -387,6 +387,15 @@ void VarnholdSettingsPanel::show_install_id() {
     });
 }
 
+VarnholdSettingsPanel* VarnholdSettingsPanel::open_over_stage(eng::Node& modal_layer) {
+    if (modal_layer.find_child(NODE_NAME)) return nullptr;
+    if (auto* audio = service_of<AudioDirector>(modal_layer)) audio->play_sfx("ui_confirm");
+    auto panel = std::make_unique<VarnholdSettingsPanel>();
+    panel->pause_game = true;
+    panel->language_needs_restart = true;
+    return static_cast<VarnholdSettingsPanel*>(modal_layer.add_child(std::move(panel)));
+}
+
 // ---- the gear button ---------------------------------------------------------------------------
 
 eng::Button* VarnholdSettingsPanel::make_gear_button(eng::Widget& parent) {

@@ -42,6 +42,10 @@ public:
 
     // Plays the cancel sound, emits `closed` and frees the panel at the end of the frame.
     void close();
+    // The stage's way in: a panel over `modal_layer` that pauses the game (unless it is paused
+    // already) and notes that some texts change on the way back to the menu. Nothing (null) while
+    // the layer already holds one.
+    static VarnholdSettingsPanel* open_over_stage(eng::Node& modal_layer);
     // A new gear button under `parent` (the caller places it and connects its press).
     static eng::Button* make_gear_button(eng::Widget& parent);
     // A flat box: fill, border width, corner radius, margins; a shadow of `shadow` px (0: none).

@@ -109,6 +109,21 @@ TEST_F(SettingsPanel, PausesOnlyWhenAskedAndUndoesOnlyItsOwnPause) {
     EXPECT_FALSE(tree.paused());
 }
 
+TEST_F(SettingsPanel, StageOpensOnePanelThatNotesTheLanguageWaitsForTheMenu) {
+    auto* modal = tree.root()->make_child<eng::ScreenLayer>(30, "ModalUI");
+    VarnholdSettingsPanel* panel = VarnholdSettingsPanel::open_over_stage(*modal);
+    ASSERT_NE(panel, nullptr);
+    frames(tree, 1);
+    EXPECT_TRUE(tree.paused());
+    EXPECT_EQ(VarnholdSettingsPanel::open_over_stage(*modal), nullptr) << "one panel at a time";
+    EXPECT_EQ(part<eng::TextLabel>(*panel, "Rows/Note")->text(), "其他画质与操作设置暂未开放。");
+    part<eng::Button>(*panel, "Rows/LanguageRow/Row/Language_zh_CN")->pressed.emit();
+    EXPECT_EQ(part<eng::TextLabel>(*panel, "Rows/Note")->text(), "部分界面文字会在返回主界面后切换为新语言。");
+    panel->close();
+    frames(tree, 1);
+    EXPECT_FALSE(tree.paused());
+}
+
 TEST_F(SettingsPanel, FiveQuickTitlePressesShowTheInstallIdOnce) {
     VarnholdSettingsPanel* panel = open_panel();
     for (int i = 0; i < 4; ++i) {
