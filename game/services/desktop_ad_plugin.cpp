@@ -38,6 +38,17 @@ protected:
         auto* title = column->make_child<eng::TextLabel>(eng::tr("广告"), "Title");
         title->set_align(eng::TextAlign::Center);
         set_label_look(*title, P::UI_GOLD, 44);
+        auto* pitch = column->make_child<eng::TextLabel>(eng::tr("这是桌面版的测试广告，不会展示真实内容。"), "Pitch");
+        pitch->set_align(eng::TextAlign::Center);
+        pitch->set_wrap(true);
+        set_label_look(*pitch, P::UI_PARCHMENT, 18);
+        meter_ = column->make_child<eng::ProgressMeter>("Progress");
+        meter_->range().set_range(0.0, DesktopAdPlugin::ADVERT_SECONDS);
+        meter_->range().set_step(0.0);
+        meter_->set_show_percentage(false);
+        meter_->set_min_size({0, 16});
+        meter_->set_style_override("background", make_flat_style(eng::color_hex("#101a2a"), P::UI_GOLD, 1, 8, 0));
+        meter_->set_style_override("fill", make_flat_style(P::UI_GOLD, P::UI_GOLD, 0, 8, 0));
         countdown_ = column->make_child<eng::TextLabel>("", "Countdown");
         countdown_->set_align(eng::TextAlign::Center);
         countdown_->set_wrap(true);
@@ -46,6 +57,11 @@ protected:
         close_ = dim->make_child<eng::Button>("✕", "CloseAdvert");
         close_->place(eng::Anchors::at(0.5f, 0.5f), {242, -144}, {52, 52});
         close_->set_font_size_override("font_size", 26);
+        close_->set_style_override("normal", make_flat_style(eng::color_hex("#3a4a66"), P::UI_GOLD, 2, 26, 0));
+        close_->set_style_override("hover", make_flat_style(eng::color_hex("#4a5f82"), P::UI_GOLD, 3, 26, 0));
+        close_->set_style_override("pressed", make_flat_style(eng::color_hex("#2a364a"), P::UI_GOLD, 3, 26, 0));
+        for (const char* c : {"font_color", "font_hover_color", "font_pressed_color"})
+            close_->set_color_override(c, P::UI_TEXT_LIGHT);
         close_->pressed.connect_to(this, [this] { close(); });
         refresh();
         set_frame_enabled(true);
@@ -64,6 +80,7 @@ protected:
 private:
     void refresh() {
         if (!countdown_) return;
+        meter_->set_value(DesktopAdPlugin::ADVERT_SECONDS - left_);
         countdown_->set_text(reward_given_ ? eng::tr("奖励已到手，可以关闭广告")
                                            : eng::tr_format("看完 %d 秒即可领取奖励",
                                                             {static_cast<int>(std::ceil(left_))}));
@@ -79,6 +96,7 @@ private:
     double left_ = DesktopAdPlugin::ADVERT_SECONDS;
     bool reward_given_ = false;
     eng::TextLabel* countdown_ = nullptr;
+    eng::ProgressMeter* meter_ = nullptr;
     eng::Button* close_ = nullptr;
 };
 
