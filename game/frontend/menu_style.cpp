@@ -59,6 +59,8 @@ std::shared_ptr<eng::Theme> make_menu_theme() {
     for (const char* c : {"font_color", "font_hover_color", "font_pressed_color", "font_focus_color"})
         t->set_color("Button", c, P::TEXT);
     t->set_color("Button", "font_disabled_color", eng::color_hex("#e4e0d8"));
+    t->set_style("NumberField", "field", menu_flat_box(P::PARCHMENT_LIGHT, P::WOOD, 2, 8, 0, 6));
+    t->set_color("NumberField", "font_color", P::TEXT);
     t->set_constant("ColumnBox", "separation", 7);
     t->set_constant("RowBox", "separation", 7);
     return t;
