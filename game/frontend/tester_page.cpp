@@ -19,7 +19,6 @@ using P = MenuPalette;
 constexpr int MAX_ADDITION = 999999;
 constexpr int FILL_ADDITION = 9999;
 constexpr const char* STAGE_INPUT = "Input_stage";
-constexpr const char* LEVEL_INPUT = "Input_hero_level";
 
 struct GrowthInput {
     std::string_view id;
