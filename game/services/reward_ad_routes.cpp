@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "engine/core/log.h"
 #include "engine/core/os.h"
 #include "engine/core/project_config.h"
 #include "engine/core/system.h"
@@ -42,8 +43,12 @@ const json& object_in(const json& object, const std::string& key) {
 }  // namespace
 
 json VarnholdRewardAdRoutes::config() {
-    auto doc = eng::files::read_json(eng::files::data_path(ROUTE_FILE));
-    return doc && doc->is_object() ? std::move(*doc) : json::object();
+    const std::string path = eng::files::data_path(ROUTE_FILE);
+    auto doc = eng::files::read_json(path);
+    if (doc && doc->is_object()) return std::move(*doc);
+    // Missing is normal for a build without ads; a file that is there but unusable is worth a line.
+    if (eng::files::exists(path)) eng::log_warning("ads: the route file is no JSON object; no rewarded ads");
+    return json::object();
 }
 
 std::function<std::optional<std::string>()>& VarnholdRewardAdRoutes::installer_query() {

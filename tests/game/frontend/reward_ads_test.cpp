@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "../services/service_fixture.h"
+#include "engine/core/log.h"
 #include "engine/core/os.h"
 #include "engine/core/project_config.h"
 #include "engine/core/system.h"
@@ -88,7 +89,9 @@ class AdFiles : public vh_test::ServiceTest {};
 TEST_F(AdFiles, MissingOrMalformedRouteFileGivesNoRoute) {
     EXPECT_TRUE(VarnholdRewardAdRoutes::config().empty());
     vh_test::write_text(data / "config/ads.json", "{\"channels\": ");
+    eng::LogCapture logs;
     EXPECT_FALSE(VarnholdRewardAdRoutes::resolve("Android", "google_play", false).has_route());
+    EXPECT_TRUE(logs.contains("ads: the route file"));
     vh_test::write_text(data / "config/ads.json", ROUTES.dump());
     EXPECT_TRUE(VarnholdRewardAdRoutes::resolve("Android", "google_play", false).has_route());
 }
