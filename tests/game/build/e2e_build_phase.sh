@@ -1,5 +1,5 @@
 #!/bin/sh
-# The real program, scripted with the mouse: the crossbow turret from the attack tab placed east of
+# The real program, scripted with the mouse: the main menu's enter button, the crossbow turret from the attack tab placed east of
 # the hero, a wall line dragged north of the core and confirmed, undone, a shorter line drawn and
 # confirmed, then the battle started. The progress file must hold the turret and the second line
 # only, and the stock what they cost.
@@ -12,7 +12,7 @@ rm -rf "$dir"
 mkdir -p "$dir/user"
 echo '{"version":1,"current_stage":1,"highest_unlocked_stage":1,"tutorial_done":true,"resources":{"wood":60}}' \
   > "$dir/user/varnhold_progress.json"
-"$game" --headless --fixed-fps 60 --input-script "$here/e2e_build_phase.txt" --quit-after 190 \
+"$game" --headless --fixed-fps 60 --input-script "$here/e2e_build_phase.txt" --quit-after 220 \
   --user-dir "$dir/user" > "$dir/out.txt" 2>&1 || { echo "the game failed"; cat "$dir/out.txt"; exit 1; }
 save="$dir/user/varnhold_progress.json"
 ids=$(grep -o '"id":"[a-z_]*"' "$save" | sed 's/"id":"\([a-z_]*\)"/\1/' | tr '\n' ' ')

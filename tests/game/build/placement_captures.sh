@@ -17,12 +17,12 @@ shoot() {
   set -- $("$count" "$dir/$1.png" 80 455)
   red=$2; orange=$4
 }
-shoot ghost_valid 60
+shoot ghost_valid 90
 echo "ghost over free ground: red $red orange $orange"
 [ "$red" -lt 50 ] && [ "$orange" -lt 50 ] || { echo "a valid ghost looks blocked"; exit 1; }
-shoot ghost_blocked 50
+shoot ghost_blocked 80
 echo "ghost over the core: red $red orange $orange"
 [ "$red" -gt 100 ] || { echo "the blocked ghost is not red"; exit 1; }
-shoot wall_line_plan 112
+shoot wall_line_plan 142
 echo "wall line plan: red $red orange $orange"
 [ "$red" -gt 500 ] && [ "$orange" -gt 500 ] || { echo "the line shows no blocked or no unaffordable pieces"; exit 1; }
