@@ -389,6 +389,17 @@ void register_effect_standins(std::string_view vfx_dir) {
     eng::Texture::register_stand_in(dir + "ember_spark.png", [] { return radial_image({1.0f, 0.75f, 0.35f}, 0.0f, 0.7f); });
     eng::Texture::register_stand_in(dir + "explosion_burst.png", [] { return radial_image({1.0f, 0.6f, 0.2f}, 0.0f, 0.95f); });
     eng::Texture::register_stand_in(dir + "pierce_burst.png", streak_image);
+    // The hero arrow's trails: a streak, warm for the explosive arrow.
+    eng::Texture::register_stand_in(dir + "trail_pierce.png", streak_image);
+    eng::Texture::register_stand_in(dir + "trail_fire.png", [] {
+        eng::Image img = streak_image();
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const glm::vec4 c = img.get_pixel(x, y);
+                img.set_pixel(x, y, {1.0f, 0.62f, 0.25f, c.a});
+            }
+        return img;
+    });
 }
 
 }  // namespace varnhold
