@@ -156,8 +156,9 @@ TEST_F(HeroTest, AttackTargetsTheNearestLiveEnemyAndAutoAttackOnlyInReach) {
     EXPECT_NEAR(p.yaw, PI / 2, 1e-4f);
     EXPECT_NEAR(p.attack_timer, 0.72, 1e-6);
 
-    // The manual strike lunged toward the far enemy; the near one stands 2 m from where it ended.
-    Dummy* near = add_enemy(p.global_position() + glm::vec3(0, 0, 2));
+    // The manual strike lunges the full 1.4 m toward the far enemy; the near one stands 2 m from
+    // where that lunge ends.
+    Dummy* near = add_enemy({1.4f, 0, 2});
     near->dead = true;
     EXPECT_EQ(p.nearest_enemy(true), nullptr);
     near->dead = false;
