@@ -157,7 +157,9 @@ void HeroBlade::slash(Player& hero, eng::WorldNode* enemy, double damage, double
     const double multiplier = heavy ? 1.0 + rank_value(HEAVY_BONUSES, heavy_rank) : 1.0;
     for (const Cut& c : cuts) {
         const eng::ObjectId id = c.node->id();
-        if (auto* victim = dynamic_cast<Damageable*>(c.node)) victim->take_damage(damage * c.ratio * multiplier);
+        const double amount = damage * c.ratio * multiplier;
+        auto* victim = dynamic_cast<Damageable*>(c.node);
+        if (victim && std::isfinite(amount) && amount > 0.0) victim->take_damage(amount);
         auto* still = dynamic_cast<eng::Node*>(eng::object_from_id(id));
         if (heavy && hero_target_live(still))
             if (auto* staggered = dynamic_cast<SwordStaggerTarget*>(still))

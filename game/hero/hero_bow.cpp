@@ -36,6 +36,8 @@ constexpr double EXTRA_DAMAGE_LOW = 0.78, EXTRA_DAMAGE_HIGH = 0.72;
 constexpr int MAX_EXTRA_ARROWS = 2;
 constexpr float MIN_SNAP_SQ = 0.0001f;
 constexpr double MIN_COOLDOWN = 1e-3;
+// Frame times come in whole microseconds, so a clip lands a hair short of an exact key time.
+constexpr double CLIP_TIME_SLACK = 1e-4;
 
 AudioDirector* audio_of(const eng::Node& n) {
     return n.tree() ? n.tree()->root()->find_child_of<AudioDirector>(AudioDirector::NODE_NAME) : nullptr;
@@ -124,7 +126,7 @@ void HeroBow::frame(Player& hero, double dt) {
         cancel(hero);
         return;
     }
-    if (*t + 1e-9 < RELEASE_TIME) return;
+    if (*t + CLIP_TIME_SLACK < RELEASE_TIME) return;
     release(hero);
 }
 
@@ -281,6 +283,8 @@ void HeroBow::spawn_split_arrows(Player& hero, glm::vec3 hit_position, eng::Node
         VarnholdProjectile* fragment = supply_arrow(hero);
         if (!fragment) continue;
         fragment->launch(hit_position, toward(hit_position, *found[i].second), damage, found[i].second);
+        // It leaves from the enemy it split from and never hits that one.
+        fragment->pass_through(primary_target);
         fragment->visual_style = ArrowStyle::Fragment;
         fragment->refresh_style();
     }
@@ -299,7 +303,9 @@ void HeroBow::explode_arrow(Player& hero, glm::vec3 hit_position, eng::Node* pri
         if (n == primary_target || !hero_target_live(n)) continue;
         auto* enemy = static_cast<eng::WorldNode*>(n);
         if (glm::distance(enemy->global_position(), hit_position) > radius) continue;
-        if (auto* victim = dynamic_cast<Damageable*>(n)) victim->take_damage(primary_damage * share);
+        const double amount = primary_damage * share;
+        auto* victim = dynamic_cast<Damageable*>(n);
+        if (victim && std::isfinite(amount) && amount > 0.0) victim->take_damage(amount);
     }
 }
 

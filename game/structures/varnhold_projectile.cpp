@@ -268,21 +268,27 @@ void VarnholdProjectile::hit_ground(glm::vec3 at) {
     retire();
 }
 
+void VarnholdProjectile::pass_through(eng::Node* body) {
+    if (!body) return;
+    pierced_ids.insert(body->id());
+    if (auto* physical = dynamic_cast<eng::BodyNode*>(body); physical && physical->body_id())
+        pierced_rids.push_back(physical->body_id());
+}
+
 void VarnholdProjectile::resolve_hit(eng::Node* body) {
     if (!body || hit_resolved || !active || pierced_ids.contains(body->id())) return;
     auto* victim = dynamic_cast<Damageable*>(body);
     if (!victim) return;
     hit_resolved = true;
-    pierced_ids.insert(body->id());
-    if (auto* physical = dynamic_cast<eng::BodyNode*>(body); physical && physical->body_id())
-        pierced_rids.push_back(physical->body_id());
+    pass_through(body);
     ++hits;
     const auto* heavy = dynamic_cast<const HeavyArrowTarget*>(body);
     const bool armoured = armor_bonus > 0.0 && heavy && heavy->is_heavy_arrow_target();
     const glm::vec3 at = global_position();
     // The body may be parked by this very hit; the arrow keeps what it needs first.
     const eng::ObjectId body_id = body->id();
-    victim->take_damage(armoured ? damage * (1.0 + armor_bonus) : damage);
+    const double amount = armoured ? damage * (1.0 + armor_bonus) : damage;
+    if (std::isfinite(amount) && amount > 0.0) victim->take_damage(amount);
     if (armoured) VarnholdHitEffect::spawn(parent(), at, HitEffectStyle::armor, 0.85f, direction);
     const bool explosive = explode_on_hit && explode_callback;
     if (!impact_sound_played) {

@@ -34,7 +34,7 @@ public:
     static constexpr float AIM_HEIGHT = 0.8f;      // m above a target's origin
     static constexpr float STEER_RATE = 9.0f;      // share of the turn per second
     static constexpr float GROUND_TEST_AFTER = 1.0f;  // m of flight before the ground can stop it
-    static constexpr float PIERCE_DAMAGE = 0.85f;  // damage kept after each pierce
+    static constexpr double PIERCE_DAMAGE = 0.85;  // damage kept after each pierce
     static constexpr float PIERCE_ADVANCE = 0.16f; // m the arrow jumps past a pierced body
     static constexpr uint32_t ARROW_LAYER = 4, ENEMY_MASK = 2;
     static constexpr glm::vec3 PARK_POSITION{0.0f, -50.0f, 0.0f};
@@ -62,6 +62,8 @@ public:
     // A hit on a body: counted once per body, whichever of ray and contact reports it.
     void resolve_hit(eng::Node* body);
     void hit_ground(glm::vec3 at);
+    // Lets the arrow pass a body without hitting it (a fragment leaving the enemy it split from).
+    void pass_through(eng::Node* body);
 
     glm::vec3 direction{0.0f, 0.0f, -1.0f};
     float speed = SPEED;
