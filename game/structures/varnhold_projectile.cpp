@@ -234,7 +234,7 @@ void VarnholdProjectile::flight_tick(double dt) {
     glm::vec3 next = next_base;
     if (arc_lift > 0.0f && arc_span > 0.001f) next.y += ArrowGround::arc_offset(arc_lift, next_flat / arc_span);
     const glm::vec3 here = global_position();
-    if (glm::distance(here, next) > MIN_STEP) face(next - here);
+    const bool turns = glm::distance(here, next) > MIN_STEP;
     if (tree()) {
         eng::QueryFilter filter;
         filter.mask = ENEMY_MASK;
@@ -256,7 +256,11 @@ void VarnholdProjectile::flight_tick(double dt) {
     }
     flight_base = next_base;
     flat_traveled = next_flat;
-    set_global_position(next);
+    // One transform change a tick: the body follows it once.
+    eng::Transform3 placed = global_transform();
+    if (turns) placed.basis = heading_basis(next - here);
+    placed.origin = next;
+    set_global_transform(placed);
     traveled += speed * step_time;
     update_trail();
     life -= step_time;
