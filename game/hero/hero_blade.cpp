@@ -132,6 +132,7 @@ void HeroBlade::slash(Player& hero, eng::WorldNode* enemy, double damage, double
     AudioDirector* audio = audio_of(hero);
     if (audio) audio->play_sfx("hero_sword_swing", &hero);
     ++hero.sword_strikes;
+    ++impacts;
     const int64_t sweep = hero.growth_count("sword_sweep"), heavy_rank = hero.growth_count("sword_heavy");
     const bool heavy = heavy_rank > 0 && hero.sword_strikes % 3 == 0;
     const double reach = std::max(attack_range, rank_value(SWEEP_RANGES, sweep));

@@ -54,6 +54,7 @@ public:
     VarnholdSwordEffect* effect(Player& hero, int style) const;
     // Enemies cut by the last impact (tests and the capture).
     int last_hit_count = 0;
+    int impacts = 0;  // strikes that reached their impact
     bool last_strike_heavy = false;
 
 private:

@@ -39,6 +39,11 @@ constexpr double MIN_COOLDOWN = 1e-3;
 // Frame times come in whole microseconds, so a clip lands a hair short of an exact key time.
 constexpr double CLIP_TIME_SLACK = 1e-4;
 
+double smoothstep(double a, double b, double x) {
+    const double t = std::clamp((x - a) / (b - a), 0.0, 1.0);
+    return t * t * (3.0 - 2.0 * t);
+}
+
 AudioDirector* audio_of(const eng::Node& n) {
     return n.tree() ? n.tree()->root()->find_child_of<AudioDirector>(AudioDirector::NODE_NAME) : nullptr;
 }
@@ -141,6 +146,11 @@ void HeroBow::update_nock(Player& hero, std::optional<double> t) {
     }
     const bool drawing = t.has_value();
     nocked->set_visible(drawing && *t >= NOCK_TIME && *t < RELEASE_TIME);
+    eng::Skeleton* rig = hero.animation()->skeleton();
+    const int hook_bone = rig ? rig->bone_index("RightHand") : -1;
+    const glm::vec3 hook_point =
+        hook_bone >= 0 ? (rig->global_transform() * rig->pose_in_skeleton(hook_bone)).apply(HOOK_POINT) : glm::vec3(0.0f);
+    update_hand_pose(hero, t, hook_point, hook_bone >= 0);
     if (!drawing) return;
     const glm::vec3 forward = hero.facing();
     // Without the rig's hand the arrow leaves from chest height ahead of the hero.
@@ -151,7 +161,7 @@ void HeroBow::update_nock(Player& hero, std::optional<double> t) {
     const char* bow_name = hero.weapon_index == 0 ? "Duangong" : "Changgong";
     auto* bow = dynamic_cast<eng::WorldNode*>(hero.find_descendant(bow_name));
     if (hand >= 0 && bow) {
-        hook = (skeleton->global_transform() * skeleton->pose_in_skeleton(hand)).apply(HOOK_POINT);
+        hook = hook_point;
         grip = bow->to_global(hero.weapon_index == 0 ? SHORT_BOW_GRIP : LONG_BOW_GRIP) + glm::vec3(0.0f, GRIP_RAISE, 0.0f);
     }
     const glm::vec3 span = grip - hook;
@@ -164,11 +174,71 @@ void HeroBow::update_nock(Player& hero, std::optional<double> t) {
     nocked->set_scale(VarnholdProjectile::PLAIN_SCALE);
 }
 
+void HeroBow::collect_meshes(Player& hero) {
+    meshes_collected_ = true;
+    std::vector<eng::MeshNode*> meshes;
+    if (auto* model = hero.find_path("Visual/Model")) {
+        model->collect_descendants_of(meshes);
+        for (eng::MeshNode* m : meshes) {
+            if (m->name() == "BowGrip") bow_grips_.push_back(m->id());
+            if (m->name() == "SwordGrip") sword_grips_.push_back(m->id());
+            if (m->set_blend_shape_weight("grip_bow", 0.0f)) hand_meshes_.push_back(m->id());
+        }
+    }
+    for (int w = 0; w < 2; ++w) {
+        auto* bow = hero.find_descendant(Player::WEAPONS[static_cast<size_t>(w)].node);
+        if (!bow) continue;
+        meshes.clear();
+        bow->collect_descendants_of(meshes);
+        if (auto* self = dynamic_cast<eng::MeshNode*>(bow)) meshes.push_back(self);
+        for (eng::MeshNode* m : meshes) {
+            if (!m->set_blend_shape_weight("draw_string", 0.0f)) continue;
+            m->set_meta("archery_string_plane", eng::Value(static_cast<double>(w == 0 ? SHORT_BOW_STRING_PLANE : LONG_BOW_STRING_PLANE)));
+            bow_meshes_.push_back(m->id());
+        }
+    }
+}
+
+void HeroBow::update_hand_pose(Player& hero, std::optional<double> t, glm::vec3 hook, bool hook_known) {
+    if (!meshes_collected_) collect_meshes(hero);
+    const bool bow = hero.holds_bow();
+    for (eng::ObjectId id : bow_grips_)
+        if (auto* m = dynamic_cast<eng::MeshNode*>(eng::object_from_id(id))) m->set_visible(bow);
+    for (eng::ObjectId id : sword_grips_)
+        if (auto* m = dynamic_cast<eng::MeshNode*>(eng::object_from_id(id))) m->set_visible(!bow);
+    const bool drawing = bow && t.has_value();
+    const double clip = drawing ? *t : 0.0;
+    const double release = drawing ? 1.0 - smoothstep(RELEASE_TIME, RELEASE_TIME + STRING_EASE, clip) : 1.0;
+    const double hooked = drawing ? release + smoothstep(REHOOK_FROM, REHOOK_TO, clip) : (bow ? 1.0 : 0.0);
+    for (eng::ObjectId id : hand_meshes_) {
+        auto* m = dynamic_cast<eng::MeshNode*>(eng::object_from_id(id));
+        if (!m) continue;
+        m->set_blend_shape_weight("grip_bow", bow ? 1.0f : 0.0f);
+        m->set_blend_shape_weight("grip_sword", bow ? 0.0f : 1.0f);
+        m->set_blend_shape_weight("hook_string", static_cast<float>(hooked));
+    }
+    if (!hook_known) return;
+    const bool attached = drawing && clip >= NOCK_TIME;
+    const float r = static_cast<float>(release);
+    for (eng::ObjectId id : bow_meshes_) {
+        auto* m = dynamic_cast<eng::MeshNode*>(eng::object_from_id(id));
+        if (!m) continue;
+        const glm::vec3 p = m->to_local(hook);
+        const float plane = m->has_meta("archery_string_plane")
+                                ? static_cast<float>(m->get_meta("archery_string_plane").as_float())
+                                : LONG_BOW_STRING_PLANE;
+        m->set_blend_shape_weight("draw_string", attached ? std::clamp((STRING_REST_X - p.x) / STRING_PULL, 0.0f, 1.0f) * r : 0.0f);
+        m->set_blend_shape_weight("nock_height", attached ? std::clamp(p.z / NOCK_SHIFT, -1.0f, 1.0f) * r : 0.0f);
+        m->set_blend_shape_weight("nock_side", attached ? std::clamp((p.y - plane) / NOCK_SIDE, -1.0f, 1.0f) * r : 0.0f);
+    }
+}
+
 // ---- Release ---------------------------------------------------------------------------------
 
 void HeroBow::release(Player& hero) {
     const PendingShot shot = *pending_;
     pending_.reset();
+    ++released_shots;
     update_nock(hero, std::nullopt);
     eng::WorldNode* enemy = existing_node(shot.target);
     if (enemy && hero_target_alive(enemy)) {

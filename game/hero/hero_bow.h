@@ -35,6 +35,10 @@ public:
     static constexpr float SPLIT_RADIUS = 5.0f, SPLIT_KILL_RADIUS = 7.0f;  // m
     static constexpr int SPLIT_COUNT = 2;
     static constexpr float BOW_FACING_DOT = 0.5f;        // within 60° of the hero's forward
+    static constexpr float STRING_PULL = 0.6f, STRING_REST_X = -0.1f, NOCK_SHIFT = 0.25f, NOCK_SIDE = 0.1f;
+    static constexpr float SHORT_BOW_STRING_PLANE = 0.086f, LONG_BOW_STRING_PLANE = 0.038f;
+    static constexpr double STRING_EASE = 0.035;             // s of clip time back to rest
+    static constexpr double REHOOK_FROM = 0.7, REHOOK_TO = 0.83;  // s of clip time
 
     struct PendingShot {
         int weapon = 0;
@@ -68,15 +72,21 @@ public:
     glm::vec3 arrow_direction{0.0f, 0.0f, 1.0f};
     double aim_hold_left = 0.0;
     eng::ObjectId aim_hold_target = 0;
-    // The arrows of the last shot, primary first (tests and the capture).
+    // The arrows of the last shot, primary first, and the shots released so far (tests, the log).
     std::vector<VarnholdProjectile*> last_volley;
+    int released_shots = 0;
 
 private:
     void configure(Player& hero, VarnholdProjectile& arrow, bool primary);
     void update_nock(Player& hero, std::optional<double> t);
+    // The grip, the drawing hand's hook and the string of the bow models (blend shapes).
+    void update_hand_pose(Player& hero, std::optional<double> t, glm::vec3 hook, bool hook_known);
+    void collect_meshes(Player& hero);
     std::vector<eng::WorldNode*> nearby_targets(const Player& hero, eng::WorldNode* primary, double range, int count) const;
 
     std::optional<PendingShot> pending_;
+    bool meshes_collected_ = false;
+    std::vector<eng::ObjectId> hand_meshes_, bow_meshes_, bow_grips_, sword_grips_;
     mutable StructureSight sight_;
 };
 

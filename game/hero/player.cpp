@@ -348,6 +348,10 @@ void Player::read_actions() {
 void Player::on_exit_tree() {
     const glm::vec3 p = global_position();
     eng::log_info(eng::strformat("hero: left the scene at %.2f %.2f %.2f", p.x, p.y, p.z));
+    const auto* bow = dynamic_cast<const HeroBow*>(weapon_kind(WeaponKind::Bow));
+    const auto* blade = dynamic_cast<const HeroBlade*>(weapon_kind(WeaponKind::Blade));
+    eng::log_info(eng::strformat("hero: weapon %d, %d shots released, %d strikes", weapon_index,
+                                 bow ? bow->released_shots : 0, blade ? blade->impacts : 0));
 }
 
 void Player::on_frame(double dt) {

@@ -217,7 +217,7 @@ protected:
     void on_ready() override;
     void on_tick(double dt) override;
     void on_frame(double dt) override;
-    // Logs where the hero stood (read by the end-to-end runs).
+    // Logs where the hero stood and what its weapons did (read by the end-to-end runs).
     void on_exit_tree() override;
 
 private:
