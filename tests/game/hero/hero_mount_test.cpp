@@ -54,6 +54,8 @@ TEST_F(MountTest, RidingLiftsTheRiderAndShowsTheHorseBarBelowTheHerosBar) {
     hero->set_mounted(false);
     EXPECT_FALSE(horse_bar->visible());
     EXPECT_NEAR(static_cast<eng::WorldNode*>(model)->position().y, 0.0f, 1e-5f);
+    hero->take_damage(65);  // on foot the hero's own bar follows
+    EXPECT_NEAR(bar->current_ratio(), 0.5, 1e-9);
 }
 
 TEST_F(MountTest, AFallenHorseStaysDownUntilThePaidRevive) {
