@@ -28,7 +28,7 @@ void material(inout Surface s) {
     if (fleck) {
         float fade = 1.0 - progress;
         s.albedo = vec3(0.0);
-        s.emission = mix(tint, edge_tint, 0.6) * strength * fade;
+        s.emission = mix(tint, edge_tint, 0.6) * strength * fade * 0.7;
         s.alpha = fade;
         return;
     }
@@ -37,9 +37,9 @@ void material(inout Surface s) {
     float shown = step(0.0, behind) * (1.0 - smoothstep(0.35, 0.75, behind));
     float edge = smoothstep(0.2, 1.0, s.uv.y);
     float fade = 1.0 - smoothstep(0.7, 1.0, progress);
-    vec3 colour = mix(tint, edge_tint, edge * edge);
+    vec3 colour = mix(tint, edge_tint, edge * edge * edge);
     s.albedo = vec3(0.0);
-    s.emission = colour * strength * shown * fade * (0.35 + 0.65 * edge);
+    s.emission = colour * strength * shown * fade * (0.2 + 0.4 * edge);
     s.alpha = shown * fade * edge;
 }
 )";
