@@ -31,6 +31,8 @@ constexpr float TRAIL_MIN = 0.15f;
 constexpr glm::vec3 GLOW_SCALE{1.5f, 1.5f, 1.3f};
 constexpr glm::vec3 PIERCE_GLOW_SCALE{2.0f, 2.0f, 1.7f};
 constexpr float FRAGMENT_SCALE = 0.7f;
+// 120 ticks of 1/60 s sum to a hair over 2 s in floats; the last tick still ends the flight.
+constexpr float LIFE_SLACK = 1e-4f;
 
 glm::vec3 rgb(uint32_t c) { return {((c >> 16) & 255) / 255.0f, ((c >> 8) & 255) / 255.0f, (c & 255) / 255.0f}; }
 
@@ -264,7 +266,7 @@ void VarnholdProjectile::flight_tick(double dt) {
     traveled += speed * step_time;
     update_trail();
     life -= step_time;
-    if (life <= 0.0f) retire();
+    if (life <= LIFE_SLACK) retire();
 }
 
 void VarnholdProjectile::hit_ground(glm::vec3 at) {
