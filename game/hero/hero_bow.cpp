@@ -156,11 +156,8 @@ void HeroBow::update_nock(Player& hero, std::optional<double> t) {
     // Without the rig's hand the arrow leaves from chest height ahead of the hero.
     glm::vec3 hook = hero.global_position() + glm::vec3(0.0f, SIGHT_HEIGHT, 0.0f) + forward * 0.2f;
     glm::vec3 grip = hook + forward;
-    eng::Skeleton* skeleton = hero.animation()->skeleton();
-    const int hand = skeleton ? skeleton->bone_index("RightHand") : -1;
-    const char* bow_name = hero.weapon_index == 0 ? "Duangong" : "Changgong";
-    auto* bow = dynamic_cast<eng::WorldNode*>(hero.find_descendant(bow_name));
-    if (hand >= 0 && bow) {
+    auto* bow = dynamic_cast<eng::WorldNode*>(hero.find_descendant(hero.weapon().node));
+    if (hook_bone >= 0 && bow) {
         hook = hook_point;
         grip = bow->to_global(hero.weapon_index == 0 ? SHORT_BOW_GRIP : LONG_BOW_GRIP) + glm::vec3(0.0f, GRIP_RAISE, 0.0f);
     }

@@ -335,7 +335,10 @@ void VarnholdProjectile::retire() {
         destroy_later();
         return;
     }
-    defer([this] { deactivate(); });
+    // Parked at the end of the frame, unless it was launched again meanwhile.
+    defer([this] {
+        if (retiring) deactivate();
+    });
 }
 
 void VarnholdProjectile::deactivate() {
