@@ -5,6 +5,7 @@
 
 #include "engine/animation/clip_player.h"
 #include "game/hero/hero_animation.h"
+#include "game/structures/arrow_ground.h"
 #include "weapon_fixture.h"
 
 namespace vh_test {
@@ -67,9 +68,12 @@ TEST_F(WeaponTest, AFlinchDuringTheDrawCancelsTheShotButNotTheCooldown) {
     ticks(5);
     hero->take_damage(0.08 * hero->max_health);
     EXPECT_FALSE(bow().pending());
+    hero->attack();  // the cooldown of the cancelled shot still runs
+    EXPECT_FALSE(bow().pending());
     ticks(40);
     EXPECT_EQ(arrows_in_flight(), 0);
-    EXPECT_GT(hero->attack_timer, -0.5);
+    hero->attack();
+    EXPECT_TRUE(bow().pending());
 }
 
 TEST_F(WeaponTest, ThePrimaryArrowPiercesOneEnemyAndHitsEachOnce) {
@@ -185,6 +189,35 @@ TEST_F(WeaponTest, ArrowsWithoutATargetFlyStraightForTwoSeconds) {
     EXPECT_NEAR(arrow->global_position().y, 1.0f, 1e-4f);
     ticks(62);
     EXPECT_FALSE(arrow->active);
+}
+
+// A map manager whose terrain is a ridge across the z axis.
+class Ridge : public eng::Node, public varnhold::TerrainHeights {
+public:
+    float top = 3.0f;
+    float from = 4.0f, to = 6.0f;  // z range of the ridge
+    bool has_terrain() const override { return true; }
+    float terrain_height(float, float z) const override { return z >= from && z <= to ? top : 0.0f; }
+};
+
+TEST_F(WeaponTest, OverTerrainTheArrowArcsOverARidgeAndLandsOnAWall) {
+    auto* ridge = tree.root()->make_child<Ridge>();
+    ridge->join_group(varnhold::ArrowGround::MAP_MANAGER_GROUP);
+    TestEnemy* beyond = enemy_at({0, 0, 10});
+    VarnholdProjectile* arrow = pool->acquire_arrow();
+    arrow->launch({0, 1.2f, 0}, {0, 0, 1}, 10.0, beyond);
+    EXPECT_GT(arrow->arc_lift, 2.0f);
+    ticks(40);
+    ASSERT_EQ(beyond->hits.size(), 1u);  // over the 3 m ridge, not into it
+
+    ridge->top = 6.0f;  // a wall: more ground in the way than a shot may pass
+    EXPECT_TRUE(std::isnan(varnhold::ArrowGround::plan_on(ridge, {0, 1.2f, 0}, {0, 0.8f, 10})));
+    ridge->to = 100.0f;
+    VarnholdProjectile* blocked = pool->acquire_arrow();
+    blocked->launch({0, 1.2f, 0}, {0, 0, 1}, 10.0, nullptr);
+    ticks(30);
+    EXPECT_FALSE(blocked->active);
+    EXPECT_NEAR(blocked->flat_traveled, 4.0f, 0.31f);
 }
 
 }  // namespace
