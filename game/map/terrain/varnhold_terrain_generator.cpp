@@ -20,7 +20,14 @@ using terrain_geometry::to_d2;
 
 namespace {
 constexpr double INF = std::numeric_limits<double>::infinity();
+
+bool& wide_lanes_allowed() {
+    static bool allowed = true;
+    return allowed;
+}
 }  // namespace
+
+void VarnholdTerrainGenerator::allow_wide_lanes(bool allowed) { wide_lanes_allowed() = allowed; }
 
 std::string_view bridge_kind_name(BridgeKind kind) {
     return kind == BridgeKind::StoneArch ? "stone_arch" : "stone_bridge";
@@ -165,7 +172,7 @@ void VarnholdTerrainGenerator::road_hits_batch(size_t r, const double* xs, int c
     double* scratch = terrain_lanes::lane_aligned(scratch_);
 #if defined(VH_TERRAIN_AVX)
     static const bool wide = __builtin_cpu_supports("avx");
-    if (wide) return road_hits_run_avx(segments_[r].data(), *listed, xs, count, z, scratch, out);
+    if (wide && wide_lanes_allowed()) return road_hits_run_avx(segments_[r].data(), *listed, xs, count, z, scratch, out);
 #endif
     road_hits_run<terrain_lanes::V2, terrain_lanes::V2i32>(segments_[r].data(), *listed, xs, count, z, scratch, out);
 }

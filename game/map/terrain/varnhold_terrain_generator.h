@@ -186,6 +186,9 @@ public:
     double road_length(int road) const { return road_lengths_.at(static_cast<size_t>(road)); }
     // Evaluates the three grids without the process cache (the bake itself).
     BakedTerrainGrids bake_grids() const;
+    // Whether the bake may use four-lane vectors where the processor has them (the default); off,
+    // it takes the two-lane path every device has, so tests can pin both to the same bits.
+    static void allow_wide_lanes(bool allowed);
 
     // ---- The two recipes of the first chapters -----------------------------------------------
     static std::shared_ptr<VarnholdTerrainGenerator> gorge();
