@@ -167,6 +167,7 @@ void StageInterface::build_combat_status(eng::Widget& root, const StageView& vie
     set_label_look(*combat_status_compact, eng::color_hex("#fff3d6"), 17);
 
     combat_status_toggle = holder->make_child<eng::Button>("▼", "Toggle");
+    // A finger-sized box, inside the collapsed panel (300 x 52).
     combat_status_toggle->place(eng::Anchors::at(0, 0), {240, 0}, {eng::MIN_TOUCH_TARGET, eng::MIN_TOUCH_TARGET});
     combat_status_toggle->set_flat(true);
     combat_status_toggle->set_color_override("font_color", eng::color_hex("#ffd25a"));

@@ -102,6 +102,15 @@ TEST_F(StageInterfaceTest, TouchTargetsAreAtLeast44Pixels) {
     };
     walk(stage);
     EXPECT_GT(checked, 20);
+    // The status box's collapse toggle stays inside the collapsed box (300 x 52).
+    ui().set_combat_status_collapsed(true, StageView{});
+    eng::Interface::install(tree)->layout_now();
+    const eng::Rect2 box = ui().combat_status_panel->global_rect(), toggle = ui().combat_status_toggle->global_rect();
+    EXPECT_EQ(box.size, glm::vec2(300, 52));
+    EXPECT_GE(toggle.position.x, box.position.x);
+    EXPECT_GE(toggle.position.y, box.position.y);
+    EXPECT_LE(toggle.position.x + toggle.size.x, box.position.x + box.size.x);
+    EXPECT_LE(toggle.position.y + toggle.size.y, box.position.y + box.size.y);
     // The camera toggle wears the kit's textured "action" look.
     EXPECT_NE(std::dynamic_pointer_cast<eng::NinePatchStyle>(ui().camera_controls->toggle->theme_style("normal")),
               nullptr);
