@@ -58,7 +58,7 @@ struct OurScreen {
     int frame = 0;
 
     OurScreen() {
-        renderer = eng::install_renderer(tree, {eng::RenderBackend::Offscreen, nullptr, {1280, 720}, 1, false});
+        renderer = eng::install_renderer(tree, {eng::RenderBackend::Offscreen, nullptr, {1280, 720}, 0, false});
         if (renderer->is_headless()) return;
         varnhold::register_ui_standins();
         ui = eng::Interface::install(tree);
