@@ -1,5 +1,7 @@
 #include "engine/ui/paint_list.h"
 
+#include "engine/ui/picture_atlas.h"
+
 #include <cmath>
 
 namespace eng {
@@ -32,21 +34,28 @@ void PaintList::set_clip(const Rect2* clip) {
 
 PaintCommand& PaintList::command_for(const std::shared_ptr<Bitmap>& texture) {
     touch();
+    const bool coverage = texture && texture->channels() == 1;
     if (!commands_.empty()) {
         PaintCommand& last = commands_.back();
         bool same_clip = last.clipped == clipped_ && (!clipped_ || last.clip == clip_);
-        bool texture_fits = !texture || !last.texture || last.texture == texture.get();
+        const Bitmap*& slot = coverage ? last.coverage : last.texture;
+        bool texture_fits = !texture || !slot || slot == texture.get();
         if (same_clip && texture_fits && last.material == material_.get()) {
-            if (texture && !last.texture) {
-                last.texture = texture.get();
-                last.texture_owner = texture;
+            if (texture && !slot) {
+                slot = texture.get();
+                (coverage ? last.coverage_owner : last.texture_owner) = texture;
             }
             return last;
         }
     }
     PaintCommand cmd;
-    cmd.texture = texture.get();
-    cmd.texture_owner = texture;
+    if (coverage) {
+        cmd.coverage = texture.get();
+        cmd.coverage_owner = texture;
+    } else {
+        cmd.texture = texture.get();
+        cmd.texture_owner = texture;
+    }
     cmd.material = material_.get();
     cmd.material_owner = material_;
     cmd.clip = clip_;
@@ -84,10 +93,24 @@ void PaintList::add_rect(const Rect2& r, Color c) {
 void PaintList::add_image(const Rect2& r, const std::shared_ptr<Bitmap>& image, const Rect2& uv, Color c) {
     if (!image) return add_rect(r, c);
     if (r.size.x <= 0 || r.size.y <= 0) return;
-    command_for(image);
+    glm::vec2 u0 = uv.position, u1 = uv.end();
+    const std::shared_ptr<Bitmap>* texture = &image;
+    PictureAtlas::Placement placed;
+    // Interface shaders may read the uv as the picture's own; those keep its texture.
+    const bool in_picture = glm::all(glm::greaterThanEqual(glm::min(u0, u1), glm::vec2(0))) &&
+                            glm::all(glm::lessThanEqual(glm::max(u0, u1), glm::vec2(1)));
+    if (atlas_ && !material_ && in_picture && image->channels() == 4) {
+        placed = atlas_->place(image);
+        if (placed.page) {
+            texture = &placed.page;
+            u0 = placed.uv.position + u0 * placed.uv.size;
+            u1 = placed.uv.position + u1 * placed.uv.size;
+        }
+    }
+    command_for(*texture);
     uint32_t col = tinted(c);
     FillMode m = image->channels() == 1 ? FillMode::Coverage : FillMode::Image;
-    glm::vec2 p = r.position, e = r.end(), u0 = uv.position, u1 = uv.end();
+    glm::vec2 p = r.position, e = r.end();
     uint32_t a = push_vertex(p, u0, col, m, {0, 0});
     uint32_t b = push_vertex({e.x, p.y}, {u1.x, u0.y}, col, m, {1, 0});
     uint32_t d = push_vertex(e, u1, col, m, {1, 1});
