@@ -14,9 +14,6 @@ namespace eng {
 
 namespace {
 
-// Glyph pages sit on their own unit, clear of the units interface shaders' parameters take from 1 up.
-constexpr int COVERAGE_UNIT = 15;
-
 const char* const VERTEX_BODY = R"(
 layout(location = 0) in vec2 a_pos;
 layout(location = 1) in vec2 a_uv;
@@ -43,12 +40,12 @@ in vec2 v_local;
 in vec4 v_color;
 in float v_mode;
 uniform sampler2D u_texture;
-uniform sampler2D u_coverage;
 out vec4 frag_color;
 vec4 base_color() {
     if (v_mode < 0.5) return v_color;
-    if (v_mode < 1.5) return texture(u_texture, v_uv) * v_color;
-    return vec4(v_color.rgb, v_color.a * texture(u_coverage, v_uv).r);
+    vec4 t = texture(u_texture, v_uv);
+    if (v_mode < 1.5) return t * v_color;
+    return vec4(v_color.rgb, v_color.a * t.a);
 }
 )";
 
@@ -153,11 +150,18 @@ uint32_t GlPainter::texture_for(const Bitmap* bmp, const std::shared_ptr<Bitmap>
     }
     glBindTexture(GL_TEXTURE_2D, t.name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (bmp->channels() == 1)
+    if (bmp->channels() == 1) {
+        // Coverage reads as the alpha of white, as the atlas's copies of glyphs do.
+        // (Per channel: GLES has no four-at-once swizzle.)
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, bmp->width(), bmp->height(), 0, GL_RED, GL_UNSIGNED_BYTE, bmp->pixels().data());
-    else
+    } else {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, bmp->width(), bmp->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      bmp->pixels().data());
+    }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     t.revision = bmp->revision();
     t.owner = owner;
@@ -235,12 +239,9 @@ void GlPainter::paint(const PaintList& list, glm::ivec2 pixels, float scale) {
             glUseProgram(program);
             glUniform2f(glGetUniformLocation(program, "u_to_clip"), 2.0f / design.x, 2.0f / design.y);
             glUniform1i(glGetUniformLocation(program, "u_texture"), 0);
-            glUniform1i(glGetUniformLocation(program, "u_coverage"), COVERAGE_UNIT);
             current = program;
         }
         if (cmd.material) apply_params(program, *cmd.material);
-        glActiveTexture(GL_TEXTURE0 + COVERAGE_UNIT);
-        glBindTexture(GL_TEXTURE_2D, texture_for(cmd.coverage, cmd.coverage_owner));
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, texture_for(cmd.texture, cmd.texture_owner));
         if (cmd.clipped) {

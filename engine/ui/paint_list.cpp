@@ -34,28 +34,21 @@ void PaintList::set_clip(const Rect2* clip) {
 
 PaintCommand& PaintList::command_for(const std::shared_ptr<Bitmap>& texture) {
     touch();
-    const bool coverage = texture && texture->channels() == 1;
     if (!commands_.empty()) {
         PaintCommand& last = commands_.back();
         bool same_clip = last.clipped == clipped_ && (!clipped_ || last.clip == clip_);
-        const Bitmap*& slot = coverage ? last.coverage : last.texture;
-        bool texture_fits = !texture || !slot || slot == texture.get();
+        bool texture_fits = !texture || !last.texture || last.texture == texture.get();
         if (same_clip && texture_fits && last.material == material_.get()) {
-            if (texture && !slot) {
-                slot = texture.get();
-                (coverage ? last.coverage_owner : last.texture_owner) = texture;
+            if (texture && !last.texture) {
+                last.texture = texture.get();
+                last.texture_owner = texture;
             }
             return last;
         }
     }
     PaintCommand cmd;
-    if (coverage) {
-        cmd.coverage = texture.get();
-        cmd.coverage_owner = texture;
-    } else {
-        cmd.texture = texture.get();
-        cmd.texture_owner = texture;
-    }
+    cmd.texture = texture.get();
+    cmd.texture_owner = texture;
     cmd.material = material_.get();
     cmd.material_owner = material_;
     cmd.clip = clip_;
@@ -99,13 +92,17 @@ void PaintList::add_image(const Rect2& r, const std::shared_ptr<Bitmap>& image, 
     // Interface shaders may read the uv as the picture's own; those keep its texture.
     const bool in_picture = glm::all(glm::greaterThanEqual(glm::min(u0, u1), glm::vec2(0))) &&
                             glm::all(glm::lessThanEqual(glm::max(u0, u1), glm::vec2(1)));
-    if (atlas_ && !material_ && in_picture && image->channels() == 4) {
-        placed = atlas_->place(image);
-        if (placed.page) {
-            texture = &placed.page;
-            u0 = placed.uv.position + u0 * placed.uv.size;
-            u1 = placed.uv.position + u1 * placed.uv.size;
+    if (atlas_ && !material_ && in_picture) {
+        if (image->channels() == 4) {
+            if ((placed = atlas_->place(image)).page) {
+                u0 = placed.uv.position + u0 * placed.uv.size;
+                u1 = placed.uv.position + u1 * placed.uv.size;
+            }
+        } else if ((placed = atlas_->place_coverage(image, uv)).page) {
+            u0 = placed.uv.position;
+            u1 = placed.uv.end();
         }
+        if (placed.page) texture = &placed.page;
     }
     command_for(*texture);
     uint32_t col = tinted(c);

@@ -24,13 +24,9 @@ struct PaintVertex {
     float mode;       // FillMode
 };
 
-// A command samples up to two textures: a picture (RGBA) and a glyph page
-// (coverage), so that text and the boxes under it batch together.
 struct PaintCommand {
-    const Bitmap* texture = nullptr;  // RGBA picture; null: none needed yet
+    const Bitmap* texture = nullptr;  // null: no texture needed yet
     std::shared_ptr<Bitmap> texture_owner;
-    const Bitmap* coverage = nullptr;  // one-channel glyph page; null: none needed yet
-    std::shared_ptr<Bitmap> coverage_owner;
     const UiMaterial* material = nullptr;
     std::shared_ptr<const UiMaterial> material_owner;
     Rect2 clip;
@@ -64,7 +60,7 @@ public:
     // screen it lands on. Kept across clear().
     void set_pixel_scale(float s) { pixel_scale_ = s > 0 ? s : 1.0f; }
     float pixel_scale() const { return pixel_scale_; }
-    // Small pictures drawn by add_image without an interface shader come from
+    // Small pictures and glyphs drawn without an interface shader come from
     // this atlas's pages instead of their own textures. Kept across clear().
     void set_picture_atlas(PictureAtlas* atlas) { atlas_ = atlas; }
 

@@ -83,19 +83,16 @@ TEST(NinePatchStyle, KeepsCornersAndStretchesTheMiddle) {
     EXPECT_TRUE(list.vertices().empty());
 }
 
-TEST(PaintList, BatchesUntilAPictureOrClipChanges) {
+TEST(PaintList, BatchesUntilTheTextureOrClipChanges) {
     PaintList list;
     auto page = std::make_shared<Bitmap>(8, 8, 1);
     auto image = Bitmap::solid(4, 4, 0xff0000ff);
-    auto other = Bitmap::solid(4, 4, 0x00ff00ff);
     list.add_rect(Rect2(0, 0, 10, 10), Color(1));
     list.add_coverage_quad(Rect2(0, 0, 5, 5), page, Rect2(0, 0, 1, 1), Color(1));
     list.add_circle({20, 20}, 5, Color(1));
-    // A glyph page and a picture have a texture each in one command.
-    list.add_image(Rect2(0, 0, 4, 4), image, Rect2(0, 0, 1, 1), Color(1));
     list.add_coverage_quad(Rect2(0, 0, 5, 5), page, Rect2(0, 0, 1, 1), Color(1));
     EXPECT_EQ(list.commands().size(), 1u);
-    list.add_image(Rect2(0, 0, 4, 4), other, Rect2(0, 0, 1, 1), Color(1));
+    list.add_image(Rect2(0, 0, 4, 4), image, Rect2(0, 0, 1, 1), Color(1));
     EXPECT_EQ(list.commands().size(), 2u);
     Rect2 clip(0, 0, 50, 50);
     list.set_clip(&clip);
@@ -138,6 +135,17 @@ TEST(PictureAtlas, PicturesShareAPageWithTheirEdgesRepeatedAround) {
     EXPECT_EQ(texel(list.vertices()[8].uv, {0.5f, 0.5f}), 0x07ff00ffu);
     list.add_image(Rect2(0, 0, 8, 8), large, Rect2(0, 0, 1, 1), Color(1));
     EXPECT_EQ(list.commands().back().texture, large.get());
+    EXPECT_EQ(list.vertices()[14].uv, glm::vec2(1, 1));
+    // A glyph's copy is white with its coverage for alpha, bordered by what lay beside it.
+    auto glyphs = std::make_shared<Bitmap>(8, 8, 1);
+    glyphs->pixels()[2 * 8 + 2] = 200;
+    glyphs->pixels()[2 * 8 + 3] = 90;  // beside the glyph
+    list.add_coverage_quad(Rect2(0, 0, 1, 1), glyphs, Rect2(2 / 8.0f, 2 / 8.0f, 1 / 8.0f, 1 / 8.0f), Color(1));
+    const size_t g = list.vertices().size() - 4;
+    EXPECT_EQ(list.commands().back().texture, &page);
+    EXPECT_EQ(texel(list.vertices()[g].uv, {0.5f, 0.5f}), 0xffffffc8u);
+    EXPECT_EQ(texel(list.vertices()[g + 2].uv, {0.5f, -0.5f}), 0xffffff5au);
+    EXPECT_EQ(texel(list.vertices()[g].uv, {-0.5f, -0.5f}), 0xffffff00u);
 }
 
 TEST(BufferMirror, SendsOnlyTheBlocksThatChanged) {
