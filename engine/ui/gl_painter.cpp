@@ -70,10 +70,11 @@ void GlPainter::release_all() {
     context_.release(GlObjectKind::Texture, white_);
     for (auto& [serial, t] : textures_) context_.release(GlObjectKind::Texture, t.name);
     context_.release(GlObjectKind::Program, base_program_);
+    if (plain_program_ != base_program_) context_.release(GlObjectKind::Program, plain_program_);
     for (auto& [serial, program] : material_programs_) context_.release(GlObjectKind::Program, program);
     textures_.clear();
     material_programs_.clear();
-    vao_ = vbo_ = ibo_ = white_ = base_program_ = 0;
+    vao_ = vbo_ = ibo_ = white_ = base_program_ = plain_program_ = 0;
     setup_done_ = setup_failed_ = false;
     // New buffers start empty: the next frame sends everything.
     vertex_mirror_.reset();
@@ -91,6 +92,10 @@ bool GlPainter::ensure_setup() {
     es_ = version && std::strstr(version, "OpenGL ES");
     base_program_ = link(prefix(es_) + VERTEX_BODY,
                          prefix(es_) + FRAGMENT_HEAD + "void main() { frag_color = base_color(); }\n");
+    // Without the fill-mode branches software rasterisers take a much faster path.
+    plain_program_ = link(prefix(es_) + VERTEX_BODY,
+                          prefix(es_) + FRAGMENT_HEAD + "void main() { frag_color = texture(u_texture, v_uv) * v_color; }\n");
+    if (!plain_program_) plain_program_ = base_program_;
     if (!base_program_) {
         setup_failed_ = true;
         return false;
@@ -234,7 +239,7 @@ void GlPainter::paint(const PaintList& list, glm::ivec2 pixels, float scale) {
     GLuint current = 0;
     for (const PaintCommand& cmd : list.commands()) {
         if (cmd.index_count == 0) continue;
-        GLuint program = program_for(cmd.material);
+        GLuint program = cmd.plain && !cmd.material ? plain_program_ : program_for(cmd.material);
         if (program != current) {
             glUseProgram(program);
             glUniform2f(glGetUniformLocation(program, "u_to_clip"), 2.0f / design.x, 2.0f / design.y);

@@ -42,6 +42,7 @@ PaintCommand& PaintList::command_for(const std::shared_ptr<Bitmap>& texture) {
             if (texture && !last.texture) {
                 last.texture = texture.get();
                 last.texture_owner = texture;
+                last.plain = atlas_ && atlas_->owns(texture.get());
             }
             return last;
         }
@@ -49,6 +50,7 @@ PaintCommand& PaintList::command_for(const std::shared_ptr<Bitmap>& texture) {
     PaintCommand cmd;
     cmd.texture = texture.get();
     cmd.texture_owner = texture;
+    cmd.plain = !texture || (atlas_ && atlas_->owns(texture.get()));
     cmd.material = material_.get();
     cmd.material_owner = material_;
     cmd.clip = clip_;
@@ -247,6 +249,8 @@ void PaintList::add_triangles(const std::vector<PaintVertex>& verts, const std::
     uint32_t base = uint32_t(vertices_.size());
     for (PaintVertex v : verts) {
         v.position = transform_.apply(v.position);
+        // Flat fills sample the white corner of plain commands' textures.
+        if (!material_ && v.mode == float(FillMode::Flat)) v.uv = {0, 0};
         vertices_.push_back(v);
     }
     for (uint32_t i : idx) {

@@ -31,6 +31,9 @@ struct PaintCommand {
     std::shared_ptr<const UiMaterial> material_owner;
     Rect2 clip;
     bool clipped = false;
+    // Every vertex reads as texture x colour: no texture (white) or an atlas
+    // page, where flat fills land on a white texel.
+    bool plain = true;
     uint32_t first_index = 0;
     uint32_t index_count = 0;
 };

@@ -7,6 +7,8 @@ namespace eng {
 
 namespace {
 constexpr int BORDER = 1;
+// Rows kept for the white texel at the page's top-left corner.
+constexpr int WHITE_ROWS = 2;
 // Pages a screen may fill before pictures that are gone give their room back.
 constexpr size_t PAGES_BEFORE_CLEANUP = 4;
 }  // namespace
@@ -64,14 +66,27 @@ void PictureAtlas::copy_in(const Bitmap& source, int sx, int sy, int w, int h, c
     page.touch();
 }
 
+void PictureAtlas::add_page() {
+    auto page = std::make_shared<Bitmap>(PAGE_SIZE, PAGE_SIZE, 4);
+    // Flat fills sample the page at (0, 0): a white texel, its neighbours clamped away.
+    std::fill_n(page->pixels().begin(), 4, uint8_t(255));
+    pages_.push_back(std::move(page));
+    shelves_.emplace_back();
+    next_y_.push_back(WHITE_ROWS);
+}
+
+bool PictureAtlas::owns(const Bitmap* page) const {
+    for (const auto& p : pages_)
+        if (p.get() == page) return true;
+    return false;
+}
+
 bool PictureAtlas::new_slot(int w, int h, Slot& slot) {
     const int bw = w + 2 * BORDER, bh = h + 2 * BORDER;
     int page = 0, x = 0, y = 0;
     if (!reserve(bw, bh, page, x, y)) {
         if (pages_.size() >= PAGES_BEFORE_CLEANUP) forget_dead_pictures();
-        pages_.push_back(std::make_shared<Bitmap>(PAGE_SIZE, PAGE_SIZE, 4));
-        shelves_.emplace_back();
-        next_y_.push_back(0);
+        add_page();
         if (!reserve(bw, bh, page, x, y)) return false;
     }
     slot.page = page;

@@ -34,6 +34,9 @@ public:
     // glyphs in unused space, so a copy stays right while its page lives.
     Placement place_coverage(const std::shared_ptr<Bitmap>& page, const Rect2& uv);
     const std::vector<std::shared_ptr<Bitmap>>& pages() const { return pages_; }
+    // Whether `page` is one of this atlas's pages: those are white at uv (0, 0),
+    // where flat fills sample, so every vertex can be drawn as texture x colour.
+    bool owns(const Bitmap* page) const;
 
 private:
     struct Slot {
@@ -50,6 +53,7 @@ private:
         }
     };
     bool reserve(int w, int h, int& page, int& x, int& y);
+    void add_page();
     // Room for a w x h copy and its border; false when it fits on no page.
     bool new_slot(int w, int h, Slot& slot);
     void forget_dead_pictures();
