@@ -156,7 +156,7 @@ eng::Task<void> BattleRun::prepare_runtime_pool() {
             ++counts[Rules::enemy_type(stage, int(w) + 1, i)];
             ++total_enemies;
         }
-    const int cap = Rules::max_active_enemies(stage, Rules::configured_active_enemy_limit());
+    const int cap = active_cap_ = Rules::max_active_enemies(stage, Rules::configured_active_enemy_limit());
     std::map<EnemyTypeId, int> sizes;
     int steps = 1 + BOLT_POOL_LIMIT;
     for (EnemyTypeId t : POOLED_ENEMY_TYPES) steps += sizes[t] = BattlePools::pool_size(counts[t], cap, total_enemies);
@@ -209,9 +209,8 @@ eng::Task<bool> BattleRun::spawn_enemy(EnemyTypeId type, bool boss, int spawn_in
     auto ended = [this, run_id] { return battle_run_over(run_id); };
     eng::NodeTree* t = tree();
     const int stage = stage_.campaign().current_stage;
-    const int cap = Rules::max_active_enemies(stage, Rules::configured_active_enemy_limit());
     if (!co_await BattlePools::wait_for_room(
-            *t, [t] { return t->group_size(VarnholdEnemy::ACTIVE_GROUP); }, cap, boss, ended))
+            *t, [t] { return t->group_size(VarnholdEnemy::ACTIVE_GROUP); }, active_cap_, boss, ended))
         co_return false;
     VarnholdEnemy* enemy = pools_.take(type, boss);
     while (!enemy) {

@@ -88,6 +88,7 @@ public:
     BattleDrops& drops() { return drops_; }
     ResultPanel& result_panel() { return result_; }
     VarnholdBoltPool* bolt_pool() const { return bolt_pool_; }
+    int active_cap() const { return active_cap_; }
     // The map's spawn director; none on the flat world (the six fixed offsets round the core).
     VarnholdSpawnDirector* spawn_director = nullptr;
 
@@ -106,6 +107,7 @@ private:
     BattleDrops drops_;
     ResultPanel result_;
     VarnholdBoltPool* bolt_pool_ = nullptr;
+    int active_cap_ = 1;  // the living-enemy cap of the running battle, read once at its start
 };
 
 }  // namespace varnhold
