@@ -16,6 +16,7 @@
 #include "game/structures/varnhold_hit_effect.h"
 #include "game/structures/varnhold_resource_drop.h"
 #include "game/structures/varnhold_structure.h"
+#include "game/structures/structure_scenes.h"
 #include "tests/game/stage/stage_fixture.h"
 
 namespace {
@@ -241,6 +242,29 @@ TEST_F(BattleRunTest, CapHoldsOrdinarySpawnsAndALostCoreIsStoodUpAgain) {
         press(run().result_panel().action_button);
         EXPECT_NEAR(core->health, core->max_health * 0.2, 1e-6);
     }
+}
+
+TEST_F(BattleRunTest, TurretsHoldStageOneWithTheirPooledBoltsAndTheLootIsPaid) {
+    register_structure_scenes();
+    start_stage();
+    VarnholdStructure* core = stage->varnhold_core();
+    for (int i = 0; i < 8; ++i) {
+        auto* turret = static_cast<eng::WorldNode*>(
+            stage->add_child(make_structure_scene("scenes/gameplay/crossbow_turret")));
+        const float a = float(i) * 0.785398f;
+        turret->set_position(core->position() + glm::vec3(std::cos(a), 0.0f, std::sin(a)) * 7.0f);
+    }
+    const int64_t coin = stage->campaign().resources.get(ResourceKind::coin);
+    start_and_fill();
+    until([&] {
+        choose_all();
+        return b().level_finished;
+    });
+    ASSERT_TRUE(b().level_finished);
+    EXPECT_TRUE(b().last_battle_victory) << b().result_reason;
+    EXPECT_EQ(b().kills, 82);
+    EXPECT_GT(stage->campaign().resources.get(ResourceKind::coin), coin);
+    EXPECT_GT(stage->campaign().level, 1);
 }
 
 }  // namespace
