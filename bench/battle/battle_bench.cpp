@@ -112,20 +112,24 @@ void BM_PoolPreparation(benchmark::State& state) {
     eng::LogCapture quiet;
     eng::clock::use_simulated(true);
     register_stage_scenes();
-    int enemies = 0;
+    int enemies = 0, frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto s = std::make_unique<BattleScene>();
         state.ResumeTiming();
         s->stage->start_battle();
-        while (!s->stage->interface().loading_overlay->visible()) s->step();
-        while (s->stage->interface().loading_overlay->visible()) s->step();
+        frames = 0;
+        while (!s->stage->interface().loading_overlay->visible()) s->step(), ++frames;
+        while (s->stage->interface().loading_overlay->visible()) s->step(), ++frames;
         state.PauseTiming();
         enemies = int(s->stage->world().enemies->child_count());
         s.reset();
         state.ResumeTiming();
     }
     state.counters["pooled_enemies"] = enemies;
+    // What a player waits at 60 frames a second: the frames the overlay stands, whatever the CPU.
+    state.counters["frames"] = frames;
+    state.counters["seconds_at_60fps"] = frames / 60.0;
 }
 BENCHMARK(BM_PoolPreparation)->Unit(benchmark::kMillisecond)->Iterations(3);
 

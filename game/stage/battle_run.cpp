@@ -184,7 +184,7 @@ eng::Task<void> BattleRun::prepare_runtime_pool() {
         for (int k = 0; k < sizes[t]; ++k) {
             pools_.create_pooled_enemy(t, false);
             step("正在准备敌人");
-            co_await tree()->next_frame();
+            if (done % POOL_STEPS_PER_FRAME == 0) co_await tree()->next_frame();
         }
     pools_.create_pooled_enemy(Rules::boss_type(stage), true);
     step("正在准备首领");
@@ -195,7 +195,7 @@ eng::Task<void> BattleRun::prepare_runtime_pool() {
         for (int k = 0; k < l.limit; ++k) {
             drops_.create_pooled_drop(l.kind);
             step("正在准备掉落物");
-            co_await tree()->next_frame();
+            if (done % POOL_STEPS_PER_FRAME == 0) co_await tree()->next_frame();
         }
     if (stage_.world().projectiles)
         bolt_pool_ = stage_.world().projectiles->make_child<VarnholdBoltPool>(BOLT_POOL_LIMIT);

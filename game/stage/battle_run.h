@@ -32,6 +32,9 @@ struct BattleState;
 class BattleRun {
 public:
     static constexpr double LOADING_HOLD = 0.25;     // seconds the full bar stays up
+    // Pooled objects made per frame: a frame each would hold a 200-enemy battle behind the
+    // overlay for 8 s; 16 keep each frame near 1 ms and the whole under a second.
+    static constexpr int POOL_STEPS_PER_FRAME = 16;
     static constexpr double CLEARING_POLL = 0.25;    // seconds between the last wave's counts
     static constexpr double HEALING_SHARE = 0.12;    // of the hero's maximum health, at least
     static constexpr double CORE_DEFEAT_HEALTH = 0.2;
@@ -48,7 +51,7 @@ public:
     eng::Task<void> run_level();
     // True once the battle finished or another run began.
     bool battle_run_over(int run_id) const;
-    // Shows the loading overlay, fills every pool (one frame per enemy and per pickup) and hides it.
+    // Shows the loading overlay, fills every pool (POOL_STEPS_PER_FRAME objects a frame) and hides it.
     eng::Task<void> prepare_runtime_pool();
     // Hands one enemy to the battle; false when the battle ended first.
     eng::Task<bool> spawn_enemy(EnemyTypeId type, bool boss, int spawn_index, int run_id);
