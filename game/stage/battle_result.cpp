@@ -149,6 +149,9 @@ void ResultPanel::build(eng::PanelBox& f) {
     action_button->set_min_size({0, 58});
     apply_primary_button_style(*action_button);
     action_button->set_font_size_override("font_size", 20);
+    double_button = buttons->make_child<eng::Button>("", "DoubleLootButton");
+    double_button->set_min_size({0, 58});
+    double_button->set_visible(false);
 }
 
 void ResultPanel::refresh(const ResultView& v) {

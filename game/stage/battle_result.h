@@ -82,6 +82,8 @@ public:
     eng::ProgressMeter* core_bar = nullptr;
     eng::TextLabel* destroyed_label = nullptr;
     eng::Button* action_button = nullptr;
+    // For the rewarded-ad doubling: hidden until the ad service answers for it.
+    eng::Button* double_button = nullptr;
 };
 
 }  // namespace varnhold

@@ -75,6 +75,7 @@ TEST_F(BattleRunTest, VictoryPaysTheLootRecordsTheClearAtTheFinishAndMovesOnAtTh
     EXPECT_TRUE(tree.paused());
     EXPECT_TRUE(ui().result_panel->visible());
     EXPECT_TRUE(b().loot_doubled);
+    EXPECT_FALSE(run().result_panel().double_button->visible());  // no ad service yet: not offered
     // The first-clear reward, doubled, is in the stock already; so are the clear and the unlock
     // on disk, before the result is closed.
     const int64_t reward = VarnholdStageRules::first_clear_reward(1).get(ResourceKind::coin);
