@@ -85,6 +85,22 @@ void BattleRun::start_battle() {
     stage_.defer([this] { stage_.run(run_level()); });
 }
 
+std::vector<BossReading> BattleRun::boss_readings() const {
+    std::vector<BossReading> out;
+    eng::NodeTree* t = tree();
+    if (!t) return out;
+    for (eng::Node* n : t->group_members(VarnholdEnemy::BOSS_CANDIDATE_GROUP))
+        if (const auto* e = dynamic_cast<const VarnholdEnemy*>(n))
+            out.push_back({.is_boss = e->is_boss,
+                           .spawn_active = e->spawn_active,
+                           .is_dead = e->is_dead,
+                           .boss_phase = e->boss_phase,
+                           .display_name = e->display_name,
+                           .health = e->health,
+                           .max_health = e->max_health});
+    return out;
+}
+
 void BattleRun::set_combat_controls_visible(bool value) {
     for (eng::Widget* w : stage_.interface().combat_ui_controls)
         if (w) w->set_visible(value);

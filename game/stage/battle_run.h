@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/scene/task.h"
 #include "game/campaign/enemy_type_id.h"
@@ -13,6 +14,7 @@
 #include "game/stage/battle_loot.h"
 #include "game/stage/battle_pools.h"
 #include "game/stage/battle_result.h"
+#include "game/stage_ui/boss_bar.h"
 
 namespace eng {
 class Node;
@@ -56,6 +58,8 @@ public:
     // Hands one enemy to the battle; false when the battle ended first.
     eng::Task<bool> spawn_enemy(EnemyTypeId type, bool boss, int spawn_index, int run_id);
     void set_combat_controls_visible(bool value);
+    // The boss bar's candidates: every enemy configured as a boss, as it stands now.
+    std::vector<BossReading> boss_readings() const;
 
     // ---- Loading overlay ----
     void show_loading(const std::string& text);

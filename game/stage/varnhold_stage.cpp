@@ -289,8 +289,7 @@ AudioDirector* VarnholdStage::audio_director() const { return global_service<Aud
 void VarnholdStage::on_frame(double dt) {
     world_.update_endless_ground(player_);
     ui_.sync_build_header_extras(stage_view());
-    // Bosses are read once the enemies stand in the stage; until then no candidate is offered.
-    ui_.update_boss_bar(stage_view(), {});
+    ui_.update_boss_bar(stage_view(), battle_.run() ? battle_.run()->boss_readings() : std::vector<BossReading>{});
     const BattleState& b = battle_.state();
     if (!b.battle_started) {
         build_.update_placement_preview(dt);
