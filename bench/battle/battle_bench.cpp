@@ -49,10 +49,8 @@ struct BattleScene {
         stage = dynamic_cast<VarnholdStage*>(tree->current_scene());
         stage->campaign().current_stage = BENCH_STAGE;
     }
-    void step() {
-        eng::clock::advance_simulated(TICK);
-        tree->step(TICK);
-    }
+    // The tree moves the simulated clock by the step.
+    void step() { tree->step(TICK); }
     BattleRun& run() { return *stage->battle().run(); }
     bool pools_ready() { return stage->battle_state().alive_enemies > 0; }
 };

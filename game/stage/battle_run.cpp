@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/clock.h"
 #include "engine/core/random.h"
 #include "engine/core/translate.h"
 #include "engine/scene/tree.h"
@@ -37,6 +38,9 @@ void warm_up_effects(eng::Node* host) {
 }
 
 float flat_ground_height(float, float) { return 0.0f; }
+
+// The clock that runs on during pause, as the run's timers do (simulated in fixed-step runs).
+double now_seconds() { return double(eng::clock::ticks_usec()) * 1e-6; }
 
 bool is_flyer(EnemyTypeId type) {
     return type == EnemyTypeId::flying_crow || type == EnemyTypeId::decay_crow || type == EnemyTypeId::crow_king;
@@ -135,6 +139,9 @@ eng::Task<void> BattleRun::run_level() {
         const int groups = (count + g - 1) / g;
         const double interval = Rules::spawn_interval(stage, w);
         int spawn_index = 0;
+        // The pace is kept as a schedule from the wave's start, so a timer that ends on the frame
+        // after its due time does not push every later spawn back; a wait for room resets it.
+        double due = now_seconds();
         for (int i = 0; i < count; ++i) {
             if (battle_run_over(run_id)) co_return;
             if (i % g == 0)
@@ -142,9 +149,12 @@ eng::Task<void> BattleRun::run_level() {
                                              : int(rng().index(BattlePools::SPAWN_OFFSETS.size()));
             const EnemyTypeId type = Rules::enemy_type(stage, w, i);
             const int route = spawn_director ? spawn_director->route_for(type, stage, spawn_index) : spawn_index;
+            const double asked = now_seconds();
             if (!co_await spawn_enemy(type, false, route, run_id)) co_return;
+            if (now_seconds() > asked) due = now_seconds();
             const bool group_end = i % g == g - 1 || i == count - 1;
-            co_await wait_or_frame(group_end ? interval * g - Rules::GROUP_STAGGER * (g - 1) : Rules::GROUP_STAGGER);
+            due += group_end ? interval * g - Rules::GROUP_STAGGER * (g - 1) : Rules::GROUP_STAGGER;
+            co_await wait_or_frame(due - now_seconds());
             if (battle_run_over(run_id)) co_return;
         }
         if (w < total) continue;

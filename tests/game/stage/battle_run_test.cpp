@@ -268,4 +268,22 @@ TEST_F(BattleRunTest, TurretsHoldStageOneWithTheirPooledBoltsAndTheLootIsPaid) {
     EXPECT_GT(stage->campaign().level, 1);
 }
 
+TEST_F(BattleRunTest, StageOneGroupsLeaveAStaggerApartAndTheNextGroupAfterTheFullGap) {
+    start_stage();
+    start_and_fill();
+    // Spawns counted per frame from the first one: members 0.15 s apart, the ninth (the next
+    // group's first) 7 × 0.15 + 2.79 = 3.84 s after the first.
+    auto spawned = [&] { return b().alive_enemies + b().kills; };
+    int frame = 0, second_at = -1, ninth_at = -1;
+    // The tree moves the simulated clock itself: one step is one frame of the program's time.
+    while (frame < 60 * 10 && ninth_at < 0) {
+        tree.step(1.0 / 60.0);
+        ++frame;
+        if (second_at < 0 && spawned() >= 2) second_at = frame;
+        if (spawned() >= 9) ninth_at = frame;
+    }
+    EXPECT_NEAR(second_at / 60.0, 0.15, 1.5 / 60.0);
+    EXPECT_NEAR(ninth_at / 60.0, 3.84, 1.5 / 60.0);
+}
+
 }  // namespace
