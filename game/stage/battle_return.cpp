@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/translate.h"
+#include "engine/input/input_events.h"
 #include "engine/scene/tree.h"
 #include "engine/ui/ui.h"
 #include "game/hero/player.h"
@@ -40,6 +41,16 @@ void BattleRun::connect() {
         if (it != ui.pause_actions.end() && it->second) it->second->pressed.connect_to(&stage_, std::move(fn));
     };
     action("resume", [this] { close_pause_menu(); });
+    // A tap or click on the dim round the menu resumes too.
+    if (ui.pause_dim)
+        ui.pause_dim->event_received.connect_to(&stage_, [this](eng::UserInput& event) {
+            const auto* mouse = dynamic_cast<const eng::MouseButtonEvent*>(&event);
+            const auto* touch = dynamic_cast<const eng::TouchEvent*>(&event);
+            if ((mouse && mouse->pressed) || (touch && touch->pressed)) {
+                event.mark_handled();
+                close_pause_menu();
+            }
+        });
     action("retreat", [this] { stage_.defer([this] { retreat_from_battle(); }); });
     // Leaving the scene frees the stage: from the tree's own end-of-frame work.
     action("home", [this] {

@@ -37,8 +37,6 @@ void warm_up_effects(eng::Node* host) {
         VarnholdHitEffect::spawn(host, {0.0f, BattlePools::PARK_DEPTH, 0.0f}, style, 1.0f);
 }
 
-float flat_ground_height(float, float) { return 0.0f; }
-
 // The clock that runs on during pause, as the run's timers do (simulated in fixed-step runs).
 double now_seconds() { return double(eng::clock::ticks_usec()) * 1e-6; }
 
@@ -254,10 +252,9 @@ eng::Task<bool> BattleRun::spawn_enemy(EnemyTypeId type, bool boss, int spawn_in
         pools_.on_enemy_recycle_ready(enemy);
         co_return false;
     }
-    // The flat world's ground is height 0 everywhere: walkers follow that height rather than
-    // sweeping their capsule against the ground tiles each tick (half the cost of a battle tick
-    // at the cap). Flyers keep their own height.
-    if (!is_flyer(type)) enemy->terrain_height = flat_ground_height;
+    // Walkers follow the ground's height rather than sweeping their capsule against the flat
+    // world's tiles each tick (half the cost of a battle tick at the cap). Flyers keep their own.
+    if (!is_flyer(type)) enemy->terrain_height = ground_height;
     const VarnholdStructure* core = stage_.varnhold_core();
     const glm::vec3 core_position = core ? core->global_position() : glm::vec3(0.0f);
     const glm::vec3 position = BattlePools::spawn_point(spawn_director, core_position, spawn_index, rng());

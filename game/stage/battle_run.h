@@ -4,6 +4,7 @@
 // kills with their loot and experience, the level-up choice, the towers' bolts and gunpowder, the
 // finish with the result panel, the pause menu, and the return with everything of the battle freed.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -98,6 +99,9 @@ public:
     int active_cap() const { return active_cap_; }
     // The map's spawn director; none on the flat world (the six fixed offsets round the core).
     VarnholdSpawnDirector* spawn_director = nullptr;
+    // Ground height (metres) at (x, z) that walking enemies follow; the flat world's is 0
+    // everywhere. A terrain map sets its own.
+    std::function<float(float, float)> ground_height = [](float, float) { return 0.0f; };
 
 private:
     BattleState& state();

@@ -5,6 +5,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
+#include "engine/input/input_events.h"
 #include "engine/io/files.h"
 #include "engine/scene/tree.h"
 #include "engine/ui/ui.h"
@@ -158,7 +159,10 @@ TEST_F(BattleRunTest, PauseMenuShowsTheBattleActionsOnlyInBattleAndRetreatIsADef
     stage->toggle_pause_menu();
     EXPECT_EQ(ui().pause_title->text(), "菜单");
     EXPECT_FALSE(ui().pause_actions["retreat"]->visible());
-    stage->toggle_pause_menu();
+    eng::MouseButtonEvent click;
+    click.pressed = true;
+    ui().pause_dim->event_received.emit(click);  // a click on the dim resumes
+    EXPECT_FALSE(ui().pause_panel->visible());
     EXPECT_FALSE(tree.paused());
     start_and_fill();
     stage->toggle_pause_menu();
