@@ -11,6 +11,7 @@
 #include "game/services/audio_director.h"
 #include "game/stage/battle_run.h"
 #include "game/stage/varnhold_stage.h"
+#include "game/structures/varnhold_core_upgrade_effect.h"
 #include "game/structures/varnhold_crossbow_bolt.h"
 #include "game/structures/varnhold_hit_effect.h"
 #include "game/structures/varnhold_structure.h"
@@ -113,6 +114,14 @@ void BattleRun::cleanup_battle_runtime() {
     drops_.clear();
     bolt_pool_ = nullptr;
     state().alive_enemies = 0;
+}
+
+void BattleRun::play_core_upgrade_feedback() {
+    VarnholdStructure* core = stage_.varnhold_core();
+    if (!core) return;
+    auto* effect = stage_.make_child<VarnholdCoreUpgradeEffect>();
+    effect->set_global_position(core->global_position());
+    play_sfx("core_upgrade");
 }
 
 void BattleRun::toggle_pause_menu() {

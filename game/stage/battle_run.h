@@ -86,6 +86,9 @@ public:
     // node once, a node inside another freed one not again), and renews the empty pools.
     void cleanup_battle_runtime();
 
+    // A new core tier's ring at the core and its sound (region entry asks, deferred).
+    void play_core_upgrade_feedback();
+
     // ---- Pause menu ----
     void toggle_pause_menu();
     void close_pause_menu();

@@ -13,6 +13,7 @@
 #include "game/enemies/varnhold_enemy.h"
 #include "game/hero/player.h"
 #include "game/stage/battle_run.h"
+#include "game/structures/varnhold_core_upgrade_effect.h"
 #include "game/structures/varnhold_crossbow_bolt.h"
 #include "game/structures/varnhold_hit_effect.h"
 #include "game/structures/varnhold_resource_drop.h"
@@ -288,6 +289,16 @@ TEST_F(BattleRunTest, StageOneGroupsLeaveAStaggerApartAndTheNextGroupAfterTheFul
     }
     EXPECT_NEAR(second_at / 60.0, 0.15, 1.5 / 60.0);
     EXPECT_NEAR(ninth_at / 60.0, 3.84, 1.5 / 60.0);
+}
+
+TEST_F(BattleRunTest, CoreUpgradeFeedbackRingsOnceAtTheCoreAndGoes) {
+    start_stage();
+    run().play_core_upgrade_feedback();
+    auto* effect = stage->find_descendant_of<VarnholdCoreUpgradeEffect>();
+    ASSERT_TRUE(effect);
+    EXPECT_EQ(effect->global_position(), stage->varnhold_core()->global_position());
+    frames(120);
+    EXPECT_EQ(stage->find_descendant_of<VarnholdCoreUpgradeEffect>(), nullptr);
 }
 
 }  // namespace
