@@ -82,7 +82,7 @@ void BattleRun::show_upgrade_choices() {
     if (ids.empty()) {
         b.pending_upgrades = 0;
         ui.upgrade_panel->set_visible(false);
-        tree()->set_paused(false);
+        resume_unless_held();
         return;
     }
     // The press frees its own button when the next choice refills the box: choose after it.
@@ -105,8 +105,14 @@ void BattleRun::choose_upgrade(std::string_view id) {
     if (b.pending_upgrades > 0)
         show_upgrade_choices();
     else
-        tree()->set_paused(false);
+        resume_unless_held();
     stage_.update_resource_ui();
+}
+
+void BattleRun::resume_unless_held() {
+    const StageInterface& ui = stage_.interface();
+    const bool held = (ui.pause_panel && ui.pause_panel->visible()) || (ui.result_panel && ui.result_panel->visible());
+    if (!held) tree()->set_paused(false);
 }
 
 int BattleRun::count_destroyed_structures() const {

@@ -113,6 +113,8 @@ private:
     void play_sfx(std::string_view id) const;
     void refresh_combat_status();
     bool upgrade_panel_showing() const;
+    // Unpauses unless the pause menu or the result still holds the game.
+    void resume_unless_held();
     int count_destroyed_structures() const;
     eng::Task<void> wait_or_frame(double seconds);
 
