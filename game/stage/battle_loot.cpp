@@ -41,7 +41,8 @@ std::vector<PlannedDrop> roll_enemy_loot(std::string_view type_name, bool boss, 
             const float a = BOSS_RING_STEP * float(j++);
             out.push_back({drop_of(e.kind), int(e.amount), glm::vec3(std::cos(a), 0.0f, std::sin(a)) * BOSS_RING});
         }
-        if (rng.randf() < BOSS_HEALING_CHANCE) out.push_back({DropKind::healing, BOSS_HEALING_AMOUNT, BOSS_HEALING_OFFSET});
+        if (rng.randf() < BOSS_HEALING_CHANCE)
+            out.push_back({DropKind::healing, BOSS_HEALING_AMOUNT, BOSS_HEALING_OFFSET});
         return out;
     }
     const EnemyLootEntry& row = enemy_loot(type_name);

@@ -35,7 +35,8 @@ void BattleRun::connect() {
     StageInterface& ui = stage_.interface();
     if (ui.result_panel && !result_.frame) {
         result_.build(*ui.result_panel);
-        result_.action_button->pressed.connect_to(&stage_, [this] { stage_.defer([this] { return_to_build_phase(); }); });
+        result_.action_button->pressed.connect_to(&stage_,
+                                                  [this] { stage_.defer([this] { return_to_build_phase(); }); });
     }
     auto action = [&](const char* id, std::function<void()> fn) {
         auto it = ui.pause_actions.find(id);

@@ -324,7 +324,9 @@ bool VarnholdStage::pointer_echoes_touch(glm::vec2 pointer_position) const {
 }
 
 void VarnholdStage::on_input(eng::UserInput& event) {
-    if (auto* key = dynamic_cast<eng::KeyEvent*>(&event); key && key->pressed && !key->echo && key->key == eng::Key::Escape) {
+    // Escape opens the pause menu; paused, the stage hears no keys, so it does not close it.
+    auto* key = dynamic_cast<eng::KeyEvent*>(&event);
+    if (key && key->pressed && !key->echo && key->key == eng::Key::Escape) {
         toggle_pause_menu();
         return event.mark_handled();
     }

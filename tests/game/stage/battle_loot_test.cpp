@@ -51,7 +51,8 @@ TEST(BattleLoot, EarlyStagesDropWoodForStoneAndIron) {
     for (const Case& c : cases) {
         eng::RandomGenerator rng(3);
         int64_t stone = 0;
-        for (int k = 0; k < 2000; ++k) stone += planned(roll_enemy_loot("niulai", false, false, c.stage, rng), DropKind::stone);
+        for (int k = 0; k < 2000; ++k)
+            stone += planned(roll_enemy_loot("niulai", false, false, c.stage, rng), DropKind::stone);
         EXPECT_EQ(stone == 0, c.stone_as_wood) << "stage " << c.stage;
     }
 }

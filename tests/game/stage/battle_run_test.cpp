@@ -237,8 +237,8 @@ TEST_F(BattleRunTest, CleanUpLeavesNoNodeOfTheBattle) {
 TEST_F(BattleRunTest, CapHoldsOrdinarySpawnsAndALostCoreIsStoodUpAgain) {
     start_stage();
     start_and_fill();
-    until([&] { return b().level_finished || tree.group_size(VarnholdEnemy::ACTIVE_GROUP) >= size_t(run().active_cap()); },
-          60 * 300);
+    const size_t cap = size_t(run().active_cap());
+    until([&] { return b().level_finished || tree.group_size(VarnholdEnemy::ACTIVE_GROUP) >= cap; }, 60 * 300);
     EXPECT_LE(tree.group_size(VarnholdEnemy::ACTIVE_GROUP), size_t(run().active_cap()));
     until([&] { return b().level_finished; });
     ASSERT_TRUE(b().level_finished);
