@@ -157,7 +157,11 @@ TEST_F(BattleRunTest, ResumeAfterAFinishUnderThePauseMenuLeavesTheResultPaused) 
 
 TEST_F(BattleRunTest, PauseMenuShowsTheBattleActionsOnlyInBattleAndRetreatIsADefeat) {
     start_stage();
-    stage->toggle_pause_menu();
+    eng::KeyEvent escape;
+    escape.key = eng::Key::Escape;
+    escape.pressed = true;
+    tree.dispatch_input(escape);
+    ASSERT_TRUE(ui().pause_panel->visible());
     EXPECT_EQ(ui().pause_title->text(), "菜单");
     EXPECT_FALSE(ui().pause_actions["retreat"]->visible());
     eng::MouseButtonEvent click;
