@@ -18,6 +18,7 @@
 #include "game/stage/stage_progress.h"
 #include "game/stage/stage_world.h"
 #include "game/stage_ui/stage_interface.h"
+#include "game/structures/gunpowder_source.h"
 #include "game/structures/varnhold_bolt_pool.h"
 
 namespace varnhold {
@@ -29,7 +30,7 @@ class VarnholdStageTutorial;
 class VarnholdStructure;
 struct WeaponEntry;
 
-class VarnholdStage : public eng::WorldNode, public BoltSource {
+class VarnholdStage : public eng::WorldNode, public BoltSource, public GunpowderSource {
 public:
     static constexpr const char* SCENE_PATH = "scenes/gameplay/varnhold_stage";
     static constexpr const char* CORE_SCENE = "scenes/gameplay/varnhold_core";
@@ -105,7 +106,7 @@ public:
     void finish_level(bool victory, const std::string& reason);
     void toggle_pause_menu();
     // Siege towers' gunpowder from the battle's loot; false when there is none (half damage).
-    bool consume_gunpowder(double amount);
+    bool consume_gunpowder(double amount) override;
     // Towers' bolts from the battle's pool; none outside a battle.
     VarnholdCrossbowBolt* acquire_bolt() override;
     AudioDirector* audio_director() const;

@@ -18,6 +18,7 @@
 #include "game/structures/varnhold_hit_effect.h"
 #include "game/structures/varnhold_resource_drop.h"
 #include "game/structures/varnhold_structure.h"
+#include "game/structures/gunpowder_source.h"
 #include "game/structures/structure_scenes.h"
 #include "tests/game/stage/stage_fixture.h"
 
@@ -202,6 +203,19 @@ TEST_F(BattleRunTest, UpgradesOwedAtTheEndAreOfferedInTheBuildPhase) {
     EXPECT_EQ(b().pending_upgrades, 0);
     EXPECT_FALSE(ui().upgrade_panel->visible());
     EXPECT_FALSE(tree.paused());
+}
+
+TEST_F(BattleRunTest, SiegeTowersDrawTheBattlesGunpowderNeverTheStock) {
+    start_stage();
+    stage->campaign().resources.set(ResourceKind::gunpowder, 50);
+    EXPECT_FALSE(draw_gunpowder(tree, 0.25));  // build phase: no battle loot
+    start_and_fill();
+    b().battle_loot.set(ResourceKind::gunpowder, 2);
+    EXPECT_TRUE(draw_gunpowder(tree, 1.5));
+    EXPECT_EQ(b().battle_loot.get(ResourceKind::gunpowder), 0);
+    EXPECT_TRUE(draw_gunpowder(tree, 0.5));
+    EXPECT_FALSE(draw_gunpowder(tree, 0.5));
+    EXPECT_EQ(stage->campaign().resources.get(ResourceKind::gunpowder), 50);
 }
 
 TEST_F(BattleRunTest, LootWithNoPickupToCarryItIsCreditedDirectly) {
