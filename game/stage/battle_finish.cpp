@@ -8,6 +8,7 @@
 #include "engine/ui/ui.h"
 #include "game/campaign/varnhold_stage_rules.h"
 #include "game/enemies/varnhold_enemy.h"
+#include "game/frontend/varnhold_settings_panel.h"
 #include "game/hero/player.h"
 #include "game/services/audio_director.h"
 #include "game/stage/battle_run.h"
@@ -135,6 +136,9 @@ void BattleRun::finish_level(bool victory, const std::string& reason) {
     StageInterface& ui = stage_.interface();
     // The result pauses the game; a pause menu left open under it would unpause it on resume.
     if (ui.pause_panel) ui.pause_panel->set_visible(false);
+    if (ui.modal_canvas)
+        if (auto* settings = ui.modal_canvas->find_child_of<VarnholdSettingsPanel>(VarnholdSettingsPanel::NODE_NAME))
+            settings->close();
 
     CampaignState& c = stage_.campaign();
     const int stage = c.current_stage;

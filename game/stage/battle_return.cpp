@@ -7,6 +7,7 @@
 #include "engine/input/input_events.h"
 #include "engine/scene/tree.h"
 #include "engine/ui/ui.h"
+#include "game/frontend/varnhold_settings_panel.h"
 #include "game/hero/player.h"
 #include "game/services/audio_director.h"
 #include "game/stage/battle_run.h"
@@ -54,6 +55,10 @@ void BattleRun::connect() {
             }
         });
     action("retreat", [this] { stage_.defer([this] { retreat_from_battle(); }); });
+    // Over the menu, which stays open with the game paused when the settings close.
+    action("settings", [this] {
+        if (eng::ScreenLayer* modal = stage_.interface().modal_canvas) VarnholdSettingsPanel::open_over_stage(*modal);
+    });
     // Leaving the scene frees the stage: from the tree's own end-of-frame work.
     action("home", [this] {
         if (eng::NodeTree* t = tree()) t->defer([this] { return_to_main_menu(); });
@@ -114,6 +119,7 @@ void BattleRun::cleanup_battle_runtime() {
     pools_.clear();
     drops_.clear();
     bolt_pool_ = nullptr;
+    arrow_pool_ = nullptr;
     state().alive_enemies = 0;
 }
 

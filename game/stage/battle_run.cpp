@@ -18,6 +18,7 @@
 #include "game/hero/varnhold_follow_camera.h"
 #include "game/services/audio_director.h"
 #include "game/stage/varnhold_stage.h"
+#include "game/structures/varnhold_arrow_pool.h"
 #include "game/structures/varnhold_bolt_pool.h"
 #include "game/structures/varnhold_hit_effect.h"
 #include "game/structures/varnhold_structure.h"
@@ -188,7 +189,7 @@ eng::Task<void> BattleRun::prepare_runtime_pool() {
         }
     const int cap = active_cap_ = Rules::max_active_enemies(stage, Rules::configured_active_enemy_limit());
     std::map<EnemyTypeId, int> sizes;
-    int steps = 1 + BOLT_POOL_LIMIT;
+    int steps = 1 + ARROW_POOL_LIMIT + BOLT_POOL_LIMIT;
     for (EnemyTypeId t : POOLED_ENEMY_TYPES) steps += sizes[t] = BattlePools::pool_size(counts[t], cap, total_enemies);
     for (const DropPoolLimit& l : DROP_POOL_LIMITS) steps += l.limit;
     int done = 0;
@@ -221,9 +222,11 @@ eng::Task<void> BattleRun::prepare_runtime_pool() {
             step("正在准备掉落物");
             if (done % POOL_STEPS_PER_FRAME == 0) co_await tree()->next_frame();
         }
-    if (stage_.world().projectiles)
-        bolt_pool_ = stage_.world().projectiles->make_child<VarnholdBoltPool>(BOLT_POOL_LIMIT);
-    done += BOLT_POOL_LIMIT - 1;
+    if (eng::WorldNode* projectiles = stage_.world().projectiles) {
+        arrow_pool_ = projectiles->make_child<VarnholdArrowPool>(ARROW_POOL_LIMIT);
+        bolt_pool_ = projectiles->make_child<VarnholdBoltPool>(BOLT_POOL_LIMIT);
+    }
+    done += ARROW_POOL_LIMIT + BOLT_POOL_LIMIT - 1;
     step("正在准备弹道");
 
     warm_up_effects(stage_.world().projectiles);

@@ -25,6 +25,7 @@ class RandomGenerator;
 
 namespace varnhold {
 
+class VarnholdArrowPool;
 class VarnholdBoltPool;
 class VarnholdCrossbowBolt;
 class VarnholdEnemy;
@@ -99,6 +100,9 @@ public:
     BattleDrops& drops() { return drops_; }
     ResultPanel& result_panel() { return result_; }
     VarnholdBoltPool* bolt_pool() const { return bolt_pool_; }
+    // The hero's arrows of the battle (its first holder of the group projectile_pool that hands
+    // out arrows); none in the build phase, where the hero makes its own.
+    VarnholdArrowPool* arrow_pool() const { return arrow_pool_; }
     int active_cap() const { return active_cap_; }
     // The map's spawn director; none on the flat world (the six fixed offsets round the core).
     VarnholdSpawnDirector* spawn_director = nullptr;
@@ -123,6 +127,7 @@ private:
     BattleDrops drops_;
     ResultPanel result_;
     VarnholdBoltPool* bolt_pool_ = nullptr;
+    VarnholdArrowPool* arrow_pool_ = nullptr;
     int active_cap_ = 1;  // the living-enemy cap of the running battle, read once at its start
 };
 

@@ -71,6 +71,12 @@ public:
     void take_launch_request();
     void begin_placement();
     void show_pending_chapter_intro();
+    // The start button: leaves the build phase and hands the stage over to the battle.
+    void start_battle();
+    // The milestones of the campaign's progress (the greater of the current and the highest cleared stage).
+    void refresh_milestone_scenery();
+    // The hero fell off the map: back beside the core, at rest.
+    void respawn_fallen_player();
 
     void apply_core_tier(int tier);
     SaveOutcome save_varnhold_progress();
@@ -100,9 +106,8 @@ public:
     glm::vec2 last_touch_press_position{-1000.0f, -1000.0f};
     bool last_pointer_was_touch = false;
 
-    // The battle (game/stage/battle_run.h does the work). start_battle: the start button's entry,
-    // from the build phase only; finish_level: once per battle, nothing outside one.
-    void start_battle();
+    // The battle (game/stage/battle_run.h does the work): finish_level runs once per battle and
+    // does nothing outside one.
     void finish_level(bool victory, const std::string& reason);
     void toggle_pause_menu();
     // Siege towers' gunpowder from the battle's loot; false when there is none (half damage).
@@ -118,6 +123,7 @@ protected:
     void on_ready() override;
     void on_frame(double dt) override;
     void on_input(eng::UserInput& event) override;
+    void on_unhandled_input(eng::UserInput& event) override;
 
 private:
     void seed_random();
@@ -138,8 +144,6 @@ private:
     VarnholdStructure* varnhold_core_ = nullptr;
     EnemyCrowd* enemy_crowd_ = nullptr;
     VarnholdStageTutorial* stage_tutorial_ = nullptr;
-    // Buildings of the file that the stage cannot stand up yet; written back unchanged.
-    std::vector<SavedBuilding> unbuilt_buildings_;
 };
 
 // Registers the stage, core and hero scenes and the stage's stand-ins (once).

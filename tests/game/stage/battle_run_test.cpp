@@ -7,13 +7,16 @@
 
 #include "engine/input/input_events.h"
 #include "engine/io/files.h"
+#include "engine/ui/interface.h"
 #include "engine/scene/tree.h"
 #include "engine/ui/ui.h"
 #include "game/campaign/varnhold_stage_rules.h"
 #include "game/enemies/varnhold_enemy.h"
+#include "game/frontend/varnhold_settings_panel.h"
 #include "game/hero/player.h"
 #include "game/stage/battle_run.h"
 #include "game/structures/varnhold_core_upgrade_effect.h"
+#include "game/structures/varnhold_arrow_pool.h"
 #include "game/structures/varnhold_crossbow_bolt.h"
 #include "game/structures/varnhold_hit_effect.h"
 #include "game/structures/varnhold_resource_drop.h"
@@ -146,9 +149,13 @@ TEST_F(BattleRunTest, ResumeAfterAFinishUnderThePauseMenuLeavesTheResultPaused) 
     stage->toggle_pause_menu();
     ASSERT_TRUE(ui().pause_panel->visible());
     EXPECT_TRUE(tree.paused());
-    // The run's timers count while paused; the battle ends under the open menu.
+    press(ui().pause_actions["settings"]);
+    ASSERT_TRUE(ui().modal_canvas->find_child(VarnholdSettingsPanel::NODE_NAME));
+    // The run's timers count while paused; the battle ends under the open menu and settings.
     stage->finish_level(true, "won");
+    frames(1);
     EXPECT_FALSE(ui().pause_panel->visible());
+    EXPECT_EQ(ui().modal_canvas->find_child(VarnholdSettingsPanel::NODE_NAME), nullptr);
     run().close_pause_menu();
     stage->toggle_pause_menu();  // refused while the result shows
     EXPECT_TRUE(tree.paused());
@@ -233,6 +240,8 @@ TEST_F(BattleRunTest, CleanUpLeavesNoNodeOfTheBattle) {
     start_stage();
     start_and_fill();
     ASSERT_TRUE(run().bolt_pool());
+    ASSERT_TRUE(run().arrow_pool());
+    EXPECT_EQ(supply_arrow(*stage->player()), run().arrow_pool()->arrows().front());
     // Bolts in flight sit both under the projectiles node and in battle_transient.
     for (int i = 0; i < 5; ++i)
         if (VarnholdCrossbowBolt* bolt = stage->acquire_bolt()) bolt->launch({0, 1, 0}, {1, 0, 0}, nullptr, 1.0, 1);
@@ -317,6 +326,25 @@ TEST_F(BattleRunTest, CoreUpgradeFeedbackRingsOnceAtTheCoreAndGoes) {
     EXPECT_EQ(effect->global_position(), stage->varnhold_core()->global_position());
     frames(120);
     EXPECT_EQ(stage->find_descendant_of<VarnholdCoreUpgradeEffect>(), nullptr);
+}
+
+TEST_F(BattleRunTest, TheLevelUpChoiceTakesAClickWhileTheGameIsPaused) {
+    eng::Interface::install(tree);
+    start_stage();
+    start_and_fill();
+    run().on_drop_collected(DropKind::experience, 10);
+    ASSERT_TRUE(tree.paused());
+    for (bool pressed : {true, false}) {
+        eng::MouseButtonEvent click;
+        click.pressed = pressed;
+        click.position = {640, 290};  // the first offer
+        tree.dispatch_input(click);
+        tree.step(1.0 / 60);
+    }
+    tree.step(1.0 / 60);
+    EXPECT_EQ(b().pending_upgrades, 0);
+    EXPECT_FALSE(ui().upgrade_panel->visible());
+    EXPECT_FALSE(tree.paused());
 }
 
 }  // namespace
