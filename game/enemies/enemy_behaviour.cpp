@@ -65,6 +65,7 @@ void VarnholdEnemy::on_tick(double dt) {
     if (ai_tick_timer <= 0.0) {
         ai_tick_timer += AI_TICK_INTERVAL;
         update_ai_state();
+        if (crowd) move_direction = crowd->flank_direction(this, move_direction);
         move_direction = avoid_obstacles(move_direction);
     }
     if (move_direction.x * move_direction.x + move_direction.z * move_direction.z > 0.001f) {
@@ -261,7 +262,7 @@ bool VarnholdEnemy::wall_worth_engaging(VarnholdStructure* wall) {
 
 // Does this wall belong to a chain, joined end to end, that closes the way? Depth first over the
 // walls touching each end; an end where nothing stands leaves the barrier open.
-bool VarnholdEnemy::barrier_sealed(VarnholdStructure* wall) {
+bool VarnholdEnemy::barrier_sealed(const VarnholdStructure* wall) {
     eng::NodeTree* t = tree();
     if (!nav_map.valid() || !t || !wall) return false;
     const double now = sim_msec();
@@ -276,12 +277,12 @@ bool VarnholdEnemy::barrier_sealed(VarnholdStructure* wall) {
     filter.mask = mask_bits() & ~EnemyCrowd::GROUND_LAYER;
     filter.exclude = exclude;
     std::vector<eng::ObjectId> visited{wall->id()};
-    std::vector<VarnholdStructure*> stack{wall};
+    std::vector<const VarnholdStructure*> stack{wall};
     std::vector<eng::OverlapHit> hits;
     bool sealed = true;
     while (sealed && !stack.empty()) {
         if (visited.size() > BARRIER_MAX_WALLS) break;
-        VarnholdStructure* w = stack.back();
+        const VarnholdStructure* w = stack.back();
         stack.pop_back();
         const glm::vec2 h = EnemyCrowd::structure_half_extents(w);
         const bool along_x = h.x >= h.y;

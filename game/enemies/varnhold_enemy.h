@@ -181,7 +181,10 @@ public:
     bool wall_on_route(const VarnholdStructure* wall);
     bool wall_worth_engaging(VarnholdStructure* wall);
     // On a navigation map: the wall's chain of walls closes the way (answers kept 1 s of stage time).
-    bool barrier_sealed(VarnholdStructure* wall);
+    bool barrier_sealed(const VarnholdStructure* wall);
+    // A ray 0.72 m up from the body along `direction` (not normalised) for `distance`: true when it
+    // meets anything other than the body `allowed` (0: none allowed). Crowd volumes do not count.
+    bool obstacle_ray_hits(const glm::vec3& direction, float distance, eng::ObjectId allowed) const;
     void move_grounded(const glm::vec3& desired, double delta);
     void reset_stuck_watchdog();
     // Milliseconds of simulated stage time (the tree's physics ticks), so ages stop with the game.
@@ -210,7 +213,6 @@ private:
     eng::Task<void> death_wait(uint64_t life);
     eng::Task<void> impact_after(double delay, eng::ObjectId target, double damage, uint64_t revision);
     glm::vec3 avoid_obstacles(const glm::vec3& desired);
-    bool obstacle_ray_hits(const glm::vec3& direction, float distance, eng::ObjectId allowed) const;
 
     eng::WorldNode* visual_ = nullptr;
     eng::CollisionShapeNode* collision_ = nullptr;
