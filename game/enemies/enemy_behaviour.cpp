@@ -1,5 +1,5 @@
-// The enemy's physics tick: decisions, target choice, paths, the grounded mover with the crowd's
-// separation and contacts, obstacle avoidance, the stuck watchdog and timed impacts.
+// The enemy's physics tick and its mind: decisions, target choice, paths, walls worth breaking
+// and timed impacts. The grounded mover and avoidance are in enemy_movement.cpp.
 #include <algorithm>
 #include <cmath>
 
@@ -8,14 +8,16 @@
 #include "engine/physics/physics_world.h"
 #include "engine/scene/tree.h"
 #include "game/enemies/enemy_crowd.h"
+#include "game/enemies/enemy_math.h"
 #include "game/enemies/thrown_stone.h"
 #include "game/enemies/varnhold_enemy.h"
 #include "game/structures/varnhold_structure.h"
 
 namespace varnhold {
 
+using namespace enemy_math;
+
 namespace {
-constexpr float GRAVITY = 18.0f;          // m/s²
 constexpr float FLOOR_PUSH = -0.2f;       // m/s, keeps the floor contact
 constexpr float TURN_RATE = 8.0f;         // fraction of the remaining angle a second
 constexpr float HEIGHT_REACH = 1.5f;      // metres of height an enemy strikes across
@@ -25,32 +27,12 @@ constexpr float WAYPOINT_PASS = 0.8f;     // metres
 constexpr float REPATH_MOVED = 2.0f;      // metres the target may move before a new path
 constexpr double REPATH_MIN_AGE = 400.0;  // msec
 constexpr float ROUTE_WALL_LOOKAHEAD = 10.0f;  // metres of route checked for walls
-constexpr float RAY_HEIGHT = 0.72f;       // metres above the body's origin
-constexpr float AVOID_TURN = 58.0f, AVOID_BLOCKED_TURN = 88.0f;  // degrees
-constexpr double AVOID_MEMORY = 0.75;     // seconds
-constexpr double CROWD_BLOCK = 0.05;      // seconds
-constexpr float ESCAPE_DEPTH = 0.005f;    // metres of overlap before the escape steps in
 constexpr double SPECIAL_PERIOD = 2.0;    // seconds
 constexpr double DEFAULT_IMPACT_DELAY = 0.12, SWORD_IMPACT_TIME = 0.29;  // seconds
 constexpr double BARRIER_CACHE_MSEC = 1000.0;  // stage time an answer holds
 constexpr size_t BARRIER_MAX_WALLS = 32, BARRIER_CACHE_LIMIT = 512;
 constexpr float IMPACT_REACH_SLACK = 0.45f;  // metres beyond the reach a blow still lands
 
-float flat_length(const glm::vec3& v) { return std::sqrt(v.x * v.x + v.z * v.z); }
-// Unit horizontal vector; zero stays zero.
-glm::vec3 flat_unit(const glm::vec3& v) {
-    const float l = flat_length(v);
-    return l > 1e-6f ? glm::vec3(v.x / l, 0.0f, v.z / l) : glm::vec3(0.0f);
-}
-glm::vec3 turn_about_y(const glm::vec3& v, float degrees) {
-    // Positive turns from +x toward -z: left, counter-clockwise seen from above.
-    const float a = glm::radians(degrees), c = std::cos(a), s = std::sin(a);
-    return {v.x * c + v.z * s, 0.0f, -v.x * s + v.z * c};
-}
-template <class T>
-T* alive_as(eng::ObjectId id) {
-    return id ? dynamic_cast<T*>(eng::object_from_id(id)) : nullptr;
-}
 }  // namespace
 
 void VarnholdEnemy::on_tick(double dt) {
@@ -76,7 +58,7 @@ void VarnholdEnemy::on_tick(double dt) {
     }
     glm::vec3 v = velocity();
     if (terrain_height) v.y = 0.0f;
-    else v.y = on_floor() ? FLOOR_PUSH : v.y - GRAVITY * float(dt);
+    else v.y = on_floor() ? FLOOR_PUSH : v.y - float(GRAVITY) * float(dt);
     set_velocity(v);
     move_grounded(move_direction * float(current_speed()), dt);
     avoidance_memory = std::max(0.0, avoidance_memory - dt);
@@ -290,7 +272,7 @@ bool VarnholdEnemy::barrier_sealed(const VarnholdStructure* wall) {
         for (float end : {-reach, reach}) {
             glm::vec3 local = along_x ? glm::vec3(end, 0, 0) : glm::vec3(0, 0, end);
             glm::vec3 at = w->to_global(local);
-            at.y = w->global_position().y + RAY_HEIGHT;
+            at.y = w->global_position().y + float(RAY_HEIGHT);
             eng::Transform3 place;
             place.origin = at;
             eng::physics_world(*t).overlap_shape(probe, place, filter, 8, hits);
@@ -318,167 +300,6 @@ bool VarnholdEnemy::barrier_sealed(const VarnholdStructure* wall) {
         for (eng::ObjectId id : visited) cache[id] = {now, sealed};
     }
     return sealed;
-}
-
-// ---- Avoidance ----
-
-bool VarnholdEnemy::obstacle_ray_hits(const glm::vec3& direction, float distance, eng::ObjectId allowed) const {
-    eng::NodeTree* t = tree();
-    if (!t) return false;
-    const glm::vec3 from = global_position() + glm::vec3(0, RAY_HEIGHT, 0);
-    const eng::BodyId exclude[] = {body_id()};
-    eng::QueryFilter filter;
-    filter.mask = mask_bits() & ~EnemyCrowd::GROUND_LAYER;
-    filter.exclude = exclude;
-    const auto hit = eng::physics_world(*t).cast_ray(from, from + direction * distance, filter);
-    return hit && !(allowed && hit->collider && hit->collider->id() == allowed);
-}
-
-glm::vec3 VarnholdEnemy::avoid_obstacles(const glm::vec3& desired) {
-    if (desired.x * desired.x + desired.z * desired.z < 0.001f || !is_inside_tree()) return desired;
-    const float L = std::max(1.4f, float(speed) * 0.9f);
-    const eng::ObjectId target = current_target_id;
-    if (!obstacle_ray_hits(desired, L, target)) return desired;
-    int side = avoidance_memory > 0.0 ? avoidance_side : 0;
-    if (side == 0) {
-        const bool left = !obstacle_ray_hits(flat_unit(turn_about_y(desired, AVOID_TURN)), 0.85f * L, target);
-        const bool right = !obstacle_ray_hits(flat_unit(turn_about_y(desired, -AVOID_TURN)), 0.85f * L, target);
-        side = left != right ? (left ? 1 : -1) : (id() % 2 == 0 ? 1 : -1);
-    }
-    for (int s : {side, -side}) {
-        const glm::vec3 candidate = flat_unit(turn_about_y(desired, float(s) * AVOID_TURN));
-        if (!obstacle_ray_hits(candidate, 0.85f * L, target)) {
-            avoidance_side = s;
-            avoidance_memory = AVOID_MEMORY;
-            return candidate;
-        }
-    }
-    avoidance_side = side;
-    avoidance_memory = AVOID_MEMORY;
-    return flat_unit(turn_about_y(desired, float(side) * AVOID_BLOCKED_TURN));
-}
-
-// ---- Grounded mover and stuck watchdog ----
-
-void VarnholdEnemy::move_grounded(const glm::vec3& desired, double delta) {
-    separation_timer -= delta;
-    if (separation_timer <= 0.0) {
-        separation_timer += AI_TICK_INTERVAL;
-        separation_velocity = crowd ? crowd->separation(this) : glm::vec3(0.0f);
-    }
-    glm::vec3 h{desired.x, 0.0f, desired.z};
-    if (ground_volume_enabled) {
-        h += separation_velocity;
-        const float cap = std::max(float(current_speed()), EnemyCrowd::SEPARATION_SPEED);
-        const float l = flat_length(h);
-        if (l > cap) h *= cap / l;
-    }
-    glm::vec3 v = velocity();
-    crowd_blocked_timer = std::max(0.0, crowd_blocked_timer - delta);
-    if (terrain_height && is_crowd_member() && crowd_blocked_timer > 0.0) {
-        set_velocity({0.0f, 0.0f, 0.0f});
-        stuck_window_valid = false;
-        update_stuck_watchdog(delta, glm::vec3(0.0f));
-        return;
-    }
-    if (flat_length(h) < STUCK_MIN_SPEED) stuck_window_valid = false;
-    update_stuck_watchdog(delta, h);
-    if (crowd && delta > 0.0) {
-        glm::vec3 c = crowd->constrain_motion(this, h * float(delta)) / float(delta);
-        // Packed inside others, every way out meets someone: step out along the separation.
-        if (c.x * c.x + c.z * c.z < 0.0001f) c = escape_crowd_overlap(delta, c);
-        if (flat_length(h) > 0.2f && c.x * c.x + c.z * c.z < 0.0001f) {
-            crowd_blocked_timer = CROWD_BLOCK;
-            stuck_window_valid = false;
-        }
-        h = {c.x, 0.0f, c.z};
-    }
-    set_move_mode(terrain_height ? eng::MoveMode::Floating : eng::MoveMode::Grounded);
-    set_velocity({h.x, terrain_height ? 0.0f : v.y, h.z});
-    if (terrain_height && h.x * h.x + h.z * h.z <= 0.0001f) return;
-    const glm::vec3 before = global_position();
-    const bool struck = slide(delta);
-    if (crowd && struck) {
-        const float now_pen = crowd->penetration_at(this, global_position());
-        if (now_pen > 0.005f && now_pen > crowd->penetration_at(this, before) + 0.001f) {
-            set_global_position(before);
-            set_velocity(glm::vec3(0.0f));
-        }
-    }
-    if (terrain_height) {
-        glm::vec3 p = global_position();
-        p.y = terrain_height(p.x, p.z);
-        set_global_position(p);
-    }
-    if (crowd) crowd->sync_position(this);
-}
-
-glm::vec3 VarnholdEnemy::escape_crowd_overlap(double delta, const glm::vec3& fallback) const {
-    if (flat_length(separation_velocity) < 0.01f) return fallback;
-    const glm::vec3 here = global_position();
-    const float depth = crowd->penetration_at(this, here);
-    if (depth <= ESCAPE_DEPTH) return fallback;
-    const glm::vec3 step = flat_unit(separation_velocity) * EnemyCrowd::SEPARATION_SPEED;
-    const glm::vec3 next = here + step * float(delta);
-    return crowd->penetration_at(this, next) < depth ? step : fallback;
-}
-
-void VarnholdEnemy::reset_stuck_watchdog() {
-    stuck_sample_timer = STUCK_SAMPLE_INTERVAL + double(id() % 8) * STUCK_SAMPLE_INTERVAL / 8.0;
-    stuck_level = 0;
-    restart_stuck_window();
-}
-
-void VarnholdEnemy::restart_stuck_window() {
-    stuck_anchor = global_position();
-    stuck_best_remaining = std::numeric_limits<float>::infinity();
-    stuck_goal_id = current_target_id;
-    stuck_window_valid = true;
-    stuck_time = 0.0;
-}
-
-float VarnholdEnemy::goal_remaining() const {
-    const auto* target = alive_as<eng::WorldNode>(current_target_id);
-    if (!target) return std::numeric_limits<float>::infinity();
-    const glm::vec3 me = global_position();
-    if (nav_path_index >= 1 && nav_path_index < int(nav_path.size())) {
-        float sum = flat_length(nav_path[size_t(nav_path_index)] - me);
-        for (size_t i = size_t(nav_path_index) + 1; i < nav_path.size(); ++i) sum += flat_length(nav_path[i] - nav_path[i - 1]);
-        return sum;
-    }
-    return flat_length(target->global_position() - me);
-}
-
-// Every 0.5 s: has the way to the target shrunk by 0.3 m since the window's best? If not, the
-// watchdog escalates: a fresh path, then a side-step, then a push past the blocker.
-void VarnholdEnemy::update_stuck_watchdog(double delta, const glm::vec3& h) {
-    stuck_sample_timer -= delta;
-    if (stuck_sample_timer > 0.0) return;
-    stuck_sample_timer += STUCK_SAMPLE_INTERVAL;
-    if (!stuck_window_valid || stuck_goal_id != current_target_id ||
-        flat_length(global_position() - stuck_anchor) > STUCK_ANCHOR_RADIUS) {
-        stuck_level = 0;
-        restart_stuck_window();
-        return;
-    }
-    const float remaining = goal_remaining();
-    if (remaining < stuck_best_remaining - STUCK_PROGRESS || !std::isfinite(stuck_best_remaining)) {
-        stuck_best_remaining = remaining;
-        stuck_time = 0.0;
-        stuck_level = 0;
-        return;
-    }
-    stuck_time += STUCK_SAMPLE_INTERVAL;
-    ++stuck_level;
-    nav_path.clear();  // ask again next decision
-    if (stuck_level >= 2) {
-        // Side-step on the parity side, away from what blocks the heading.
-        const glm::vec3 dir = flat_unit(h == glm::vec3(0.0f) ? move_direction : h);
-        avoidance_side = id() % 2 == 0 ? 1 : -1;
-        avoidance_memory = AVOID_MEMORY;
-        move_direction = flat_unit(turn_about_y(dir, float(avoidance_side) * AVOID_BLOCKED_TURN));
-    }
-    if (stuck_level >= 4) restart_stuck_window();
 }
 
 // ---- Attacks ----

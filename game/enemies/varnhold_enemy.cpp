@@ -216,6 +216,7 @@ void VarnholdEnemy::activate_at(const glm::vec3& position) {
     move_direction = glm::vec3(0.0f);
     avoidance_side = 0;
     avoidance_memory = 0.0;
+    edge_steer_timer = 0.0;
     nav_path.clear();
     nav_path_index = 0;
     nav_path_time_msec = -1e9;
@@ -285,7 +286,7 @@ bool VarnholdEnemy::update_sword_stagger(double delta) {
     glm::vec3 v = velocity();
     ai_tick_timer = 0.0;
     if (!terrain_height) {
-        set_velocity({0.0f, v.y - 18.0f * float(delta), 0.0f});
+        set_velocity({0.0f, v.y - float(GRAVITY) * float(delta), 0.0f});
         slide(delta);
     } else {
         set_velocity(glm::vec3(0.0f));

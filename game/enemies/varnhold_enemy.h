@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "engine/core/signal.h"
 #include "engine/navigation/nav_world.h"
 #include "engine/physics/character_body.h"
+#include "engine/physics/physics_types.h"
 #include "game/campaign/enemy_type_id.h"
 #include "game/enemies/enemy_config.h"
 
@@ -45,6 +47,13 @@ public:
     static constexpr float STUCK_PROGRESS = 0.3f;         // metres a window must gain
     static constexpr float STUCK_ANCHOR_RADIUS = 3.0f;    // metres
     static constexpr double PATH_MAX_AGE_MSEC = 1000.0;
+    static constexpr double STUCK_REPATH = 1.5, STUCK_SNAP = 3.0, STUCK_ADVANCE = 4.5;  // seconds stuck
+    static constexpr float STUCK_ADVANCE_DISTANCE = 1.5f;  // metres jumped along the path
+    static constexpr double EDGE_STEER_TIME = 0.4;         // seconds of edge steering after an undone step
+    static constexpr float EDGE_PROBE = 0.35f;             // metres of look-ahead along the edge
+    static constexpr float DETOUR_LOOKAHEAD = 8.0f, DETOUR_RELEASE_DISTANCE = 7.0f;  // metres
+    static constexpr float RAY_HEIGHT = 0.72f;             // metres above the origin rays start
+    static constexpr float GRAVITY = 18.0f;                // m/s²
 
     explicit VarnholdEnemy(std::string name = "VarnholdEnemy");
     ~VarnholdEnemy() override;
@@ -117,7 +126,8 @@ public:
     float stuck_best_remaining = std::numeric_limits<float>::infinity();
     eng::ObjectId stuck_goal_id = 0;
     bool stuck_window_valid = true;
-    int stuck_level = 0;  // escalation of the watchdog: 0 none, then repath, side-step, nudge
+    bool stuck_rebase = false;  // the next sample takes its distance as the window's best
+    double edge_steer_timer = 0.0;  // while above 0, steps bend along the edge of walkable ground
 
     // Animation.
     std::string current_clip;
@@ -185,7 +195,23 @@ public:
     // A ray 0.72 m up from the body along `direction` (not normalised) for `distance`: true when it
     // meets anything other than the body `allowed` (0: none allowed). Crowd volumes do not count.
     bool obstacle_ray_hits(const glm::vec3& direction, float distance, eng::ObjectId allowed) const;
+    // The first body that ray meets, or nothing.
+    std::optional<eng::RayHit> obstacle_ray(const glm::vec3& direction, float distance) const;
     void move_grounded(const glm::vec3& desired, double delta);
+    // May this enemy stand at `point`? Always without terrain or without the crowd's ground.
+    bool can_stand_at(const glm::vec3& point) const;
+    // `h` (m/s) bent by up to ±1.2 rad to stay on walkable ground; unchanged when clear or when
+    // nothing better is found.
+    glm::vec3 steer_along_edge(const glm::vec3& h, double delta) const;
+    // Both look-ahead points along `direction` (step and 0.35 m) are walkable.
+    bool edge_direction_clear(const glm::vec3& point, const glm::vec3& direction, float step) const;
+    // Moves there when nothing blocks the way; a blocking building fit to attack becomes the target.
+    void place_rescued(const glm::vec3& point);
+    // Jumps 1.5 m ahead along a fresh navigation path (nothing without a map or a path).
+    void advance_along_path();
+    float detour_margin() const { return 3.0f * crowd_radius() + 0.18f + 0.12f; }
+    // A way round the building being walked round, or zero (the detour may end here).
+    glm::vec3 detour_direction(const glm::vec3& desired);
     void reset_stuck_watchdog();
     // Milliseconds of simulated stage time (the tree's physics ticks), so ages stop with the game.
     double sim_msec() const;
@@ -207,9 +233,10 @@ private:
     void apply_character_scale();
     void resize_capsule(float radius_factor, float height_factor);
     void restart_stuck_window();
-    void update_stuck_watchdog(double delta, const glm::vec3& h);
+    void update_stuck_watchdog(double delta);
     float goal_remaining() const;
     glm::vec3 escape_crowd_overlap(double delta, const glm::vec3& fallback) const;
+    bool terrain_walkable(const glm::vec3& point) const { return !terrain_height || can_stand_at(point); }
     eng::Task<void> death_wait(uint64_t life);
     eng::Task<void> impact_after(double delay, eng::ObjectId target, double damage, uint64_t revision);
     glm::vec3 avoid_obstacles(const glm::vec3& desired);
