@@ -20,6 +20,7 @@ using namespace enemy_math;
 namespace {
 constexpr float FLOOR_PUSH = -0.2f;       // m/s, keeps the floor contact
 constexpr float TURN_RATE = 8.0f;         // fraction of the remaining angle a second
+constexpr float MIN_TURN = 0.001f;        // radians left that are not worth a turn
 constexpr float HEIGHT_REACH = 1.5f;      // metres of height an enemy strikes across
 constexpr float WALL_NEAR = 6.0f, WALL_NEAR_CURRENT = 9.0f;  // metres, with navigation
 constexpr float STRAIGHT_RANGE = 4.0f;    // metres: walk straight to targets this near
@@ -53,8 +54,9 @@ void VarnholdEnemy::on_tick(double dt) {
     if (move_direction.x * move_direction.x + move_direction.z * move_direction.z > 0.001f) {
         const float want = std::atan2(move_direction.x, move_direction.z);
         const float have = rotation().y;
-        float diff = std::remainder(want - have, 2.0f * float(M_PI));
-        set_yaw(have + diff * std::min(1.0f, TURN_RATE * float(dt)));
+        const float diff = std::remainder(want - have, 2.0f * float(M_PI));
+        // Every turn re-places the body in the physics world: none for an invisible one.
+        if (std::abs(diff) > MIN_TURN) set_yaw(have + diff * std::min(1.0f, TURN_RATE * float(dt)));
     }
     glm::vec3 v = velocity();
     if (terrain_height) v.y = 0.0f;
