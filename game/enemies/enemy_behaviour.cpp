@@ -29,7 +29,7 @@ constexpr float REPATH_MOVED = 2.0f;      // metres the target may move before a
 constexpr double REPATH_MIN_AGE = 400.0;  // msec
 constexpr float ROUTE_WALL_LOOKAHEAD = 10.0f;  // metres of route checked for walls
 constexpr double SPECIAL_PERIOD = 2.0;    // seconds
-constexpr double DEFAULT_IMPACT_DELAY = 0.12, SWORD_IMPACT_TIME = 0.29;  // seconds
+constexpr double DEFAULT_IMPACT_DELAY = 0.12;  // seconds
 constexpr double BARRIER_CACHE_MSEC = 1000.0;  // stage time an answer holds
 constexpr size_t BARRIER_MAX_WALLS = 32, BARRIER_CACHE_LIMIT = 512;
 constexpr float IMPACT_REACH_SLACK = 0.45f;  // metres beyond the reach a blow still lands
@@ -62,7 +62,15 @@ void VarnholdEnemy::on_tick(double dt) {
     if (terrain_height) v.y = 0.0f;
     else v.y = on_floor() ? FLOOR_PUSH : v.y - float(GRAVITY) * float(dt);
     set_velocity(v);
-    move_grounded(move_direction * float(current_speed()), dt);
+    glm::vec3 desired = move_direction * float(current_speed());
+    if (lunge_time_left > 0.0) {
+        lunge_delay -= dt;
+        if (lunge_delay <= 0.0) {
+            desired += lunge_velocity;
+            lunge_time_left -= dt;
+        }
+    }
+    move_grounded(desired, dt);
     avoidance_memory = std::max(0.0, avoidance_memory - dt);
 }
 
@@ -105,6 +113,7 @@ void VarnholdEnemy::update_ai_state() {
     if (attack_timer <= 0.0) {
         attack_timer = attack_interval;
         play_animation(attack_animation(), 0.08, attack_speed_scale());
+        start_sword_lunge(target, offset);
         apply_attack_on_impact(target, attack_damage, attack_impact_delay());
     }
 }
@@ -305,6 +314,22 @@ bool VarnholdEnemy::barrier_sealed(const VarnholdStructure* wall) {
 }
 
 // ---- Attacks ----
+
+void VarnholdEnemy::start_sword_lunge(const eng::WorldNode* target, const glm::vec3& flat) {
+    stop_lunge();
+    if (!holds_sword || !target || dynamic_cast<const VarnholdStructure*>(target)) return;
+    float r = DEFAULT_CROWD_RADIUS;
+    if (const auto* c = target->find_child_of<eng::CollisionShapeNode>("Collision"))
+        if (const auto* cap = dynamic_cast<const eng::CapsuleShape*>(c->shape().get())) r = cap->radius();
+    const float reach = SWORD_SWEET_SPOT * (visual() ? visual()->scale().x : 1.0f);
+    const float advance = std::clamp(flat_length(flat) - r - reach, 0.0f, SWORD_LUNGE_MAX);
+    if (advance < 0.05f) return;
+    const double scale = std::max(0.01, attack_speed_scale());
+    const double duration = (SWORD_IMPACT_TIME - SWORD_LUNGE_START) / scale;
+    lunge_delay = SWORD_LUNGE_START / scale;
+    lunge_time_left = duration;
+    lunge_velocity = flat_unit(flat) * (advance / float(duration));
+}
 
 double VarnholdEnemy::attack_impact_delay() const {
     const double scale = std::max(0.01, attack_speed_scale()), playback = std::max(0.01, attack_playback_speed);

@@ -26,6 +26,7 @@ namespace varnhold {
 
 class EnemyCrowd;
 class VarnholdStructure;
+class WorldHealthBar;
 
 class VarnholdEnemy : public eng::CharacterBody {
 public:
@@ -47,6 +48,8 @@ public:
     static constexpr float STUCK_PROGRESS = 0.3f;         // metres a window must gain
     static constexpr float STUCK_ANCHOR_RADIUS = 3.0f;    // metres
     static constexpr double PATH_MAX_AGE_MSEC = 1000.0;
+    static constexpr double SWORD_IMPACT_TIME = 0.29, SWORD_LUNGE_START = 0.08;  // seconds into the swing
+    static constexpr float SWORD_SWEET_SPOT = 0.7f, SWORD_LUNGE_MAX = 0.4f;      // metres
     static constexpr double STUCK_REPATH = 1.5, STUCK_SNAP = 3.0, STUCK_ADVANCE = 4.5;  // seconds stuck
     static constexpr float STUCK_ADVANCE_DISTANCE = 1.5f;  // metres jumped along the path
     static constexpr double EDGE_STEER_TIME = 0.4;         // seconds of edge steering after an undone step
@@ -97,6 +100,9 @@ public:
     double slow_factor = 1.0, slow_timer = 0.0;
     double sword_stagger_left = 0.0;
     uint64_t attack_revision = 0;
+    // The sword bandit's step into its swing: added to the walk after the delay, for the time left.
+    glm::vec3 lunge_velocity{0.0f};
+    double lunge_delay = 0.0, lunge_time_left = 0.0;
     double ai_tick_timer = 0.0, target_refresh_timer = 0.0;
     glm::vec3 move_direction{0.0f};
 
@@ -186,6 +192,10 @@ public:
     float attack_reach(const eng::WorldNode* target) const;
     double attack_speed_scale() const { return attack_playback_speed * (is_boss ? 1.25 : 1.0); }
     virtual double attack_impact_delay() const;
+    // A sword holder steps toward a unit target (never a building) so the blade meets it at the
+    // sweet spot; `flat` is the horizontal offset to the target.
+    void start_sword_lunge(const eng::WorldNode* target, const glm::vec3& flat);
+    void stop_lunge() { lunge_time_left = 0.0; lunge_velocity = glm::vec3(0.0f); }
     virtual void apply_attack_on_impact(eng::WorldNode* target, double damage, double delay);
     glm::vec3 travel_direction(const eng::WorldNode* target, const glm::vec3& flat);
     bool wall_on_route(const VarnholdStructure* wall);
@@ -217,6 +227,7 @@ public:
     double sim_msec() const;
 
     eng::WorldNode* visual() const { return visual_; }
+    WorldHealthBar* health_bar() const { return health_bar_; }
     eng::CollisionShapeNode* collision() const { return collision_; }
 
 protected:
@@ -230,6 +241,8 @@ private:
     void build_parts();
     void build_model();
     void attach_sword(eng::WorldNode& model_root);
+    void add_screen_switch();
+    void show_health();
     void apply_character_scale();
     void resize_capsule(float radius_factor, float height_factor);
     void restart_stuck_window();
@@ -243,6 +256,7 @@ private:
 
     eng::WorldNode* visual_ = nullptr;
     eng::CollisionShapeNode* collision_ = nullptr;
+    WorldHealthBar* health_bar_ = nullptr;
     eng::ClipPlayer* animation_player_ = nullptr;
     bool set_up_ = false;
     uint64_t life_ = 0;  // bumped by every activation, so a late death wait does nothing
