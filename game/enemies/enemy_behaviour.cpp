@@ -232,14 +232,8 @@ bool VarnholdEnemy::wall_on_route(const VarnholdStructure* wall) {
     float walked = 0.0f;
     for (size_t i = 1; i < core_route.size() && walked < ROUTE_WALL_LOOKAHEAD; ++i) {
         const glm::vec3 to = wall->to_local(core_route[i]);
-        // Sampled crossing test of the padded box along the leg.
-        const float len = flat_length(to - from);
-        const int steps = std::max(1, int(len / 0.25f));
-        for (int k = 0; k <= steps; ++k) {
-            const glm::vec3 p = from + (to - from) * (float(k) / float(steps));
-            if (std::abs(p.x) < pad.x && std::abs(p.z) < pad.y) return true;
-        }
-        walked += len;
+        if (!EnemyCrowd::clear_of_box({from.x, from.z}, {to.x, to.z}, pad)) return true;
+        walked += flat_length(to - from);
         from = to;
     }
     return false;
