@@ -181,7 +181,8 @@ bool EnemyCrowd::attack_position(VarnholdEnemy* member, const eng::WorldNode* ta
         if (!set.owners[i]) continue;
         auto* holder = dynamic_cast<VarnholdEnemy*>(eng::object_from_id(set.owners[i]));
         const bool stale = !holder || !holder->is_crowd_member() || holder->current_target_id != target->id() ||
-                           glm::distance(holder->global_position(), centre) > approach_range(holder, target) + STALE_SLOT_SLACK;
+                           glm::distance(holder->global_position(), centre) >
+                                               approach_range_for(h, holder->crowd_radius()) + STALE_SLOT_SLACK;
         if (stale) set.owners[i] = 0;
         else if (holder == member) held = int(i);
     }

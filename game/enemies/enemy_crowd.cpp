@@ -368,8 +368,11 @@ glm::vec2 EnemyCrowd::structure_half_extents(const eng::Node* node) {
 }
 
 float EnemyCrowd::approach_range(const VarnholdEnemy* member, const eng::Node* target) {
-    const glm::vec2 h = structure_half_extents(target);
-    return std::max(8.0f, std::sqrt(length2(h)) + 3.0f * member->crowd_radius() + 4.0f);
+    return approach_range_for(structure_half_extents(target), member->crowd_radius());
+}
+
+float EnemyCrowd::approach_range_for(glm::vec2 footprint, float radius) {
+    return std::max(8.0f, std::sqrt(length2(footprint)) + 3.0f * radius + 4.0f);
 }
 
 void EnemyCrowd::clear_battle_caches() {

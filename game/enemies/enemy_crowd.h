@@ -72,6 +72,8 @@ public:
     static glm::vec2 structure_half_extents(const eng::Node* node);
     // Distance (m) inside which crowd positioning takes over from plain approach.
     static float approach_range(const VarnholdEnemy* member, const eng::Node* target);
+    // The same for a footprint's half sizes and a member's radius.
+    static float approach_range_for(glm::vec2 footprint, float radius);
     // An attack place for a melee member round its target: a slot on a ring (points) or round a
     // footprint (structures), shared out so members do not queue on one spot. Claims the slot.
     // False: none free.

@@ -141,14 +141,25 @@ void VarnholdEnemy::on_exit_tree() {
     eng::CharacterBody::on_exit_tree();
 }
 
+// The crowd asks for the sizes many times a tick: they are read again only when the shape changed.
+void VarnholdEnemy::read_capsule() const {
+    const eng::Shape* shape = collision_ ? collision_->shape().get() : nullptr;
+    if (shape == capsule_seen_ && capsule_read_) return;
+    const auto* cap = dynamic_cast<const eng::CapsuleShape*>(shape);
+    capsule_seen_ = shape;
+    capsule_read_ = true;
+    capsule_radius_ = cap ? cap->radius() : DEFAULT_CROWD_RADIUS;
+    capsule_height_ = cap ? cap->height() : DEFAULT_CROWD_HEIGHT;
+}
+
 float VarnholdEnemy::crowd_radius() const {
-    const auto* cap = collision_ ? dynamic_cast<const eng::CapsuleShape*>(collision_->shape().get()) : nullptr;
-    return cap ? cap->radius() : DEFAULT_CROWD_RADIUS;
+    read_capsule();
+    return capsule_radius_;
 }
 
 float VarnholdEnemy::crowd_height() const {
-    const auto* cap = collision_ ? dynamic_cast<const eng::CapsuleShape*>(collision_->shape().get()) : nullptr;
-    return cap ? cap->height() : DEFAULT_CROWD_HEIGHT;
+    read_capsule();
+    return capsule_height_;
 }
 
 // Shapes are shared by enemies made from one scene: resize a copy.
@@ -157,6 +168,7 @@ void VarnholdEnemy::resize_capsule(float radius_factor, float height_factor) {
     if (!cap) return;
     auto copy = std::make_shared<eng::CapsuleShape>(cap->radius() * radius_factor, cap->height() * height_factor);
     collision_->set_shape(copy);
+    capsule_read_ = false;
     collision_->set_position({0, copy->height() * 0.5f, 0});
 }
 
@@ -173,6 +185,7 @@ void VarnholdEnemy::apply_character_scale() {
         if (body_radius > 0) r = float(body_radius) * boss;
         if (body_height > 0) h = std::max(float(body_height) * boss, 2.0f * r);
         cap->set_size(r, h);
+        capsule_read_ = false;
         collision_->set_position({0, cap->height() * 0.5f, 0});
     }
     if (auto* bar = find_child_of<eng::WorldNode>("HealthBar")) {

@@ -19,6 +19,7 @@
 
 namespace eng {
 class CollisionShapeNode;
+class Shape;
 class ClipPlayer;
 }  // namespace eng
 
@@ -155,9 +156,12 @@ public:
     void refresh_ground_collision();
     bool is_crowd_member() const { return spawn_active && !is_dead && ground_volume_enabled; }
     bool is_ranged() const { return attack_range >= RANGED_ATTACK_RANGE; }
-    // Capsule sizes of the Collision child, in metres; the defaults when it is no capsule.
+    // Capsule sizes of the Collision child, in metres; the defaults when it is no capsule. Read
+    // again when the shape is swapped; code that resizes the capsule in place calls
+    // capsule_changed().
     float crowd_radius() const;
     float crowd_height() const;
+    void capsule_changed() { capsule_read_ = false; }
 
     // Damage contract. Amounts that are not finite or not above 0 are ignored, and so is any hit
     // on a dead or parked enemy.
@@ -245,6 +249,7 @@ private:
     void show_health();
     void apply_character_scale();
     void resize_capsule(float radius_factor, float height_factor);
+    void read_capsule() const;
     void restart_stuck_window();
     void update_stuck_watchdog(double delta);
     float goal_remaining() const;
@@ -257,6 +262,9 @@ private:
     eng::WorldNode* visual_ = nullptr;
     eng::CollisionShapeNode* collision_ = nullptr;
     WorldHealthBar* health_bar_ = nullptr;
+    mutable const eng::Shape* capsule_seen_ = nullptr;
+    mutable bool capsule_read_ = false;
+    mutable float capsule_radius_ = DEFAULT_CROWD_RADIUS, capsule_height_ = DEFAULT_CROWD_HEIGHT;
     eng::ClipPlayer* animation_player_ = nullptr;
     bool set_up_ = false;
     uint64_t life_ = 0;  // bumped by every activation, so a late death wait does nothing
