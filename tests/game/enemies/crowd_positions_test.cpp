@@ -3,6 +3,9 @@
 #include <vector>
 
 #include "enemy_fixture.h"
+#include "engine/navigation/nav_mesh_data.h"
+#include "engine/navigation/nav_world.h"
+#include "engine/physics/static_body.h"
 
 namespace vh_test {
 namespace {
@@ -120,6 +123,40 @@ TEST_F(PositionTest, SlotHiddenByAnotherBuildingIsNeverHandedOut) {
         EXPECT_GT(tower->to_local(p).z, -1.2f) << "slot behind the screen";
     }
     EXPECT_EQ(got, 3);
+}
+
+// A line of walls closed at both ends by rocks: only slots on a member's own side count.
+TEST_F(PositionTest, SealedWallHandsOutSlotsOnTheMembersSideOnly) {
+    eng::NavWorld nav;
+    const eng::NavMapId map = nav.create_map();
+    nav.add_region(map, eng::bake_nav_mesh({{-20, 0, -20}, {20, 0, 20}, {20, 0, -20}, {-20, 0, -20}, {-20, 0, 20}, {20, 0, 20}}));
+    VarnholdStructure* walls[3];
+    for (int i = 0; i < 3; ++i) walls[i] = structure_at({float(i - 1) * 4.0f, 0, 0}, {4, 2, 0.6f}, "wall");
+    for (float x : {-7.5f, 7.5f}) {
+        auto* rock = tree.root()->make_child<eng::StaticBody>("Rock");
+        rock->make_child<eng::CollisionShapeNode>(std::make_shared<eng::BoxShape>(glm::vec3(3, 4, 3)), "Collision");
+        rock->set_position({x, 1, 0});
+    }
+    VarnholdStructure* wall = walls[1];
+    VarnholdEnemy* m = member_at({0.2f, 0, -1.5f}, wall);
+    ticks(1);
+    glm::vec3 p;
+    ASSERT_TRUE(crowd->attack_position(m, wall, p));
+    EXPECT_LT(p.z, 0.0f) << "without a navigation map nothing is sealed";
+    m->nav_map = {&nav, map};
+    m->set_global_position({0.2f, 0, 1.5f});
+    ASSERT_TRUE(m->barrier_sealed(wall));
+    ASSERT_TRUE(crowd->attack_position(m, wall, p));
+    EXPECT_GT(p.z, 0.0f) << "the far slot was given up for one on its own side";
+    std::vector<VarnholdEnemy*> near_side;
+    for (float x : {-1.0f, 1.0f, 0.0f}) {
+        near_side.push_back(member_at({x, 0, 2.5f}, wall));
+        near_side.back()->nav_map = {&nav, map};
+    }
+    crowd->rebuild();
+    EXPECT_TRUE(crowd->attack_position(near_side[0], wall, p));
+    EXPECT_TRUE(crowd->attack_position(near_side[1], wall, p));
+    EXPECT_FALSE(crowd->attack_position(near_side[2], wall, p)) << "the free slots are all behind the wall";
 }
 
 TEST(BoxGeometry, ClearOfBoxAndRoutes) {
