@@ -9,9 +9,12 @@
 #include <DetourCrowd.h>
 #include <DetourNavMeshQuery.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "engine/core/random.h"
@@ -24,6 +27,17 @@
 #include "game/enemies/enemy_crowd.h"
 #include "game/enemies/varnhold_enemy.h"
 #include "game/structures/varnhold_structure.h"
+
+// Heap allocations, counted so the bench can report those a tick makes after warm-up.
+std::atomic<long> g_allocations{0};
+
+__attribute__((noinline)) void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -162,7 +176,9 @@ void BM_EnemyTick(benchmark::State& state) {
     OurScene s(n);
     for (int i = 0; i < (jam ? JAM_TICKS : 30); ++i) s.step();
     const int inside = s.inside_ring();
+    const long allocations_before = g_allocations.load();
     for (auto _ : state) s.step();
+    state.counters["allocs_per_tick"] = double(g_allocations.load() - allocations_before) / double(state.iterations());
     state.counters["agent_tick"] = benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["overlap_mm"] = s.worst_overlap() * 1000.0f;
     state.counters["inside_ring"] = double(inside);  // when the timing began

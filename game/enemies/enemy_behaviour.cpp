@@ -141,36 +141,43 @@ eng::WorldNode* VarnholdEnemy::choose_target() {
         if (animation_profile != AnimationProfile::breach_general && glm::distance(player->global_position(), me) <= radius)
             return player;
     }
+    // The group walks take one reference each, so no call allocates.
+    static const std::string turrets = "defense_turret", walls = "wall";
+    struct Pick {
+        VarnholdEnemy* self;
+        glm::vec3 me;
+        VarnholdStructure* best = nullptr;
+        float best_d;
+    };
     // Ranged enemies pick off turrets within reach.
     if (is_ranged()) {
-        VarnholdStructure* best = nullptr;
-        float best_d = float(attack_range) + 8.0f;
-        t->for_each_in_group("defense_turret", [&](eng::Node* n) {
+        Pick pick{this, me, nullptr, float(attack_range) + 8.0f};
+        t->for_each_in_group(turrets, [&pick](eng::Node* n) {
             auto* s = dynamic_cast<VarnholdStructure*>(n);
-            if (!s || !s->active || s->global_position().y - me.y <= HEIGHT_REACH) return;
-            const float d = flat_length(s->global_position() - me);
-            if (d < best_d) {
-                best_d = d;
-                best = s;
+            if (!s || !s->active || s->global_position().y - pick.me.y <= HEIGHT_REACH) return;
+            const float d = flat_length(s->global_position() - pick.me);
+            if (d < pick.best_d) {
+                pick.best_d = d;
+                pick.best = s;
             }
         });
-        if (best) return best;
+        if (pick.best) return pick.best;
     }
     // Walls: the nearest worth breaking.
-    const bool navigating = nav_map.valid();
-    VarnholdStructure* wall = nullptr;
-    float wall_d = std::numeric_limits<float>::infinity();
-    t->for_each_in_group("wall", [&](eng::Node* n) {
+    Pick pick{this, me, nullptr, std::numeric_limits<float>::infinity()};
+    t->for_each_in_group(walls, [&pick](eng::Node* n) {
         auto* s = dynamic_cast<VarnholdStructure*>(n);
-        if (!s || !s->active || !can_reach_height(s)) return;
-        const float d = glm::distance(s->global_position(), me);
-        if (navigating && d > (s == current_target ? WALL_NEAR_CURRENT : WALL_NEAR)) return;
-        if (d >= wall_d) return;
-        if (wall_worth_engaging(s)) {
-            wall_d = d;
-            wall = s;
+        VarnholdEnemy& self = *pick.self;
+        if (!s || !s->active || !self.can_reach_height(s)) return;
+        const float d = glm::distance(s->global_position(), pick.me);
+        if (self.nav_map.valid() && d > (s == self.current_target ? WALL_NEAR_CURRENT : WALL_NEAR)) return;
+        if (d >= pick.best_d) return;
+        if (self.wall_worth_engaging(s)) {
+            pick.best_d = d;
+            pick.best = s;
         }
     });
+    VarnholdStructure* wall = pick.best;
     if (wall) return wall;
     if (varnhold_core && varnhold_core->active && varnhold_core->is_inside_tree()) return varnhold_core;
     return player;

@@ -360,7 +360,8 @@ glm::vec2 EnemyCrowd::structure_half_extents(const eng::Node* node) {
     const auto* s = dynamic_cast<const VarnholdStructure*>(node);
     if (!s) return {0.0f, 0.0f};
     glm::vec2 h{0.0f};
-    h = s->get_meta(VarnholdStructure::META_HALF_EXTENTS).as_vec2({0.0f, 0.0f});
+    static const std::string key = VarnholdStructure::META_HALF_EXTENTS;  // built once: asked every decision
+    h = s->get_meta(key).as_vec2({0.0f, 0.0f});
     if (const auto* shape = s->find_child_of<eng::CollisionShapeNode>("Collision"))
         if (const auto* box = dynamic_cast<const eng::BoxShape*>(shape->shape().get()))
             h = glm::max(h, glm::vec2(box->size().x * 0.5f, box->size().z * 0.5f));
