@@ -7,6 +7,8 @@
 #include "engine/core/system.h"
 #include "engine//core/random.h"
 #include "engine/core/clock.h"
+#include "engine/core/format.h"
+#include "engine/core/log.h"
 #include "engine/input/input_events.h"
 #include "engine/physics/collision_shape_node.h"
 #include "engine/render/camera_node.h"
@@ -207,6 +209,7 @@ void VarnholdStage::begin_placement() {
     ui_.set_start_stage(c.current_stage);
     update_resource_ui();
     if (auto* audio = global_service<AudioDirector>(*this)) audio->play_bgm("prepare");
+    eng::log_info(eng::strformat("stage: build phase of stage %d", c.current_stage));
     build_phase_entered.emit();
 }
 
