@@ -37,6 +37,7 @@ constexpr float IMPACT_REACH_SLACK = 0.45f;  // metres beyond the reach a blow s
 }  // namespace
 
 void VarnholdEnemy::on_tick(double dt) {
+    count_down_blows(dt);
     if (is_dead) return;
     if (update_sword_stagger(dt)) return;
     attack_timer -= dt;
@@ -346,27 +347,50 @@ double VarnholdEnemy::attack_impact_delay() const {
 
 void VarnholdEnemy::apply_attack_on_impact(eng::WorldNode* target, double damage, double delay) {
     if (!target) return;
+    // Blows wait in a few slots counted down by the physics tick; only a crowd of them takes a timer.
+    if (pending_blow_count_ < MAX_PENDING_BLOWS) {
+        pending_blows_[size_t(pending_blow_count_++)] = {target->id(), damage, delay, attack_revision};
+        return;
+    }
     run(impact_after(delay, target->id(), damage, attack_revision));
+}
+
+void VarnholdEnemy::count_down_blows(double delta) {
+    for (int i = 0; i < pending_blow_count_;) {
+        PendingBlow& b = pending_blows_[size_t(i)];
+        b.left -= delta;
+        if (b.left > 0.0) {
+            ++i;
+            continue;
+        }
+        const PendingBlow due = b;
+        b = pending_blows_[size_t(--pending_blow_count_)];
+        land_blow(due.target, due.damage, due.revision);
+    }
 }
 
 eng::Task<void> VarnholdEnemy::impact_after(double delay, eng::ObjectId target_id, double damage, uint64_t revision) {
     if (eng::NodeTree* t = tree()) co_await t->wait_seconds(delay);
+    land_blow(target_id, damage, revision);
+}
+
+void VarnholdEnemy::land_blow(eng::ObjectId target_id, double damage, uint64_t revision) {
     // A stagger, a death or a new life in between cancels the blow.
-    if (revision != attack_revision || is_dead || !spawn_active) co_return;
+    if (revision != attack_revision || is_dead || !spawn_active) return;
     auto* target = alive_as<eng::WorldNode>(target_id);
-    if (!target || !target->is_inside_tree()) co_return;
+    if (!target || !target->is_inside_tree()) return;
     auto* structure = dynamic_cast<VarnholdStructure*>(target);
     auto* enemy = dynamic_cast<VarnholdEnemy*>(target);
-    if (!structure && !enemy && !damage_other) co_return;
+    if (!structure && !enemy && !damage_other) return;
     if (attack_style == AttackStyle::throw_) {
         // The stone lives beside its thrower and frees itself; it holds only ids.
         if (eng::Node* parent = this->parent())
             parent->add_child_later(std::make_unique<ThrownStone>(global_position(), target->global_position(), target_id,
                                                                   damage, damage * structure_damage_multiplier, damage_other));
-        co_return;
+        return;
     }
     if (!can_reach_height(target) || flat_length(target->global_position() - global_position()) > attack_reach(target) + IMPACT_REACH_SLACK)
-        co_return;
+        return;
     if (structure) structure->take_damage(damage * structure_damage_multiplier);
     else if (enemy) enemy->take_damage(damage);
     else damage_other(target, damage);

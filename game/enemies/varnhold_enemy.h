@@ -1,6 +1,7 @@
 #pragma once
 // Base of every enemy: a kinematic body that walks toward the base, picks the hero, walls,
 // turrets or the core, strikes them with timed impacts, takes damage, dies and returns to its pool.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -257,11 +258,21 @@ private:
     bool terrain_walkable(const glm::vec3& point) const { return !terrain_height || can_stand_at(point); }
     eng::Task<void> death_wait(uint64_t life);
     eng::Task<void> impact_after(double delay, eng::ObjectId target, double damage, uint64_t revision);
+    void count_down_blows(double delta);
+    void land_blow(eng::ObjectId target, double damage, uint64_t revision);
     glm::vec3 avoid_obstacles(const glm::vec3& desired);
 
     eng::WorldNode* visual_ = nullptr;
     eng::CollisionShapeNode* collision_ = nullptr;
     WorldHealthBar* health_bar_ = nullptr;
+    struct PendingBlow {
+        eng::ObjectId target = 0;
+        double damage = 0.0, left = 0.0;  // left: seconds to the impact
+        uint64_t revision = 0;
+    };
+    static constexpr int MAX_PENDING_BLOWS = 4;
+    std::array<PendingBlow, MAX_PENDING_BLOWS> pending_blows_{};
+    int pending_blow_count_ = 0;
     mutable const eng::Shape* capsule_seen_ = nullptr;
     mutable bool capsule_read_ = false;
     mutable float capsule_radius_ = DEFAULT_CROWD_RADIUS, capsule_height_ = DEFAULT_CROWD_HEIGHT;
