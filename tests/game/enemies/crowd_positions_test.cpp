@@ -243,6 +243,27 @@ TEST_F(PositionTest, FlanksPastAMemberInTheWayTowardItsSlot) {
     EXPECT_GT(crowd->flank_direction(back, {0, 0, -1}).x, 0.8f);
 }
 
+// Slot dead ahead and the blocker square in the way: the side falls to the id's parity.
+TEST_F(PositionTest, EvenIdsFlankLeftOnATie) {
+    eng::WorldNode* hero = unit_at({0, 0, 0});
+    eng::WorldNode* elsewhere = unit_at({30, 0, 30});
+    bool seen[2] = {false, false};
+    for (int i = 0; i < 8 && !(seen[0] && seen[1]); ++i) {
+        VarnholdEnemy* blocker = member_at({0, 0, 2.1f}, elsewhere);
+        VarnholdEnemy* m = member_at({0, 0, 3}, hero);
+        seen[m->id() % 2] = true;
+        tree.root()->make_child<eng::Node>("Spacer");  // shifts the next ids by one
+        crowd->rebuild();
+        const glm::vec3 d = crowd->flank_direction(m, {0, 0, -1});
+        const int want = m->id() % 2 == 0 ? 1 : -1;  // +1: left of the way to the hero, which is -x here
+        EXPECT_EQ(m->crowd_flank_side, want);
+        EXPECT_LT(d.x * float(want), -0.8f);
+        blocker->destroy_now();
+        m->destroy_now();
+    }
+    EXPECT_TRUE(seen[0] && seen[1]) << "both parities tried";
+}
+
 TEST_F(PositionTest, StepsOutOfAHoldersLane) {
     eng::WorldNode* hero = unit_at({0, 0, 0});
     VarnholdEnemy* holder = member_at({0, 0, 4}, hero);
