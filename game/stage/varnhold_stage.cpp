@@ -61,7 +61,8 @@ void VarnholdStage::on_ready() {
     load_varnhold_progress();
     take_launch_request();
     // With the map manager the chapter's region and map are entered here, then the battlefield
-    // picker and the milestone scenery are refreshed.
+    // picker is refreshed.
+    refresh_milestone_scenery();
     if (player_) player_->equip(player_->weapon_loadout.front());
     refresh_startup_displays();
     if (campaign().test_mode_persists) save_varnhold_progress();
@@ -71,6 +72,7 @@ void VarnholdStage::on_ready() {
     if (tutorial) defer([this] { start_tutorial(); });
     set_frame_enabled(true);
     set_input_enabled(true);
+    set_unhandled_input_enabled(true);
 }
 
 void VarnholdStage::seed_random() {
@@ -107,6 +109,7 @@ void VarnholdStage::spawn_player() {
     player_->auto_attack_changed.connect_to(this, [this](bool on) { update_auto_attack_button(on); });
     player_->mount_changed.connect_to(this, [this](bool) { update_mount_button(); });
     player_->horse_revive_requested.connect_to(this, [this] { revive_horse(); });
+    player_->fell_off_map.connect_to(this, [this] { respawn_fallen_player(); });
 }
 
 void VarnholdStage::build_ui() {
@@ -132,6 +135,7 @@ void VarnholdStage::build_ui() {
     }
     update_auto_attack_button(player_ ? player_->auto_attack_enabled : true);
     update_mount_button();
+    build_.attach(*this);
 }
 
 void VarnholdStage::load_varnhold_progress() {
@@ -151,7 +155,7 @@ void VarnholdStage::apply_loaded_record(const ProgressSave& record) {
     // The stored region picks the core tier, with or without the map manager.
     apply_core_tier(VarnholdMapData::core_tier_for_chapter(record.region));
     if (varnhold_core_) varnhold_core_->restore_health_value(record.core_health_for(varnhold_core_->max_health));
-    unbuilt_buildings_ = record.buildings;
+    build_.spawn_saved_buildings(record.buildings);
 }
 
 void VarnholdStage::take_launch_request() {
@@ -185,7 +189,7 @@ SaveOutcome VarnholdStage::save_varnhold_progress() {
         record.horse_dead = player_->horse_dead;
     }
     if (varnhold_core_) record.core_health = varnhold_core_->health;
-    record.buildings = unbuilt_buildings_;
+    record.buildings = build_.serialize_buildings();
     auto* session = global_service<GameSession>(*this);
     const SaveOutcome outcome = progress_.save(record, session && session->is_test_session_active());
     if (outcome == SaveOutcome::Refused || outcome == SaveOutcome::Failed) set_status(eng::tr(SAVE_FAILED_STATUS));
@@ -336,6 +340,8 @@ void VarnholdStage::handle_build_phase_press(eng::UserInput& event) {
     build_.toggle_structure_selection_at(ui_.stage_camera, viewport_point(position));
     event.mark_handled();
 }
+
+void VarnholdStage::on_unhandled_input(eng::UserInput& event) { build_.handle_placement_input(event); }
 
 glm::vec2 VarnholdStage::viewport_point(glm::vec2 design_point) const {
     if (!ui_.stage_camera) return design_point;
