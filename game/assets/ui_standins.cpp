@@ -51,8 +51,9 @@ void register_nine_patches() {
                         {hex(0xa93a2e), hex(0x8c2e24), hex(0x5b1f18)}, {hex(0xa8988a), hex(0x8c7f72), hex(0x62584d)});
     register_button_set("secondary", {PARCH_TOP, PARCH_BOTTOM, WOOD_DARK}, {hex(0xfffaf0), hex(0xf6e6c6), GOLD},
                         {hex(0xe6d2ac), hex(0xd8c094), WOOD_DARK}, {hex(0xd0c6b4), hex(0xbdb19c), hex(0x8f8372)});
-    register_button_set("action", {hex(0x5a3b25), hex(0x3f2818), hex(0xb98a4c)}, {hex(0x6e4b2d), hex(0x4c301d), GOLD},
-                        {hex(0x3c281c), hex(0x2c1d14), hex(0x7f552f)}, {hex(0x6a6057), hex(0x554c44), hex(0x3f3832)});
+    // Planed wood in a dark frame: light enough for the kit's dark button text.
+    register_button_set("action", {hex(0xe8c98f), hex(0xc99a5b), hex(0x5a3b25)}, {hex(0xf4dba8), hex(0xd8ab6c), GOLD},
+                        {hex(0xc99a5b), hex(0xb0834a), hex(0x3f2818)}, {hex(0xc4b8a4), hex(0xa89c88), hex(0x6a6057)});
 }
 
 // ---- icons ----------------------------------------------------------------------------------

@@ -132,6 +132,20 @@ TEST_F(BuildStageTest, ConfirmAndUndoRestoreTheStockExactly) {
     EXPECT_EQ(status(), "当前没有可撤回的建设、升级或修复操作");
 }
 
+TEST_F(BuildStageTest, StakeAndWallLinesAreAcceptedWhole) {
+    // Neighbouring pieces of a line overlap by more than the slack; only the joint rule lets
+    // them stand, for stakes as for walls.
+    BuildMode& build = start_with(200);
+    for (const char* id : {"wall", "wood_stakes"}) {
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(build.select_building(id));
+        frames(1);
+        drag({-6.0f, 0, 7.0f}, {6.0f, 0, 7.0f});
+        ASSERT_GE(build.placement_segments().size(), 3u);
+        EXPECT_EQ(build.placement_plan().accepted.size(), build.placement_segments().size());
+    }
+}
+
 TEST_F(BuildStageTest, UndoWhilePlacingOnlyDropsTheGhost) {
     BuildMode& build = start_with(40);
     choose_at(build, "crossbow_turret", {5.0f, 0, 3.0f});

@@ -266,15 +266,19 @@ TEST_F(BattleRunTest, CapHoldsOrdinarySpawnsAndALostCoreIsStoodUpAgain) {
     start_and_fill();
     const size_t cap = size_t(run().active_cap());
     until([&] { return b().level_finished || tree.group_size(VarnholdEnemy::ACTIVE_GROUP) >= cap; }, 60 * 300);
-    EXPECT_LE(tree.group_size(VarnholdEnemy::ACTIVE_GROUP), size_t(run().active_cap()));
-    until([&] { return b().level_finished; });
+    EXPECT_LE(tree.group_size(VarnholdEnemy::ACTIVE_GROUP), cap);
+    // Held at the cap for a while, the field never grows past it.
+    for (int i = 0; i < 120 && !b().level_finished; ++i) {
+        choose_all();
+        frames(1);
+        EXPECT_LE(tree.group_size(VarnholdEnemy::ACTIVE_GROUP), cap);
+    }
+    VarnholdStructure* core = stage->varnhold_core();
+    core->take_damage(core->max_health * 10);
     ASSERT_TRUE(b().level_finished);
     EXPECT_FALSE(b().last_battle_victory);
-    VarnholdStructure* core = stage->varnhold_core();
-    if (core->health <= 0.0) {
-        press(run().result_panel().action_button);
-        EXPECT_NEAR(core->health, core->max_health * 0.2, 1e-6);
-    }
+    press(run().result_panel().action_button);
+    EXPECT_NEAR(core->health, core->max_health * 0.2, 1e-6);
 }
 
 TEST_F(BattleRunTest, TurretsHoldStageOneWithTheirPooledBoltsAndTheLootIsPaid) {
