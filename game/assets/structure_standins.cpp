@@ -10,6 +10,7 @@
 #include "engine/animation/model_registry.h"
 #include "engine/animation/standin_models.h"
 #include "engine/core/system.h"
+#include "engine/render/glsl_material.h"
 #include "engine/render/image.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_node.h"
@@ -392,9 +393,38 @@ eng::Image trail_image(glm::vec3 colour) {
     return img;
 }
 
+// The effects' dissolve: the picture is eaten away through a two-octave value noise as the
+// sprite's opacity falls, with a hot rim on the edge about to go. The engine multiplies the
+// result by the sprite's colour afterwards, so the alpha here is divided by the opacity: the
+// noise threshold alone fades the picture.
+constexpr const char* DISSOLVE_SOURCE = R"(// modes: unshaded blend_mix cull_disabled
+uniform sampler2D effect_texture;
+float dissolve_hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+float dissolve_noise(vec2 p) {
+    vec2 i = floor(p), f = fract(p);
+    f = f * f * (3.0 - 2.0 * f);
+    float a = dissolve_hash(i), b = dissolve_hash(i + vec2(1.0, 0.0));
+    float c = dissolve_hash(i + vec2(0.0, 1.0)), d = dissolve_hash(i + vec2(1.0, 1.0));
+    return mix(mix(a, b, f.x), mix(c, d, f.x), f.y);
+}
+void material(inout Surface s) {
+    vec4 picture = texture(effect_texture, s.uv);
+    float opacity = clamp(v_inst_color.a, 0.0, 1.0);
+    float n = dissolve_noise(s.uv * 7.0) * 0.65 + dissolve_noise(s.uv * 19.0 + 3.1) * 0.35;
+    const float EDGE = 0.12;
+    float threshold = mix(-EDGE, 1.0, 1.0 - opacity);
+    float kept = smoothstep(threshold, threshold + EDGE, n);
+    float rim = kept * (1.0 - smoothstep(threshold + EDGE, threshold + 2.5 * EDGE, n)) * (1.0 - opacity);
+    s.albedo = picture.rgb;
+    s.emission = picture.rgb * v_inst_color.rgb * rim * 0.8;
+    s.alpha = picture.a * kept / max(opacity, 0.001);
+}
+)";
+
 }  // namespace
 
-void register_effect_standins(std::string_view vfx_dir) {
+void register_effect_standins(std::string_view vfx_dir, std::string_view dissolve_shader) {
+    eng::ShaderCode::register_stand_in(std::string(dissolve_shader), DISSOLVE_SOURCE);
     const std::string dir(vfx_dir);
     eng::Texture::register_stand_in(dir + "shockwave_ring.png", [] { return radial_image(glm::vec3(1.0f), 0.8f, 0.18f); });
     eng::Texture::register_stand_in(dir + "smoke_puff.png", [] { return radial_image({0.8f, 0.78f, 0.74f}, 0.0f, 1.0f); });

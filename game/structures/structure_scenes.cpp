@@ -139,7 +139,7 @@ void register_structure_scenes() {
     if (!looks_registered) {
         looks_registered = true;
         register_equipment_standins();
-        register_effect_standins(VarnholdHitEffect::VFX_DIR);
+        register_effect_standins(VarnholdHitEffect::VFX_DIR, VarnholdHitEffect::DISSOLVE_SHADER);
     }
     register_drop_scene();
     auto& scenes = eng::system<eng::SceneRegistry>();
