@@ -165,6 +165,8 @@ void watchtower(eng::WorldNode& m) {
     part(m, "Roof", Shape::Cone, Paint::Thatch, {0, 5.0f, 0}, {2.8f, 1.1f, 2.8f});
     for (float x : {-0.9f, 0.9f})
         for (float z : {-0.9f, 0.9f}) part(m, "Post", Shape::Box, Paint::DarkWood, {x, 4.0f, z}, {0.12f, 1.3f, 0.12f});
+    part(m, "PennantPole", Shape::Cylinder, Paint::DarkWood, {0, 5.9f, 0}, {0.06f, 0.9f, 0.06f});
+    part(m, "Pennant", Shape::Box, Paint::Red, {0.3f, 6.15f, 0}, {0.55f, 0.3f, 0.03f});
     auto* yaw = pivot(m, "Pivot_Yaw", {0, 3.45f, 0});
     part(*yaw, "Mesh_Ballista_Base", Shape::Cylinder, Paint::DarkWood, {0, 0.15f, 0}, {0.6f, 0.3f, 0.6f});
     auto* pitch = pivot(*yaw, "Pivot_Pitch", {0, 0.4f, 0});
@@ -179,6 +181,8 @@ void gatehouse(eng::WorldNode& m) {
     part(m, "Roof", Shape::Box, Paint::Tile, {0, 4.45f, 0}, {3.9f, 0.4f, 4.6f});
     part(m, "Ridge", Shape::Box, Paint::Tile, {0, 4.85f, 0}, {2.2f, 0.4f, 3.0f});
     part(m, "Gate", Shape::Box, Paint::DarkWood, {0, 0.9f, 2.11f}, {1.3f, 1.8f, 0.05f});
+    part(m, "BannerPole", Shape::Cylinder, Paint::DarkWood, {0, 5.6f, 0}, {0.08f, 1.5f, 0.08f});
+    part(m, "Banner", Shape::Box, Paint::Red, {0.42f, 6.05f, 0}, {0.75f, 0.5f, 0.03f});
     socket(m, "Socket_Arrow_E", {1.65f, 3.6f, 0}, {1, 0, 0});
     socket(m, "Socket_Arrow_W", {-1.65f, 3.6f, 0}, {-1, 0, 0});
     socket(m, "Socket_Arrow_N", {0, 3.6f, -1.95f}, {0, 0, -1});
@@ -270,6 +274,8 @@ void market(eng::WorldNode& m) {
 void palace_foundation(eng::WorldNode& m) {
     part(m, "Mesh_Platform", Shape::Box, Paint::Plaster, {0, 0.4f, 0}, {7.8f, 0.8f, 7.8f});
     part(m, "Steps", Shape::Box, Paint::Stone, {0, 0.2f, 4.1f}, {2.4f, 0.4f, 0.6f});
+    part(m, "PennantPole", Shape::Cylinder, Paint::DarkWood, {3.6f, 2.0f, 3.6f}, {0.1f, 2.4f, 0.1f});
+    part(m, "Pennant", Shape::Box, Paint::Gold, {3.95f, 2.9f, 3.6f}, {0.65f, 0.4f, 0.03f});
     auto* s1 = m.make_child<eng::WorldNode>("Stage1");
     for (float x : {-3.0f, 3.0f}) part(*s1, "Pillar", Shape::Cylinder, Paint::Red, {x, 1.3f, 2.8f}, {0.5f, 1.0f, 0.5f});
     part(*s1, "Mesh_Scaffold", Shape::Box, Paint::Wood, {0, 2.0f, 0}, {6.4f, 0.12f, 6.4f});
