@@ -18,6 +18,7 @@
 #include "game/enemies/enemy_crowd.h"
 #include "game/hero/player.h"
 #include "game/map/varnhold_map_data.h"
+#include "game/map/varnhold_map_manager.h"
 #include "game/services/audio_director.h"
 #include "game/services/display_settings.h"
 #include "game/stage_ui/varnhold_stage_tutorial.h"
@@ -58,8 +59,7 @@ void VarnholdStage::on_ready() {
     build_ui();
     load_varnhold_progress();
     take_launch_request();
-    // With the map manager the chapter's region and map are entered here, then the battlefield
-    // picker and the milestone scenery are refreshed.
+    regions_.start(launch_map_);
     if (player_) player_->equip(player_->weapon_loadout.front());
     refresh_startup_displays();
     if (campaign().test_mode_persists) save_varnhold_progress();
@@ -80,7 +80,12 @@ void VarnholdStage::apply_display_settings() {
     if (auto* display = global_service<DisplaySettings>(*this)) display->apply();
 }
 
-void VarnholdStage::build_world() { world_.build_world(*this); }
+void VarnholdStage::build_world() {
+    if (VarnholdMapManager::is_enabled())
+        world_.build_world(*this, [this] { regions_.create_map_manager(*this); });
+    else
+        world_.build_world(*this);
+}
 
 void VarnholdStage::spawn_varnhold() {
     auto* core = instance_scene<VarnholdStructure>(CORE_SCENE);
@@ -149,7 +154,11 @@ void VarnholdStage::apply_loaded_record(const ProgressSave& record) {
     // The stored region picks the core tier, with or without the map manager.
     apply_core_tier(VarnholdMapData::core_tier_for_chapter(record.region));
     if (varnhold_core_) varnhold_core_->restore_health_value(record.core_health_for(varnhold_core_->max_health));
-    unbuilt_buildings_ = record.buildings;
+    // With the map manager the live region's buildings stand up now; otherwise they wait.
+    if (regions_.map_manager())
+        regions_.spawn_saved_buildings(record.buildings);
+    else
+        unbuilt_buildings_ = record.buildings;
 }
 
 void VarnholdStage::take_launch_request() {
@@ -157,6 +166,7 @@ void VarnholdStage::take_launch_request() {
     const LaunchRequest request = session ? session->consume_launch_request() : LaunchRequest{};
     const LaunchApplied applied = progress_.apply_launch(request);
     if (!applied.test_stage) return;
+    launch_map_ = request.map_id;
     apply_core_tier(VarnholdMapData::core_tier_for_chapter(VarnholdMapData::chapter_of(applied.stage)));
     if (varnhold_core_) varnhold_core_->restore_full_health();
     if (player_) {
@@ -184,6 +194,10 @@ SaveOutcome VarnholdStage::save_varnhold_progress() {
     }
     if (varnhold_core_) record.core_health = varnhold_core_->health;
     record.buildings = unbuilt_buildings_;
+    const std::vector<SavedBuilding> live = regions_.serialize_buildings();
+    record.buildings.insert(record.buildings.end(), live.begin(), live.end());
+    if (const VarnholdMapManager* maps = regions_.map_manager(); maps && maps->map_data)
+        record.world = WorldRecord{maps->map_data->map_id, maps->map_data->terrain_version};
     auto* session = global_service<GameSession>(*this);
     const SaveOutcome outcome = progress_.save(record, session && session->is_test_session_active());
     if (outcome == SaveOutcome::Refused || outcome == SaveOutcome::Failed) set_status(eng::tr(SAVE_FAILED_STATUS));
@@ -203,6 +217,7 @@ void VarnholdStage::begin_placement() {
                          : c.test_mode_active ? "• 测试模式：本局资源与进度不会写入正式存档"
                                               : "• 使用库存材料扩建或修复，确认后开始战斗";
     set_status(eng::tr(status));
+    if (const std::string notice = regions_.take_region_notice(); !notice.empty()) set_status(notice);
     if (ui_.wave_label) ui_.wave_label->set_text(eng::tr("建设阶段"));
     ui_.set_start_stage(c.current_stage);
     update_resource_ui();
@@ -256,7 +271,11 @@ StageView VarnholdStage::stage_view() const {
 // ---- Frame loop ---------------------------------------------------------------------------
 
 void VarnholdStage::on_frame(double dt) {
-    world_.update_endless_ground(player_);
+    if (VarnholdMapManager* maps = regions_.map_manager()) {
+        if (player_) maps->follow(player_->global_position());
+    } else {
+        world_.update_endless_ground(player_);
+    }
     ui_.sync_build_header_extras(stage_view());
     // Bosses are read once the enemies stand in the stage; until then no candidate is offered.
     ui_.update_boss_bar(stage_view(), {});

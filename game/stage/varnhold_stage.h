@@ -16,6 +16,7 @@
 #include "game/stage/progress_save.h"
 #include "game/stage/stage_battle.h"
 #include "game/stage/stage_progress.h"
+#include "game/stage/stage_regions.h"
 #include "game/stage/stage_world.h"
 #include "game/stage_ui/stage_interface.h"
 
@@ -49,6 +50,8 @@ public:
     StageProgress& progress() { return progress_; }
     CampaignState& campaign() { return progress_.state(); }
     StageWorld& world() { return world_; }
+    // Maps, regions and stage switching (with the map manager on).
+    StageRegions& regions() { return regions_; }
     StageBattle& battle() { return battle_; }
     BattleState& battle_state() { return battle_.state(); }
     BuildMode& build_mode() { return build_; }
@@ -117,6 +120,7 @@ private:
 
     StageProgress progress_;
     StageWorld world_;
+    StageRegions regions_;
     StageBattle battle_;
     BuildMode build_;
     StageInterface ui_;
@@ -126,6 +130,7 @@ private:
     VarnholdStageTutorial* stage_tutorial_ = nullptr;
     // Buildings of the file that the stage cannot stand up yet; written back unchanged.
     std::vector<SavedBuilding> unbuilt_buildings_;
+    MapId launch_map_;  // the map a test launch asked for
 };
 
 // Registers the stage, core and hero scenes and the stage's stand-ins (once).
