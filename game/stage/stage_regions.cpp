@@ -29,6 +29,20 @@ namespace {
 
 constexpr double MAX_HEIGHT_MISMATCH = 0.1;  // m between a building and its map's ground
 constexpr const char* META_PAID_COST = "paid_cost";
+constexpr glm::vec3 PLAYER_SPAWN_OFFSETS[] = {{0, 0, 4.5f}, {3.0f, 0, 4.5f}, {-3.0f, 0, 4.5f},
+                                              {4.6f, 0, 0},  {-4.6f, 0, 0},   {0, 0, -4.5f}};
+constexpr float SPAWN_CLEARANCE = 1.1f;  // m around a footprint
+constexpr int SPAWN_RING_MIN = 5, SPAWN_RING_MAX = 12, SPAWN_RING_STEPS = 16;
+constexpr float SPAWN_FALLBACK_SOUTH = 13.0f;
+
+// Strictly inside a building's footprint grown by the clearance.
+bool footprint_contains(const VarnholdStructure& s, glm::vec3 p) {
+    const glm::vec2 half = s.footprint_half_extents() + glm::vec2(SPAWN_CLEARANCE);
+    const float yaw = s.rotation().y;
+    const glm::vec2 e{p.x - s.global_position().x, p.z - s.global_position().z};
+    return std::abs(glm::dot(e, glm::vec2(std::cos(yaw), -std::sin(yaw)))) < half.x &&
+           std::abs(glm::dot(e, glm::vec2(std::sin(yaw), std::cos(yaw)))) < half.y;
+}
 
 std::string map_display_name(const MapId& id) { return StageInterface::battlefield_name(id); }
 
@@ -79,6 +93,7 @@ StageRegions::~StageRegions() = default;
 
 void StageRegions::create_map_manager(VarnholdStage& stage) {
     stage_ = &stage;
+
     map_manager_ = stage.make_child<VarnholdMapManager>();
     map_manager_->load_map(VarnholdMapManager::DEFAULT_MAP_ID);
     spawn_director_ = std::make_unique<VarnholdSpawnDirector>(map_manager_->map_data->spawn_offsets);
@@ -90,6 +105,7 @@ void StageRegions::start(const MapId& requested_map) {
     enter_region(VarnholdMapData::chapter_of(c.current_stage));
     if (!c.test_mode_active || requested_map.empty() || !switch_map(requested_map)) apply_region_map();
     refresh_battlefield_button();
+    place_hero_safely();
 }
 
 // ---- Map switch -------------------------------------------------------------------------------
@@ -344,12 +360,7 @@ void StageRegions::switch_to_stage(int stage) {
         enter_region(VarnholdMapData::chapter_of(c.current_stage));
         apply_region_map();
     }
-    if (Player* hero = stage_->player()) {
-        glm::vec3 spot = BuildMode::HERO_START;
-        if (map_manager_) spot.y = static_cast<float>(map_manager_->get_ground_height(spot.x, spot.z));
-        hero->set_global_position(spot);
-        if (VarnholdFollowCamera* rig = stage_->interface().camera_rig) rig->set_global_position(spot);
-    }
+    place_hero_safely();
     const bool notice = !region_notice_.empty();
     stage_->begin_placement();
     stage_->show_pending_chapter_intro();
@@ -393,7 +404,7 @@ void StageRegions::select_battlefield(const MapId& map_id) {
         refresh_battlefield_button();
         return;
     }
-    if (Player* hero = stage_->player()) hero->set_global_position(BuildMode::HERO_START);
+    place_hero_safely();
     stage_->set_status(eng::tr_format("• 战场已切换为%s", {eng::Value(name)}));
     refresh_battlefield_button();
     stage_->save_varnhold_progress();
@@ -406,6 +417,52 @@ void StageRegions::jump_to_test_stage(int stage) {
     c.highest_unlocked_stage = std::max(c.highest_unlocked_stage, target);
     c.highest_cleared_stage = std::max(c.highest_cleared_stage, target - 1);
     switch_to_stage(target);
+}
+
+glm::vec3 StageRegions::safe_player_spawn_position() const {
+    const VarnholdStructure* core = stage_ ? stage_->varnhold_core() : nullptr;
+    const glm::vec3 centre = core ? core->global_position() : BuildMode::CORE_POSITION;
+    const VarnholdTerrainGenerator* terrain = map_manager_ ? map_manager_->terrain() : nullptr;
+    auto usable = [&](glm::vec3 p) {
+        if (terrain) {
+            const glm::vec2 g{p.x, p.z};
+            if (terrain->has_drops() ? !VarnholdMapManager::hero_walk_at(*terrain, g)
+                                     : !VarnholdMapManager::hero_can_stand(*terrain, g))
+                return false;
+        }
+        if (core && footprint_contains(*core, p)) return false;
+        const BuildMode& build = stage_->build_mode();
+        for (size_t i = 1; i < build.placed_structures.size(); ++i)
+            if (const VarnholdStructure* s = build.placed_structures[i]; s && s->active && footprint_contains(*s, p))
+                return false;
+        return true;
+    };
+    glm::vec3 spot = centre + glm::vec3(0.0f, 0.0f, SPAWN_FALLBACK_SOUTH);
+    bool found = false;
+    for (const glm::vec3& offset : PLAYER_SPAWN_OFFSETS)
+        if (!found && usable(centre + offset)) spot = centre + offset, found = true;
+    for (int radius = SPAWN_RING_MIN; radius <= SPAWN_RING_MAX && !found; ++radius)
+        for (int k = 0; k < SPAWN_RING_STEPS && !found; ++k) {
+            const float a = 2.0f * static_cast<float>(M_PI) * static_cast<float>(k) / SPAWN_RING_STEPS;
+            const glm::vec3 p = centre + glm::vec3(std::cos(a), 0.0f, std::sin(a)) * static_cast<float>(radius);
+            if (usable(p)) spot = p, found = true;
+        }
+    spot.y = map_manager_ ? static_cast<float>(map_manager_->get_ground_height(spot.x, spot.z)) : centre.y;
+    return spot;
+}
+
+void StageRegions::place_hero_safely() {
+    Player* hero = stage_ ? stage_->player() : nullptr;
+    if (!hero) return;
+    const glm::vec3 spot = safe_player_spawn_position();
+    hero->set_global_position(spot);
+    hero->set_velocity(glm::vec3(0.0f));
+    if (VarnholdFollowCamera* rig = stage_->interface().camera_rig) rig->set_global_position(spot);
+}
+
+void StageRegions::respawn_fallen_player() {
+    place_hero_safely();
+    if (stage_) stage_->set_status(eng::tr("• zu跌落山崖，已回到主城旁"));
 }
 
 std::string StageRegions::take_region_notice() { return std::exchange(region_notice_, std::string()); }

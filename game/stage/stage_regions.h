@@ -65,6 +65,14 @@ public:
     void select_battlefield(const MapId& map_id);
     void jump_to_test_stage(int stage);
 
+    // Where the hero may stand beside the core: the first free of six spots, then rings of 5 to
+    // 12 m, else 13 m south; at the ground height with a map manager.
+    glm::vec3 safe_player_spawn_position() const;
+    // The hero to the safe spot at rest, the camera rig with it.
+    void place_hero_safely();
+    // After a fall off the map: back beside the core with a status line.
+    void respawn_fallen_player();
+
     // A status text waiting for the next build phase; taken once.
     std::string take_region_notice();
     const std::string& region_notice() const { return region_notice_; }

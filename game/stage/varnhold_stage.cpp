@@ -110,6 +110,7 @@ void VarnholdStage::spawn_player() {
     player_->auto_attack_changed.connect_to(this, [this](bool on) { update_auto_attack_button(on); });
     player_->mount_changed.connect_to(this, [this](bool) { update_mount_button(); });
     player_->horse_revive_requested.connect_to(this, [this] { revive_horse(); });
+    player_->fell_off_map.connect_to(this, [this] { regions_.respawn_fallen_player(); });
 }
 
 void VarnholdStage::build_ui() {

@@ -156,6 +156,22 @@ TEST_F(RegionTest, SwitchingKeepsTheStageWithinTheUnlockedOnesEndlessIncluded) {
     EXPECT_EQ(read_save().current_stage, 80) << "each switch saves";
 }
 
+TEST_F(RegionTest, TheHeroStartsOnStandableGroundOfEveryChapter) {
+    ProgressSave save;
+    save.highest_unlocked_stage = 80;
+    save.highest_cleared_stage = 79;
+    write_save(save);
+    start_stage();
+    for (int chapter = 1; chapter <= VarnholdMapData::CHAPTER_COUNT; ++chapter) {
+        stage->regions().switch_to_stage((chapter - 1) * 10 + 1);
+        const VarnholdTerrainGenerator& t = *stage->regions().map_manager()->terrain();
+        const glm::vec3 p = stage->player()->global_position();
+        EXPECT_TRUE(t.has_drops() ? VarnholdMapManager::hero_walk_at(t, {p.x, p.z}) : VarnholdMapManager::hero_can_stand(t, {p.x, p.z}))
+            << "chapter " << chapter;
+        EXPECT_FLOAT_EQ(p.y, static_cast<float>(t.sample_height(p.x, p.z))) << "chapter " << chapter;
+    }
+}
+
 TEST_F(RegionTest, AMapSwitchRefusesUnknownIdsAndTellsTheHeroAndCamera) {
     start_stage();
     EXPECT_EQ(live_map(), "gorge");
@@ -170,6 +186,13 @@ TEST_F(RegionTest, AMapSwitchRefusesUnknownIdsAndTellsTheHeroAndCamera) {
     EXPECT_TRUE(static_cast<bool>(stage->interface().camera_rig->line_clear));
     EXPECT_NEAR(stage->interface().camera_rig->map_bounds.size.x, 128.0f, 1e-3);
     EXPECT_FALSE(stage->world().legacy_scenery_root->visible());
+    // A fall off a cliff puts the hero back beside the core at the ground's height.
+    stage->player()->set_global_position({0.0f, -40.0f, -2.0f});
+    frames(2);
+    const glm::vec3 back = stage->player()->global_position();
+    EXPECT_LT(glm::distance(glm::vec2(back.x, back.z), glm::vec2(0.0f, -2.0f)), 13.5f);
+    EXPECT_NEAR(back.y, stage->regions().map_manager()->get_ground_height(back.x, back.z), 0.5);
+    EXPECT_EQ(status(), "• zu跌落山崖，已回到主城旁");
     ASSERT_TRUE(regions.switch_map("grassland_legacy"));
     EXPECT_FALSE(static_cast<bool>(stage->interface().camera_rig->line_clear));
     EXPECT_TRUE(stage->world().legacy_scenery_root->visible());
