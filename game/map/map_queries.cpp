@@ -188,19 +188,24 @@ const HeroWalkGrid& VarnholdMapManager::hero_walk_grid(const VarnholdTerrainGene
     static std::map<std::string, std::unique_ptr<HeroWalkGrid>> cache;  // never emptied
     const std::string key = terrain.cache_key();
     if (auto it = cache.find(key); it != cache.end()) return *it->second;
-    auto g = std::make_unique<HeroWalkGrid>();
-    g->origin = terrain.grid_origin();
-    g->size = {static_cast<int>(terrain.map_size.x / HERO_WALK_GRID_STEP) + 1,
-               static_cast<int>(terrain.map_size.y / HERO_WALK_GRID_STEP) + 1};
-    g->cells.resize(static_cast<size_t>(g->size.x) * g->size.y);
-    for (int row = 0; row < g->size.y; ++row)
-        for (int column = 0; column < g->size.x; ++column) {
-            const glm::vec2 p = g->origin + glm::vec2(column, row) * HERO_WALK_GRID_STEP;
-            g->cells[static_cast<size_t>(row) * g->size.x + column] =
+    auto g = std::make_unique<HeroWalkGrid>(build_hero_walk_grid(terrain));
+    return *cache.emplace(key, std::move(g)).first->second;
+}
+
+HeroWalkGrid VarnholdMapManager::build_hero_walk_grid(const VarnholdTerrainGenerator& terrain) {
+    HeroWalkGrid g;
+    g.origin = terrain.grid_origin();
+    g.size = {static_cast<int>(terrain.map_size.x / HERO_WALK_GRID_STEP) + 1,
+              static_cast<int>(terrain.map_size.y / HERO_WALK_GRID_STEP) + 1};
+    g.cells.resize(static_cast<size_t>(g.size.x) * g.size.y);
+    for (int row = 0; row < g.size.y; ++row)
+        for (int column = 0; column < g.size.x; ++column) {
+            const glm::vec2 p = g.origin + glm::vec2(column, row) * HERO_WALK_GRID_STEP;
+            g.cells[static_cast<size_t>(row) * g.size.x + column] =
                 hero_stand_test(terrain, p, terrain.sample_walkable_mask(p.x, p.y)) ? 1 : 0;
         }
-    fill_small_blocks(*g);
-    return *cache.emplace(key, std::move(g)).first->second;
+    fill_small_blocks(g);
+    return g;
 }
 
 bool VarnholdMapManager::hero_walk_at(const VarnholdTerrainGenerator& terrain, glm::vec2 point) {
@@ -212,7 +217,11 @@ bool VarnholdMapManager::hero_walk_at(const VarnholdTerrainGenerator& terrain, g
 }
 
 std::vector<glm::vec3> VarnholdMapManager::hero_wall_faces(const VarnholdTerrainGenerator& terrain) {
-    const HeroWalkGrid& g = hero_walk_grid(terrain);
+    return hero_wall_faces(terrain, hero_walk_grid(terrain));
+}
+
+std::vector<glm::vec3> VarnholdMapManager::hero_wall_faces(const VarnholdTerrainGenerator& terrain,
+                                                           const HeroWalkGrid& g) {
     std::vector<glm::vec3> out;
     const float s = HERO_WALK_GRID_STEP;
     for (int row = 0; row + 1 < g.size.y; ++row)

@@ -182,6 +182,9 @@ void VarnholdMapManager::build_terrain() {
     build_bridges();
     build_props();
     if (map_data->terrain_scenery) build_scenery();
+    eng::log_info(eng::strformat("map: %s stands: %d navigation polygons, %zu bridges, %zu props, %zu scenery nodes",
+                                 map_data->map_id.c_str(), nav->polygon_count(), t.bridges.size(), t.props.size(),
+                                 scenery_root ? scenery_root->child_count() : size_t{0}));
 }
 
 void VarnholdMapManager::build_hero_walls() {

@@ -147,9 +147,13 @@ public:
     static double ground_y(const eng::NodeTree* tree, double x, double z);
     static bool fell_off(const eng::NodeTree* tree, glm::vec3 position);
     static bool hero_can_stand(const VarnholdTerrainGenerator& terrain, glm::vec2 point);
+    // The cached grid (built on first use and kept for the process).
     static const HeroWalkGrid& hero_walk_grid(const VarnholdTerrainGenerator& terrain);
+    // A fresh grid, small blocked pockets filled (what the cache keeps).
+    static HeroWalkGrid build_hero_walk_grid(const VarnholdTerrainGenerator& terrain);
     static bool hero_walk_at(const VarnholdTerrainGenerator& terrain, glm::vec2 point);
     static std::vector<glm::vec3> hero_wall_faces(const VarnholdTerrainGenerator& terrain);
+    static std::vector<glm::vec3> hero_wall_faces(const VarnholdTerrainGenerator& terrain, const HeroWalkGrid& grid);
     // Unit vector away from a deck inside the band beside it over the rift, else zero.
     static glm::vec2 bridge_outward(const VarnholdTerrainGenerator& terrain, glm::vec2 point);
     static bool enemy_can_step(const VarnholdTerrainGenerator& terrain, glm::vec2 point);
