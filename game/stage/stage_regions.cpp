@@ -10,6 +10,8 @@
 #include "engine/render/environment_node.h"
 #include "engine/scene/scene_registry.h"
 #include "engine/scene/tree.h"
+#include "engine/ui/choice_button.h"
+#include "engine/ui/containers.h"
 #include "game/services/audio_director.h"
 #include "game/campaign/battlefields.h"
 #include "game/campaign/resource_costs.h"
@@ -374,7 +376,28 @@ void StageRegions::switch_to_stage(int stage) {
 }
 
 void StageRegions::refresh_battlefield_button() {
-    // The picker is built with the build bar; until it exists there is nothing to refresh.
+    eng::ChoiceButton* picker = stage_ ? stage_->interface().battlefield_button : nullptr;
+    if (!picker) return;
+    const CampaignState& c = stage_->campaign();
+    const eng::PanelBox* panel = stage_->interface().placement_panel;
+    picker->set_visible(map_manager_ && panel && panel->is_shown() && c.test_mode_active);
+    picker->set_disabled(!c.test_mode_active);
+    if (!map_manager_) return;
+    if (picker_connected_ != picker->id()) {
+        picker_connected_ = picker->id();
+        picker->item_selected.connect_to(stage_, [this, picker](int index) {
+            select_battlefield(picker->item_value(index).as_string());
+        });
+    }
+    const MapId live = map_manager_->map_data ? map_manager_->map_data->map_id : MapId();
+    picker->clear_items();
+    for (const BattlefieldEntry& row : BATTLEFIELDS) {
+        if (!c.test_mode_active && row.map_id != live) continue;
+        picker->add_item(eng::tr(row.display_name));
+        picker->set_item_value(picker->item_count() - 1, eng::Value(std::string(row.map_id)));
+        if (row.map_id == live) picker->select(picker->item_count() - 1);
+    }
+    picker->set_tooltip(eng::tr(c.test_mode_active ? "测试模式：选择战场预览" : "地图由章节决定"));
 }
 
 void StageRegions::select_battlefield(const MapId& map_id) {

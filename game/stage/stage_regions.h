@@ -82,6 +82,7 @@ private:
     VarnholdMapManager* map_manager_ = nullptr;
     std::unique_ptr<VarnholdSpawnDirector> spawn_director_;
     std::string region_notice_;
+    uint64_t picker_connected_ = 0;  // the battlefield picker whose choices reach select_battlefield
 };
 
 }  // namespace varnhold

@@ -198,3 +198,23 @@ TEST_F(RegionTest, AMapSwitchRefusesUnknownIdsAndTellsTheHeroAndCamera) {
     EXPECT_TRUE(stage->world().legacy_scenery_root->visible());
     EXPECT_EQ(regions.spawn_director()->spawn_offsets().size(), 6u);
 }
+
+TEST_F(RegionTest, TestBattlefieldsJumpToTheirChapterOrPreviewTheFlatMap) {
+    session().choose_test_stage(35, {}, 1, {});
+    start_stage();
+    StageRegions& regions = stage->regions();
+    EXPECT_EQ(live_map(), "riverside");
+    regions.select_battlefield("mountain_valley");
+    EXPECT_EQ(stage->campaign().current_stage, 20);
+    EXPECT_EQ(stage->campaign().highest_unlocked_stage, 35);
+    EXPECT_GE(stage->campaign().highest_cleared_stage, 19);
+    EXPECT_EQ(live_map(), "mountain_valley");
+    regions.select_battlefield("grassland_legacy");
+    EXPECT_EQ(live_map(), "grassland_legacy");
+    EXPECT_EQ(stage->campaign().current_region, 2) << "the region stays; only the map under it changed";
+    EXPECT_EQ(status(), "• 战场已切换为平原");
+    // Outside test mode the picker's choices change nothing.
+    stage->campaign().test_mode_active = false;
+    regions.select_battlefield("lava");
+    EXPECT_EQ(live_map(), "grassland_legacy");
+}
