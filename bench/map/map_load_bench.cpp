@@ -56,6 +56,41 @@ void BM_FirstMapLoad(benchmark::State& state) {
     state.SetLabel(id);
 }
 
+// The first load's parts one by one (phase 0 recipe and grid bake, 1 mesh, 2 ground collision
+// tree, 3 hero walk grid with its walls, 4 navigation faces and bake), to see where the time goes.
+void BM_FirstLoadPhase(benchmark::State& state) {
+    const char* id = CHAPTERS[static_cast<size_t>(state.range(0))];
+    const int phase = static_cast<int>(state.range(1));
+    register_map_standins();
+    auto record = VarnholdMapData::create(id);
+    const VarnholdTerrainGenerator& t = *record->terrain;
+    auto mesh = VarnholdTerrainMeshBuilder::build(t, record->terrain_spacing);
+    for (auto _ : state) {
+        switch (phase) {
+            case 0: benchmark::DoNotOptimize(VarnholdMapData::create(id)->terrain->bake_grids()); break;
+            case 1: benchmark::DoNotOptimize(VarnholdTerrainMeshBuilder::build(t, record->terrain_spacing)); break;
+            case 2: {
+                eng::TriangleMeshShape ground(terrain_faces(*mesh));
+                benchmark::DoNotOptimize(ground.bullet_mesh());
+                break;
+            }
+            case 3: {
+                const HeroWalkGrid grid = VarnholdMapManager::build_hero_walk_grid(t);
+                eng::TriangleMeshShape walls(VarnholdMapManager::hero_wall_faces(t, grid), true);
+                benchmark::DoNotOptimize(walls.bullet_mesh());
+                state.counters["wall_triangles"] = static_cast<double>(walls.triangle_count());
+                break;
+            }
+            default: {
+                std::vector<glm::vec3> faces = VarnholdMapManager::walkable_faces(t, terrain_faces(*mesh));
+                state.counters["nav_triangles"] = static_cast<double>(faces.size() / 3);
+                benchmark::DoNotOptimize(eng::bake_nav_mesh(faces, VarnholdTerrainNavigation::bake_settings()));
+            }
+        }
+    }
+    state.SetLabel(id);
+}
+
 // Loading a map that was loaded before: new nodes around the cached mesh, shapes and navigation.
 void BM_VisitedMapLoad(benchmark::State& state) {
     const char* id = CHAPTERS[static_cast<size_t>(state.range(0))];
@@ -105,5 +140,6 @@ void BM_MapDrawCalls(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_FirstMapLoad)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstLoadPhase)->ArgsProduct({{2, 7}, {0, 1, 2, 3, 4}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VisitedMapLoad)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MapDrawCalls)->ArgsProduct({benchmark::CreateDenseRange(0, 7, 1), {0, 1}})->Iterations(3)->Unit(benchmark::kMillisecond);

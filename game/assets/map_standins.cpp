@@ -114,7 +114,7 @@ void box_at(MeshBuilder& mb, glm::vec3 centre, glm::vec3 size, glm::vec4 colour)
 
 eng::MeshData prop_mesh(std::string_view kind) {
     MeshBuilder mb;
-    const glm::vec4 stone = rgb(0xb3a58c), red = rgb(0x8c3a2e), dark = rgb(0x3a3030), roof = rgb(0x5a4a3a);
+    const glm::vec4 stone = rgb(0x8e8c88), red = rgb(0x8c3a2e), dark = rgb(0x3a3030), roof = rgb(0x4a4f5a);
     const PropModel* row = prop_model(kind);
     if (row && !row->boxes.empty()) {
         for (const PropBox& b : row->boxes) box_at(mb, b.centre, b.size, kind.starts_with("lava") ? dark : stone);
