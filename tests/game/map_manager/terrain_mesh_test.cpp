@@ -7,6 +7,7 @@
 #include "engine/physics/shapes.h"
 #include "engine/render/mesh.h"
 #include "game/assets/map_standins.h"
+#include "game/map/cliff_modules.h"
 #include "game/map/terrain/varnhold_terrain_generator.h"
 #include "game/map/terrain_mesh_builder.h"
 #include "game/map/terrain_navigation.h"
@@ -132,4 +133,21 @@ TEST_F(TerrainMeshTest, NavigationIsBakedOncePerKey) {
     EXPECT_EQ(first, second);
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(first->empty());
+}
+
+TEST(CliffModules, AttachBringsTheSocketOntoTheAnchorFacingBack) {
+    // West socket of a straight piece onto the origin, facing +x: no turn, origin at (3.5, 0, 0.02).
+    auto placed = VarnholdCliffModules::attach("straight", "west", {0, 0, 0}, {1, 0, 0});
+    ASSERT_TRUE(placed);
+    EXPECT_NEAR(glm::distance(placed->origin, glm::vec3(3.5f, 0, 0.02f)), 0.0f, 1e-5);
+    EXPECT_NEAR(placed->basis[0].x, 1.0f, 1e-6);
+    // A corner's south socket onto an anchor facing +x: the socket lands there, facing -x.
+    const glm::vec3 anchor{5, 1, -3};
+    placed = VarnholdCliffModules::attach("corner", "south", anchor, {1, 0, 0});
+    ASSERT_TRUE(placed);
+    const auto socket = VarnholdCliffModules::socket_world("corner", "south", *placed);
+    ASSERT_TRUE(socket);
+    EXPECT_NEAR(glm::distance(socket->first, anchor), 0.0f, 1e-5);
+    EXPECT_NEAR(glm::distance(socket->second, glm::vec3(-1, 0, 0)), 0.0f, 1e-5);
+    EXPECT_FALSE(VarnholdCliffModules::attach("straight", "south", anchor, {1, 0, 0}));
 }
