@@ -26,6 +26,8 @@ public:
     StageRegions();
     ~StageRegions();
 
+    // The stage this part belongs to (world set-up, with or without the map manager).
+    void attach(VarnholdStage& stage) { stage_ = &stage; }
     // World set-up with the map manager on: the manager child, the flat map, a spawn director of
     // its offsets alone.
     void create_map_manager(VarnholdStage& stage);

@@ -81,6 +81,7 @@ void VarnholdStage::apply_display_settings() {
 }
 
 void VarnholdStage::build_world() {
+    regions_.attach(*this);
     if (VarnholdMapManager::is_enabled())
         world_.build_world(*this, [this] { regions_.create_map_manager(*this); });
     else

@@ -218,3 +218,21 @@ TEST_F(RegionTest, TestBattlefieldsJumpToTheirChapterOrPreviewTheFlatMap) {
     regions.select_battlefield("lava");
     EXPECT_EQ(live_map(), "grassland_legacy");
 }
+
+using FlatStageTest = vh_test::StageTest;
+
+TEST_F(FlatStageTest, WithoutTheMapManagerASwitchKeepsTheBuildingsAndTheFlatGround) {
+    ProgressSave save;
+    save.current_stage = 11;
+    save.highest_unlocked_stage = 11;
+    save.highest_cleared_stage = 10;
+    std::ofstream(user / "varnhold_progress.json", std::ios::binary | std::ios::trunc)
+        << eng::files::to_json_text(to_json(save));
+    start_stage();
+    EXPECT_EQ(stage->regions().map_manager(), nullptr);
+    stage->regions().switch_to_stage(5);
+    EXPECT_EQ(stage->campaign().current_stage, 5);
+    EXPECT_EQ(stage->campaign().current_region, 2) << "no region is entered: the file's stays";
+    EXPECT_EQ(stage->world().ground_tiles.size(), 9u);
+    EXPECT_EQ(stage->interface().status_label->text(), "• 使用库存材料扩建或修复，确认后开始战斗");
+}
