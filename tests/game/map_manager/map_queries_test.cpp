@@ -158,3 +158,31 @@ TEST(MapQueries, HeroWallsStandOnTheWalkGridEdgeFromBelowToAbove) {
         EXPECT_LE(glm::distance(glm::vec2(a.x, a.z), glm::vec2(b.x, b.z)), 0.5f);
     }
 }
+
+TEST(MapQueries, WallsCutOffEachStandableCornerOfASquare) {
+    auto terrain = terrain_fixture::with_east_road();
+    HeroWalkGrid grid;
+    grid.origin = {0.0f, 0.0f};
+    grid.size = {2, 2};
+    struct Case {
+        std::vector<uint8_t> cells;  // (0,0), (1,0), (0,1), (1,1)
+        size_t walls;
+    };
+    const Case cases[] = {
+        {{1, 0, 0, 1}, 2},  // standable corners diagonal: one short wall around each
+        {{1, 1, 1, 0}, 1},  // three standable: one wall cuts off the blocked corner
+        {{1, 1, 0, 0}, 1},  // a straight edge
+        {{1, 1, 1, 1}, 0},
+        {{0, 0, 0, 0}, 0},
+    };
+    for (const Case& c : cases) {
+        grid.cells = c.cells;
+        const auto faces = MM::hero_wall_faces(*terrain, grid);
+        EXPECT_EQ(faces.size(), c.walls * 6) << int(c.cells[0]) << int(c.cells[1]) << int(c.cells[2]) << int(c.cells[3]);
+    }
+    // The diagonal pair: each wall joins the midpoints of its corner's two edges, 0.35 m long.
+    grid.cells = {1, 0, 0, 1};
+    const auto faces = MM::hero_wall_faces(*terrain, grid);
+    EXPECT_NEAR(glm::distance(glm::vec2(faces[0].x, faces[0].z), glm::vec2(faces[1].x, faces[1].z)),
+                std::sqrt(2.0f) * 0.25f, 1e-5);
+}
