@@ -35,8 +35,9 @@ bool hero_stand_test(const VarnholdTerrainGenerator& t, glm::vec2 p, double mask
     return VarnholdMapManager::sampled_slope_deg(t, p) <= VarnholdMapManager::HERO_WALK_SLOPE_DEG;
 }
 
-// Zero regions away from the border smaller than HERO_WALK_MIN_BLOCK cells become standable.
-void fill_small_blocks(HeroWalkGrid& g) {
+}  // namespace
+
+void VarnholdMapManager::fill_small_blocks(HeroWalkGrid& g) {
     const int w = g.size.x, h = g.size.y;
     std::vector<uint8_t> seen(g.cells.size(), 0);
     std::vector<int> region, stack;
@@ -65,6 +66,8 @@ void fill_small_blocks(HeroWalkGrid& g) {
             for (int i : region) g.cells[static_cast<size_t>(i)] = 1;
     }
 }
+
+namespace {
 
 void add_wall(std::vector<glm::vec3>& out, const VarnholdTerrainGenerator& t, glm::vec2 a, glm::vec2 b) {
     const float ha = static_cast<float>(t.sample_height(a.x, a.y)), hb = static_cast<float>(t.sample_height(b.x, b.y));

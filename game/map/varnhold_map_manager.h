@@ -151,6 +151,9 @@ public:
     static const HeroWalkGrid& hero_walk_grid(const VarnholdTerrainGenerator& terrain);
     // A fresh grid, small blocked pockets filled (what the cache keeps).
     static HeroWalkGrid build_hero_walk_grid(const VarnholdTerrainGenerator& terrain);
+    // Blocked pockets (4-connected) of fewer than HERO_WALK_MIN_BLOCK cells away from the grid's
+    // border become standable; a pocket touching the border stays blocked whatever its size.
+    static void fill_small_blocks(HeroWalkGrid& grid);
     static bool hero_walk_at(const VarnholdTerrainGenerator& terrain, glm::vec2 point);
     static std::vector<glm::vec3> hero_wall_faces(const VarnholdTerrainGenerator& terrain);
     static std::vector<glm::vec3> hero_wall_faces(const VarnholdTerrainGenerator& terrain, const HeroWalkGrid& grid);

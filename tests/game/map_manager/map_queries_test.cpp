@@ -186,3 +186,20 @@ TEST(MapQueries, WallsCutOffEachStandableCornerOfASquare) {
     EXPECT_NEAR(glm::distance(glm::vec2(faces[0].x, faces[0].z), glm::vec2(faces[1].x, faces[1].z)),
                 std::sqrt(2.0f) * 0.25f, 1e-5);
 }
+
+TEST(MapQueries, SmallEnclosedPocketsOfTheWalkGridBecomeStandable) {
+    // A 12 x 6 standable grid with blocked pockets laid in by rows: a 7-cell pocket, an 8-cell
+    // pocket, and a 2-cell notch on the border.
+    HeroWalkGrid grid;
+    grid.size = {12, 6};
+    grid.cells.assign(72, 1);
+    auto block = [&](int c, int r) { grid.cells[static_cast<size_t>(r) * 12 + c] = 0; };
+    for (int c = 1; c <= 4; ++c) block(c, 1);
+    for (int c = 1; c <= 3; ++c) block(c, 2);  // 7 cells
+    for (int c = 6; c <= 9; ++c) block(c, 2), block(c, 3);  // 8 cells
+    block(11, 4), block(10, 4);  // touches the last column
+    MM::fill_small_blocks(grid);
+    EXPECT_TRUE(grid.at(1, 1) && grid.at(3, 2)) << "7 cells: filled";
+    EXPECT_FALSE(grid.at(6, 2) || grid.at(9, 3)) << "8 cells: stays";
+    EXPECT_FALSE(grid.at(11, 4) || grid.at(10, 4)) << "on the border: stays";
+}
