@@ -77,6 +77,7 @@ TEST_F(TerrainMeshTest, SteepnessWeightFollowsTheSlope) {
 }
 
 TEST_F(TerrainMeshTest, BridgeHolesAreCarvedOnlyUnderBridgesOverWater) {
+    int carved_maps = 0;
     for (std::string_view id : VarnholdMapData::CHAPTER_MAPS) {
         auto record = VarnholdMapData::create(id);
         const VarnholdTerrainGenerator& t = *record->terrain;
@@ -90,12 +91,25 @@ TEST_F(TerrainMeshTest, BridgeHolesAreCarvedOnlyUnderBridgesOverWater) {
                 EXPECT_FLOAT_EQ(grid.vertices[i].y, t.water_level - 3.0f) << id;
             }
         }
+        // After carving, every normal follows the grid's own heights and every colour its normal.
+        const int w = grid.columns, h = grid.rows;
+        for (int row = 1; row + 1 < h; row += 3)
+            for (int column = 1; column + 1 < w; column += 3) {
+                const size_t i = static_cast<size_t>(row) * w + column;
+                const auto& v = grid.vertices;
+                const glm::vec3 n = glm::normalize(glm::vec3(v[i - 1].y - v[i + 1].y, 2.0f, v[i - w].y - v[i + w].y));
+                ASSERT_LT(glm::distance(grid.normals[i], n), 1e-5f) << id << " vertex " << i;
+                const glm::vec4 c = VarnholdTerrainMeshBuilder::vertex_color(t, v[i].x, v[i].z, grid.normals[i]);
+                ASSERT_EQ(grid.colours[i], c) << id << " vertex " << i;
+            }
+        carved_maps += lowered ? 1 : 0;
         EXPECT_EQ(lowered, !t.bridges.empty() && t.has_water() &&
                                std::any_of(grid.vertices.begin(), grid.vertices.end(), [&](const glm::vec3& v) {
                                    return t.bridge_carve_at({v.x, v.z}) > 0.0;
                                }))
             << id;
     }
+    EXPECT_GT(carved_maps, 0) << "some chapter has a bridge over water";
 }
 
 TEST_F(TerrainMeshTest, EveryRoadOfEveryChapterLeadsItsEnemiesToTheCore) {
