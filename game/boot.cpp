@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/log.h"
+#include "engine/core/os.h"
 #include "engine/core/project_config.h"
 #include "engine/io/files.h"
 #include "engine/render/renderer.h"
@@ -11,9 +12,12 @@
 #include "engine/ui/theme.h"
 #include "game/assets/standin_assets.h"
 #include "game/campaign/game_session.h"
+#include "game/frontend/varnhold_main_menu.h"
 #include "game/services/audio_director.h"
+#include "game/services/desktop_ad_plugin.h"
 #include "game/services/display_settings.h"
 #include "game/services/remote_config.h"
+#include "game/services/reward_ad_service.h"
 #include "game/services/varnhold_locale.h"
 #include "game/stage/varnhold_stage.h"
 
@@ -54,10 +58,12 @@ bool boot(eng::App& app) {
     // The interface draws over the world wherever there is a renderer.
     eng::Interface* ui = eng::Interface::install(tree);
     if (auto* renderer = tree.get_service<eng::Renderer>()) eng::attach_interface(*renderer, *ui);
-    // Until the main menu exists the game opens straight on the stage, which plays the stage the
-    // launch request names, else the one the progress file holds.
+    // The desktop has no ads library: its stand-in serves a channel that routes ads here.
+    if (eng::os::has_feature("pc"))
+        RewardAdService::plugin_factory() = [](eng::Node& host) { return std::make_unique<DesktopAdPlugin>(host); };
     register_stage_scenes();
-    return tree.switch_scene(VarnholdStage::SCENE_PATH);
+    register_frontend_scenes();
+    return tree.switch_scene(VarnholdMainMenu::SCENE_PATH);
 }
 
 }  // namespace varnhold

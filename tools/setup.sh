@@ -10,6 +10,7 @@ PACKAGES=(
   nlohmann-json3-dev libglm-dev libstb-dev libtinygltf-dev
   libcurl4-openssl-dev libvorbis-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libimgui-dev
   clang libclang-rt-dev
 )
 

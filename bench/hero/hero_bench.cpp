@@ -1,10 +1,13 @@
 // The hero's physics tick: stick input, camera-relative steering, facing, the slide over a
 // floor, the auto-attack search among 60 enemies out of reach, and the follow camera's frame.
+// And the hero's arrows: one physics tick of 48 arrows in flight among 60 enemy bodies.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 
+#include "engine/physics/character_body.h"
 #include "engine/physics/collision_shape_node.h"
+#include "engine/physics/physics_service.h"
 #include "engine/physics/static_body.h"
 #include "engine/render/camera_node.h"
 #include "engine/scene/tree.h"
@@ -13,6 +16,9 @@
 #include "game/hero/player.h"
 #include "game/hero/varnhold_follow_camera.h"
 #include "game/hero/varnhold_virtual_joystick.h"
+#include "game/structures/enemy_target.h"
+#include "game/structures/varnhold_arrow_pool.h"
+#include "game/structures/varnhold_projectile.h"
 
 namespace {
 
@@ -56,6 +62,54 @@ void BM_HeroPhysicsTick(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_HeroPhysicsTick)->Unit(benchmark::kMicrosecond);
+
+// An enemy hit body the arrows' rays have to consider.
+class EnemyBody : public eng::CharacterBody, public varnhold::EnemyTarget {
+public:
+    EnemyBody() : eng::CharacterBody("EnemyBody") {
+        set_layer_bits(2);
+        make_child<eng::CollisionShapeNode>(std::make_shared<eng::CapsuleShape>(0.42f, 1.8f), "Collision")
+            ->set_position({0, 0.9f, 0});
+    }
+    void take_damage(double) override {}
+    bool is_dead() const override { return false; }
+    bool spawn_active() const override { return true; }
+};
+
+void launch_spread(varnhold::VarnholdProjectile& arrow, int i) {
+    const float a = static_cast<float>(i) * (6.2831853f / 48.0f);
+    arrow.launch({0, 1.2f, 0}, {std::cos(a), 0.0f, std::sin(a)}, 26.0, nullptr);
+}
+
+// 48 arrows in flight: each tick one ray per arrow and the refresh of their areas. Enemies stand
+// in rows beside the flight paths, so the rays meet bodies in the broad phase but hit none.
+void BM_HeroArrowsInFlightTick(benchmark::State& state) {
+    eng::NodeTree tree;
+    auto* pool = tree.root()->make_child<varnhold::VarnholdArrowPool>();
+    for (int i = 0; i < ENEMIES; ++i) {
+        auto* e = tree.root()->make_child<EnemyBody>();
+        e->set_position({-60.0f + static_cast<float>(i % 12) * 2.0f, 0, 45.0f + static_cast<float>(i / 12) * 2.0f});
+        e->join_group("enemy");
+    }
+    tree.step(TICK);
+    const auto& arrows = pool->arrows();
+    for (size_t i = 0; i < arrows.size(); ++i) launch_spread(*arrows[i], static_cast<int>(i));
+    tree.step(TICK);
+    eng::PhysicsWorld& world = eng::physics_world(tree);
+    int flying = 0;
+    for (auto _ : state) {
+        for (size_t i = 0; i < arrows.size(); ++i) {
+            if (!arrows[i]->active) launch_spread(*arrows[i], static_cast<int>(i));
+            arrows[i]->flight_tick(TICK);
+        }
+        world.update_areas();
+        flying = 0;
+        for (auto* a : arrows) flying += a->active ? 1 : 0;
+        benchmark::DoNotOptimize(flying);
+    }
+    state.counters["arrows"] = static_cast<double>(arrows.size());
+}
+BENCHMARK(BM_HeroArrowsInFlightTick)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

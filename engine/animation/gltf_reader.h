@@ -10,6 +10,10 @@
 
 namespace eng {
 
+// Files above this are refused unread (the game's models are a few MiB).
+inline constexpr uint64_t MAX_GLB_FILE_BYTES = 256ull << 20;
+
+// nullopt with a log line for a missing, unreadable, too large or invalid file.
 std::optional<ModelData> read_glb_file(const std::string& path);
 std::optional<ModelData> read_glb_memory(std::span<const uint8_t> bytes, const std::string& name);
 

@@ -13,6 +13,8 @@ namespace eng {
 // The size screens are laid out against; the window shows it stretched with
 // the aspect kept, the longer side seeing more (docs/ui.md).
 inline constexpr glm::vec2 DESIGN_VIEWPORT{1280.0f, 720.0f};
+// Least width and height of anything a finger presses, in design pixels (docs/ui.md).
+inline constexpr float MIN_TOUCH_TARGET = 44.0f;
 
 enum class MouseButton : uint8_t { None, Left, Right, Middle, WheelUp, WheelDown };
 

@@ -30,6 +30,9 @@ void InputPump::handle(const SDL_Event& e) {
 }
 
 void InputPump::dispatch(UserInput& e) {
+    // The action events feed returns are not sent on: the key event that made them goes through
+    // the tree itself, event_is_action matches it against the bindings, and the polled state is
+    // already up to date. Sending both would run an action's handler twice for one key press.
     state_.feed(e);
     tree_.dispatch_input(e);
 }

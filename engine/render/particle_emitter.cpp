@@ -8,6 +8,10 @@
 namespace eng {
 
 ParticleEmitter::ParticleEmitter(std::string name) : GeometryNode(std::move(name)) {
+    // Two draws in two statements: their order is fixed, so is the seed.
+    const std::uint64_t high = global_rng().next_u32();
+    const std::uint64_t low = global_rng().next_u32();
+    rng_.seed((high << 32) | low);
     set_cast_shadow(false);
     set_frame_enabled(true);
 }

@@ -55,7 +55,10 @@ public:
     void set_emitting(bool on);
     bool emitting() const { return emitting_; }
     void restart();
+    // Each emitter starts from its own seed, drawn from the run's seeded generator when it is made,
+    // so a run with the same seed repeats while two emitters scatter differently.
     void set_seed(std::uint64_t seed) { rng_.seed(seed); }
+    std::uint64_t seed() const { return rng_.get_seed(); }
     // Box used for culling and screen tests, local to the node.
     void set_visibility_box(const Aabb& box) { visibility_box_ = box; }
     const Aabb& visibility_box() const { return visibility_box_; }

@@ -104,6 +104,9 @@ private:
     // Scene set-up: lists, instance rows, bone palettes and the sun's shadow view.
     void draw_scene(const CameraData* camera);
     void prepare_lists(const CameraData& camera);
+    // Picks the sun that throws shadows, fits the map to the view and lists the casters; false
+    // when nothing throws a shadow this frame.
+    bool prepare_shadow(const CameraData& camera);
     void fit_shadow(const CameraData& camera);
     const SunLightData* shadow_sun();
     void draw_shadow_pass(const CameraData& camera);

@@ -3,6 +3,7 @@
 #include "engine/animation/model_registry.h"
 #include "engine/animation/standin_clips.h"
 #include "game/assets/enemy_standins.h"
+#include "game/assets/hero_standins.h"
 
 namespace varnhold {
 using eng::rgb;
@@ -54,6 +55,7 @@ eng::QuadrupedLook wolf_look() {
 
 void register_standin_assets() {
     register_enemy_standins();
+    register_hero_standins();
     auto& clips = eng::system<eng::ClipLibraryRegistry>();
     if (!clips.has(HUMAN_CLIPS_PATH)) {
         clips.add(HUMAN_CLIPS_PATH,

@@ -380,6 +380,18 @@ eng::Image streak_image() {
     return img;
 }
 
+// A thin streak along x that fades out toward its tail (x = 0), for the arrows' trails.
+eng::Image trail_image(glm::vec3 colour) {
+    constexpr int W = 128, H = 8;
+    eng::Image img(W, H);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const float u = x / float(W - 1), v = std::abs(y / float(H - 1) - 0.5f) * 2.0f;
+            img.set_pixel(x, y, {colour, std::clamp((1.0f - v * v) * u * u, 0.0f, 1.0f) * 0.85f});
+        }
+    return img;
+}
+
 }  // namespace
 
 void register_effect_standins(std::string_view vfx_dir) {
@@ -389,6 +401,9 @@ void register_effect_standins(std::string_view vfx_dir) {
     eng::Texture::register_stand_in(dir + "ember_spark.png", [] { return radial_image({1.0f, 0.75f, 0.35f}, 0.0f, 0.7f); });
     eng::Texture::register_stand_in(dir + "explosion_burst.png", [] { return radial_image({1.0f, 0.6f, 0.2f}, 0.0f, 0.95f); });
     eng::Texture::register_stand_in(dir + "pierce_burst.png", streak_image);
+    // The hero arrow's trails: a thin streak, warm for the explosive arrow.
+    eng::Texture::register_stand_in(dir + "trail_pierce.png", [] { return trail_image(glm::vec3(1.0f)); });
+    eng::Texture::register_stand_in(dir + "trail_fire.png", [] { return trail_image({1.0f, 0.62f, 0.25f}); });
 }
 
 }  // namespace varnhold

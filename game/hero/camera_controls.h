@@ -6,6 +6,7 @@
 #include <array>
 
 #include "engine/core/object.h"
+#include "engine/input/input_events.h"
 #include "engine/ui/widget.h"
 
 namespace eng {
@@ -25,7 +26,7 @@ public:
     static constexpr glm::vec2 TOGGLE_SIZE{70.0f, 74.0f};  // px
     static constexpr glm::vec2 TOGGLE_OFFSET{-8.0f - 70.0f, 82.0f};  // from the top-right corner
     static constexpr float PANEL_MIN_WIDTH = 330.0f;
-    static constexpr float BUTTON_MIN_HEIGHT = 42.0f;
+    static constexpr float BUTTON_MIN_HEIGHT = eng::MIN_TOUCH_TARGET;  // px
     static constexpr float PANEL_EMBOLDEN = 0.4f;
     static constexpr int PANEL_FONT_SIZE = 16;
     static constexpr int TOGGLE_FONT_SIZE = 16;  // px: the caption fits the 70 px box in every language

@@ -7,6 +7,7 @@
 #include "engine/physics/collision_shape_node.h"
 #include "game/assets/stage_standins.h"
 #include "game/hero/player.h"
+#include "game/structures/world_health_bar.h"
 
 namespace varnhold {
 
@@ -39,6 +40,7 @@ std::unique_ptr<eng::Node> make_hero_scene() {
     auto* collision = hero->make_child<eng::CollisionShapeNode>(
         std::make_shared<eng::CapsuleShape>(Player::TARGET_RADIUS, HERO_HEIGHT), "Collision");
     collision->set_position({0.0f, HERO_HEIGHT / 2, 0.0f});
+    hero->make_child<WorldHealthBar>("HealthBar")->set_position({0.0f, HEALTH_BAR_HEIGHT, 0.0f});
     return hero;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The packaged hero scene "scenes/gameplay/player", made in code: the Player body with its
-// Visual (model, bow and saber pivots with the three weapon models) and its capsule.
+// Visual (model, bow and saber pivots with the three weapon models), its capsule and its
+// health bar.
 #include <memory>
 
 namespace eng {
@@ -10,6 +11,7 @@ class Node;
 namespace varnhold {
 
 inline constexpr float HERO_HEIGHT = 1.8f;  // metres
+inline constexpr float HEALTH_BAR_HEIGHT = 2.2f;  // metres above the hero's origin
 
 std::unique_ptr<eng::Node> make_hero_scene();
 

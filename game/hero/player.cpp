@@ -15,9 +15,15 @@
 #include "engine/scene/timer.h"
 #include "engine/ui/button.h"
 #include "game/hero/hero_animation.h"
+#include "game/hero/hero_blade.h"
+#include "game/hero/hero_bow.h"
 #include "game/hero/hero_growth.h"
 #include "game/hero/hero_motion.h"
+#include "game/hero/hero_targets.h"
+#include "game/hero/varnhold_hero_mount.h"
+#include "game/hero/varnhold_sword_effect.h"
 #include "game/hero/varnhold_virtual_joystick.h"
+#include "game/structures/world_health_bar.h"
 
 namespace varnhold {
 
@@ -36,11 +42,7 @@ T* from_id(eng::ObjectId id) {
     return id ? dynamic_cast<T*>(eng::object_from_id(id)) : nullptr;
 }
 
-bool live_target(const eng::Node* n) {
-    if (!n || !n->is_inside_tree() || !dynamic_cast<const eng::WorldNode*>(n)) return false;
-    const auto* t = dynamic_cast<const HeroTarget*>(n);
-    return !t || (!t->target_is_dead() && t->target_in_play());
-}
+bool live_target(const eng::Node* n) { return hero_target_live(n); }
 
 }  // namespace
 
@@ -55,10 +57,17 @@ Player::~Player() {
 void Player::on_ready() {
     join_group(GROUP);
     emit_health();
+    install_weapons();
     animation_->install(*this);
     attach_pivots();
+    setup_mount();
     play_animation("idle");
     defer([this] { bind_ui(); });
+    if (auto* blade = dynamic_cast<HeroBlade*>(weapon_kind(WeaponKind::Blade))) {
+        sword_sweep_effect = blade->effect(*this, static_cast<int>(SwordEffectStyle::sweep));
+        sword_heavy_effect = blade->effect(*this, static_cast<int>(SwordEffectStyle::heavy));
+        sword_guard_effect = blade->effect(*this, static_cast<int>(SwordEffectStyle::guard));
+    }
     // The weapon of loadout slot 1, before any listener is connected.
     equip(weapon_loadout.front());
     set_tick_enabled(true);
@@ -77,6 +86,11 @@ void Player::attach_pivots() {
         pivot->reparent(skeleton);
         pivot->set_position(glm::vec3(0.0f));
     }
+}
+
+void Player::install_weapons() {
+    if (!weapon_kind(WeaponKind::Bow)) set_weapon_kind(WeaponKind::Bow, std::make_unique<HeroBow>());
+    if (!weapon_kind(WeaponKind::Blade)) set_weapon_kind(WeaponKind::Blade, std::make_unique<HeroBlade>());
 }
 
 // ---- Static helpers --------------------------------------------------------------------------
@@ -165,6 +179,7 @@ void Player::drop_pending_attacks() {
     lunge_velocity = glm::vec3(0.0f);
     sword_strikes = 0;
     sword_guard_left = 0.0;
+    if (sword_guard_effect) sword_guard_effect->stop();
 }
 
 void Player::cancel_bow_shot() {
@@ -333,22 +348,81 @@ void Player::read_actions() {
 void Player::on_exit_tree() {
     const glm::vec3 p = global_position();
     eng::log_info(eng::strformat("hero: left the scene at %.2f %.2f %.2f", p.x, p.y, p.z));
+    const auto* bow = dynamic_cast<const HeroBow*>(weapon_kind(WeaponKind::Bow));
+    const auto* blade = dynamic_cast<const HeroBlade*>(weapon_kind(WeaponKind::Blade));
+    eng::log_info(eng::strformat("hero: weapon %d, %d shots released, %d strikes", weapon_index,
+                                 bow ? bow->released_shots : 0, blade ? blade->impacts : 0));
 }
 
 void Player::on_frame(double dt) {
+    if (VarnholdHeroMount* horse = mount(); horse && mounted) {
+        const glm::vec3 v = velocity();
+        horse->update_motion(std::hypot(v.x, v.z), wrap_angle(horse_yaw - yaw));
+    }
     for (auto& kind : weapon_kinds_)
         if (kind) kind->frame(*this, dt);
 }
 
 // ---- Mount -----------------------------------------------------------------------------------
 
+VarnholdHeroMount* Player::mount() const { return from_id<VarnholdHeroMount>(mount_id_); }
+
+WorldHealthBar* Player::health_bar() const { return find_child_of<WorldHealthBar>("HealthBar"); }
+
+WorldHealthBar* Player::mount_health_bar() const { return from_id<WorldHealthBar>(mount_bar_id_); }
+
+void Player::setup_mount() {
+    auto* visual = find_child_of<eng::WorldNode>("Visual");
+    auto* model = visual ? visual->find_child_of<eng::WorldNode>("Model") : nullptr;
+    if (WorldHealthBar* bar = health_bar()) health_bar_rest_height_ = bar->position().y;
+    if (!model) return;
+    auto horse = std::make_unique<VarnholdHeroMount>();
+    if (!horse->setup(model, animation_->skeleton())) return;
+    mount_id_ = visual->add_child(std::move(horse))->id();
+    auto bar = std::make_unique<WorldHealthBar>("MountHealthBar");
+    bar->fill_color = MOUNT_HEALTH_BAR_COLOR;
+    bar->width = MOUNT_HEALTH_BAR_WIDTH;
+    bar->max_screen_width = MOUNT_HEALTH_BAR_SCREEN_WIDTH;
+    bar->set_visible(false);
+    mount_bar_id_ = add_child(std::move(bar))->id();
+    restore_horse();
+    set_mounted(start_mounted);
+}
+
+bool Player::can_mount() const {
+    return mount() && mount_unlocked && !is_dead && !horse_dead && horse_health > 0.0;
+}
+
+void Player::place_health_bars() {
+    VarnholdHeroMount* horse = mount();
+    const float lift = mounted && horse ? horse->rider_lift : 0.0f;
+    WorldHealthBar* bar = health_bar();
+    if (bar) bar->set_position({bar->position().x, health_bar_rest_height_ + lift, bar->position().z});
+    if (WorldHealthBar* horse_bar = mount_health_bar()) {
+        horse_bar->set_visible(mounted);
+        horse_bar->set_position({0.0f, health_bar_rest_height_ + lift - MOUNT_HEALTH_BAR_DROP, 0.0f});
+        horse_bar->set_health(horse_health, horse_max_health);
+    }
+}
+
 void Player::set_mounted(bool value) {
-    const bool can_ride = mount_unlocked && !is_dead && !horse_dead && horse_health > 0.0;
-    const bool next = value && can_ride;
-    if (next == mounted) return;
+    VarnholdHeroMount* horse = mount();
+    if (!horse) {
+        mounted = false;
+        return;
+    }
+    const bool next = value && can_mount();
+    const bool changed = next != mounted;
     mounted = next;
-    if (mounted) horse_yaw = yaw;
-    mount_changed.emit(mounted);
+    if (mounted && changed) {
+        lunge_time_left = 0.0;
+        lunge_velocity = glm::vec3(0.0f);
+        standing_attack = false;
+        horse_yaw = yaw;
+    }
+    horse->set_mounted(mounted);
+    place_health_bars();
+    if (changed) mount_changed.emit(mounted);
 }
 
 void Player::toggle_mount() {
@@ -360,6 +434,7 @@ void Player::toggle_mount() {
 void Player::restore_horse() {
     horse_max_health = std::max(HORSE_MIN_HEALTH, max_health * HORSE_HEALTH_RATIO);
     horse_health = horse_max_health;
+    if (WorldHealthBar* bar = mount_health_bar()) bar->set_health(horse_health, horse_max_health);
     mount_health_changed.emit(horse_health, horse_max_health);
 }
 

@@ -27,7 +27,10 @@ class OneShotTimer;
 namespace varnhold {
 
 class HeroAnimation;
+class VarnholdHeroMount;
+class VarnholdSwordEffect;
 class VarnholdVirtualJoystick;
+class WorldHealthBar;
 
 struct WeaponEntry {
     std::string_view name;  // Chinese source text
@@ -61,6 +64,10 @@ public:
     static constexpr double HORSE_HEALTH_RATIO = 0.8, HORSE_MIN_HEALTH = 120.0;
     static constexpr int MOUNT_UNLOCK_STAGE = 11;
     static constexpr float TARGET_RADIUS = 0.42f;  // metres, the capsule's radius
+    static constexpr glm::vec4 MOUNT_HEALTH_BAR_COLOR{0.93f, 0.62f, 0.12f, 1.0f};
+    static constexpr float MOUNT_HEALTH_BAR_WIDTH = 1.3f;        // m
+    static constexpr float MOUNT_HEALTH_BAR_SCREEN_WIDTH = 100.0f;  // px
+    static constexpr float MOUNT_HEALTH_BAR_DROP = 0.2f;         // m below the hero's bar
 
     Player();
     ~Player() override;
@@ -94,6 +101,11 @@ public:
     double lunge_time_left = 0.0;
     float yaw = 0.0f;      // radians; the hero faces (sin, 0, cos)
     float horse_yaw = 0.0f;
+
+    // The blade ribbons (made at start, children of the hero).
+    VarnholdSwordEffect* sword_sweep_effect = nullptr;
+    VarnholdSwordEffect* sword_heavy_effect = nullptr;
+    VarnholdSwordEffect* sword_guard_effect = nullptr;
 
     // Burn.
     double burn_dps = 0.0, burn_time_left = 0.0, burn_tick = 0.0;
@@ -176,6 +188,12 @@ public:
     void toggle_mount();
     void restore_horse();
     void revive_horse();
+    // A mount exists, it is unlocked, hero and horse live.
+    bool can_mount() const;
+    // The horse; null without a model or a horse model.
+    VarnholdHeroMount* mount() const;
+    WorldHealthBar* health_bar() const;
+    WorldHealthBar* mount_health_bar() const;
 
     // ---- Animation ----
     void play_animation(std::string_view name, double blend = 0.12);
@@ -199,12 +217,17 @@ protected:
     void on_ready() override;
     void on_tick(double dt) override;
     void on_frame(double dt) override;
-    // Logs where the hero stood (read by the end-to-end runs).
+    // Logs where the hero stood and what its weapons did (read by the end-to-end runs).
     void on_exit_tree() override;
 
 private:
     // Moves the bow and saber pivots onto the skeleton's hands.
     void attach_pivots();
+    // The bow and the saber, unless a test put its own kinds in.
+    void install_weapons();
+    void setup_mount();
+    // Where the bars stand: the hero's rises by the rider lift while mounted.
+    void place_health_bars();
     void advance_burn(double dt);
     void clear_burn();
     void die();
@@ -221,6 +244,8 @@ private:
     std::array<std::unique_ptr<HeroWeapon>, 2> weapon_kinds_;
     std::unique_ptr<HeroAnimation> animation_;
     eng::ObjectId joystick_id_ = 0;
+    eng::ObjectId mount_id_ = 0, mount_bar_id_ = 0;
+    float health_bar_rest_height_ = 0.0f;
     mutable eng::ObjectId camera_id_ = 0;
     std::shared_ptr<eng::OneShotTimer> defeat_timer_;
     uint64_t life_serial_ = 0;  // raised at each death and reset; a stale defeat timer sees it

@@ -11,6 +11,8 @@
 #include "engine/scene/tree.h"
 #include "engine/scene/timer.h"
 #include "game/hero/player.h"
+#include "game/hero/varnhold_sword_effect.h"
+#include "game/structures/world_health_bar.h"
 #include "game/services/audio_director.h"
 
 namespace varnhold {
@@ -32,12 +34,17 @@ AudioDirector* audio_of(const eng::Node& n) {
 
 }  // namespace
 
-void Player::emit_health() { health_changed.emit(health, max_health); }
+void Player::emit_health() {
+    if (WorldHealthBar* bar = health_bar()) bar->set_health(health, max_health);
+    health_changed.emit(health, max_health);
+}
 
 void Player::take_damage(double amount, bool flinch) {
     if (is_dead || !std::isfinite(amount) || amount <= 0.0) return;
-    if (sword_guard_left > 0.0 && !holds_bow())
+    if (sword_guard_left > 0.0 && !holds_bow()) {
         amount *= 1.0 - rank_value(GUARD_REDUCTION, growth_count("sword_guard"));
+        if (sword_guard_effect) sword_guard_effect->pulse();
+    }
     if (mounted) {
         horse_takes(amount);
         if (amount <= 0.0) return;
@@ -52,6 +59,7 @@ void Player::horse_takes(double& amount) {
     const double share = std::min(amount, horse_health);
     horse_health -= share;
     amount -= share;
+    if (WorldHealthBar* bar = mount_health_bar()) bar->set_health(horse_health, horse_max_health);
     mount_health_changed.emit(horse_health, horse_max_health);
     if (horse_health > 0.0) return;
     horse_health = 0.0;
@@ -64,6 +72,7 @@ void Player::die() {
     is_dead = true;
     if (AudioDirector* audio = audio_of(*this)) audio->play_sfx("hero_death", this);
     sword_guard_left = 0.0;
+    if (sword_guard_effect) sword_guard_effect->stop();
     set_velocity(glm::vec3(0.0f));
     // Only the life this hit ended may report the defeat: a reset (a return to the build phase
     // or a new battle) raises the serial and cancels the timer.
@@ -148,6 +157,8 @@ void Player::reset_for_battle() {
     sword_strikes = 0;
     sword_combo = 0;
     sword_guard_left = 0.0;
+    for (VarnholdSwordEffect* effect : {sword_sweep_effect, sword_heavy_effect, sword_guard_effect})
+        if (effect) effect->stop();
     drop_pending_attacks();
     clear_burn();
     // The death this reset undoes must not report a defeat later.

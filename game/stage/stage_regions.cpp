@@ -13,6 +13,7 @@
 #include "engine/ui/choice_button.h"
 #include "engine/ui/containers.h"
 #include "game/services/audio_director.h"
+#include "game/build/placement_ground.h"
 #include "game/campaign/battlefields.h"
 #include "game/campaign/resource_costs.h"
 #include "game/campaign/varnhold_equipment_tier.h"
@@ -21,6 +22,7 @@
 #include "game/hero/player.h"
 #include "game/hero/varnhold_follow_camera.h"
 #include "game/map/terrain/varnhold_terrain_generator.h"
+#include "game/map/map_placement_ground.h"
 #include "game/map/varnhold_map_manager.h"
 #include "game/stage/varnhold_stage.h"
 #include "game/structures/varnhold_structure.h"
@@ -30,46 +32,7 @@ namespace varnhold {
 namespace {
 
 constexpr double MAX_HEIGHT_MISMATCH = 0.1;  // m between a building and its map's ground
-constexpr const char* META_PAID_COST = "paid_cost";
-constexpr glm::vec3 PLAYER_SPAWN_OFFSETS[] = {{0, 0, 4.5f}, {3.0f, 0, 4.5f}, {-3.0f, 0, 4.5f},
-                                              {4.6f, 0, 0},  {-4.6f, 0, 0},   {0, 0, -4.5f}};
-constexpr float SPAWN_CLEARANCE = 1.1f;  // m around a footprint
-constexpr int SPAWN_RING_MIN = 5, SPAWN_RING_MAX = 12, SPAWN_RING_STEPS = 16;
-constexpr float SPAWN_FALLBACK_SOUTH = 13.0f;
-
-// Strictly inside a building's footprint grown by the clearance.
-bool footprint_contains(const VarnholdStructure& s, glm::vec3 p) {
-    const glm::vec2 half = s.footprint_half_extents() + glm::vec2(SPAWN_CLEARANCE);
-    const float yaw = s.rotation().y;
-    const glm::vec2 e{p.x - s.global_position().x, p.z - s.global_position().z};
-    return std::abs(glm::dot(e, glm::vec2(std::cos(yaw), -std::sin(yaw)))) < half.x &&
-           std::abs(glm::dot(e, glm::vec2(std::sin(yaw), std::cos(yaw)))) < half.y;
-}
-
 std::string map_display_name(const MapId& id) { return StageInterface::battlefield_name(id); }
-
-// A footprint's corners on the ground.
-std::array<glm::vec2, 4> footprint_corners(glm::vec3 position, glm::vec2 half, float yaw) {
-    const glm::vec2 c{position.x, position.z}, ax{std::cos(yaw), -std::sin(yaw)}, az{std::sin(yaw), std::cos(yaw)};
-    return {c + ax * half.x + az * half.y, c - ax * half.x + az * half.y, c - ax * half.x - az * half.y,
-            c + ax * half.x - az * half.y};
-}
-
-// Two turned boxes overlap unless one of their four edge directions separates them.
-bool footprints_overlap(const VarnholdStructure& a, const VarnholdStructure& b) {
-    const auto ca = footprint_corners(a.global_position(), a.footprint_half_extents(), a.rotation().y);
-    const auto cb = footprint_corners(b.global_position(), b.footprint_half_extents(), b.rotation().y);
-    for (const auto* poly : {&ca, &cb})
-        for (size_t i = 0; i < 2; ++i) {
-            const glm::vec2 edge = (*poly)[i + 1] - (*poly)[i];
-            const glm::vec2 axis{-edge.y, edge.x};
-            float amin = INFINITY, amax = -INFINITY, bmin = INFINITY, bmax = -INFINITY;
-            for (const glm::vec2& p : ca) amin = std::min(amin, glm::dot(p, axis)), amax = std::max(amax, glm::dot(p, axis));
-            for (const glm::vec2& p : cb) bmin = std::min(bmin, glm::dot(p, axis)), bmax = std::max(bmax, glm::dot(p, axis));
-            if (amax <= bmin || bmax <= amin) return false;
-        }
-    return true;
-}
 
 // The ground height a building of that id stands at on a record's terrain (0 without terrain).
 double structure_ground_y(const VarnholdMapData& record, const BuildingId& id, glm::vec3 position, glm::vec2 half,
@@ -82,12 +45,6 @@ double structure_ground_y(const VarnholdMapData& record, const BuildingId& id, g
     return record.terrain->sample_height(position.x, position.z);
 }
 
-ResourceBundle structure_paid_cost(const VarnholdStructure& s, const BuildingId& id) {
-    if (s.has_meta(META_PAID_COST)) return normalized_cost(s.get_meta(META_PAID_COST));
-    const BuildingCatalogEntry* row = find_building(id);
-    return row ? row->build_cost : ResourceBundle{};
-}
-
 }  // namespace
 
 StageRegions::StageRegions() = default;
@@ -98,6 +55,10 @@ void StageRegions::create_map_manager(VarnholdStage& stage) {
 
     map_manager_ = stage.make_child<VarnholdMapManager>();
     map_manager_->load_map(VarnholdMapManager::DEFAULT_MAP_ID);
+    placement_ground_ = std::make_unique<MapPlacementGround>(*map_manager_);
+    milestone_siting_ = [this](const MilestoneEntry& entry, std::vector<MilestonePlace>& taken) {
+        return place_milestone_on_map(entry, taken);
+    };
     spawn_director_ = std::make_unique<VarnholdSpawnDirector>(map_manager_->map_data->spawn_offsets);
 }
 
@@ -142,8 +103,12 @@ bool StageRegions::switch_map(const MapId& map_id) {
                                                      : record.max_walk_slope_deg));
         hero->fell_off_check = [manager](glm::vec3 p) { return VarnholdMapManager::fell_off(manager->tree(), p); };
     }
+    BuildMode& build = stage_->build_mode();
+    build.set_placement_ground(terrain ? placement_ground_.get() : nullptr);
+    build.milestone_siting = terrain ? &milestone_siting_ : nullptr;
     world.terrain_loaded = terrain;
     world.refresh_core_road_decal(stage_->campaign().highest_cleared_stage);
+    stage_->refresh_milestone_scenery();
     world.apply_map_atmosphere(record.theme());
     StageInterface& ui = stage_->interface();
     if (VarnholdFollowCamera* rig = ui.camera_rig) {
@@ -173,12 +138,12 @@ void StageRegions::enter_region(int region) {
     CampaignState& c = stage_->campaign();
     if (region != c.current_region) {
         const ResourceBundle left = region_building_value();
-        if (c.current_region > 0) c.region_buildings[c.current_region] = serialize_buildings();
+        if (c.current_region > 0) c.region_buildings[c.current_region] = stage_->build_mode().serialize_buildings();
         remove_all_structures();
         if (auto it = c.region_buildings.find(region); it != c.region_buildings.end()) {
             const std::vector<SavedBuilding> records = std::move(it->second);
             c.region_buildings.erase(it);
-            spawn_saved_buildings(records);
+            stage_->build_mode().spawn_saved_buildings(records);
         }
         const bool first_visit = std::find(c.visited_regions.begin(), c.visited_regions.end(), region) ==
                                  c.visited_regions.end();
@@ -238,7 +203,7 @@ void StageRegions::apply_region_map() {
 
 ResourceBundle StageRegions::structure_value(const VarnholdStructure* building, const BuildingId& id) const {
     if (!building) return {};
-    ResourceBundle value = structure_paid_cost(*building, id);
+    ResourceBundle value = stage_->build_mode().structure_paid_cost(building, id);
     const int level = std::clamp(building->reinforcement_level, 1, 20);
     for (int l = 2; l <= level; ++l) merge_cost(value, VarnholdEquipmentTier::level_cost(l));
     return value;
@@ -267,8 +232,7 @@ void StageRegions::remove_structure_at(size_t index) {
 }
 
 void StageRegions::remove_all_structures() {
-    if (!stage_) return;
-    for (size_t i = stage_->build_mode().placed_structures.size(); i-- > 1;) remove_structure_at(i);
+    if (stage_) stage_->build_mode().remove_placed_buildings();
 }
 
 std::string StageRegions::structure_conflict_reason(const VarnholdMapData& record, size_t index) const {
@@ -281,8 +245,10 @@ std::string StageRegions::structure_conflict_reason(const VarnholdMapData& recor
     const glm::vec2 half = s.footprint_half_extents();
     std::string reason = VarnholdMapManager::block_reason_on(&record, position, half, yaw, id);
     if (!reason.empty()) return eng::tr(reason);
-    const VarnholdStructure* core = stage_->varnhold_core();
-    if (core && &s != core && id != BuildMode::CORE_ID && footprints_overlap(s, *core)) return eng::tr("与主城重叠");
+    const std::vector<PlacedFootprint> prints = build.placed_footprints();
+    if (id != BuildMode::CORE_ID && !prints.empty() && index < prints.size() && stage_->varnhold_core() &&
+        structures_overlap(prints[index].footprint, prints[0].footprint))
+        return eng::tr("与主城重叠");
     const double footing = structure_ground_y(record, id, position, half, yaw);
     const double centre = record.terrain ? record.terrain->height_at(position.x, position.z) : 0.0;
     if (std::abs(position.y - footing) > MAX_HEIGHT_MISMATCH && std::abs(position.y - centre) > MAX_HEIGHT_MISMATCH)
@@ -303,59 +269,13 @@ std::string StageRegions::map_conflict_reason(const VarnholdMapData& record) con
     return "";
 }
 
-std::vector<SavedBuilding> StageRegions::serialize_buildings() const {
-    std::vector<SavedBuilding> out;
-    if (!stage_) return out;
-    const BuildMode& build = stage_->build_mode();
-    for (size_t i = 1; i < build.placed_structures.size(); ++i) {
-        const VarnholdStructure* s = build.placed_structures[i];
-        if (!s) continue;
-        SavedBuilding b;
-        b.id = build.placed_building_ids[i];
-        b.position = s->global_position();
-        b.rotation_y = s->rotation().y;
-        b.health = s->health;
-        b.reinforcement_level = s->reinforcement_level;
-        b.paid_cost = structure_paid_cost(*s, b.id);
-        out.push_back(std::move(b));
-    }
-    return out;
-}
-
-void StageRegions::spawn_saved_buildings(const std::vector<SavedBuilding>& records) {
-    if (!stage_) return;
-    BuildMode& build = stage_->build_mode();
-    if (build.placed_structures.empty()) build.enter_build_phase(stage_->varnhold_core());
-    for (const SavedBuilding& record : records) {
-        const BuildingCatalogEntry* row = find_building(record.id);
-        if (!row) continue;
-        std::unique_ptr<eng::Node> node = eng::system<eng::SceneRegistry>().build_scene(std::string(row->scene));
-        auto* s = dynamic_cast<VarnholdStructure*>(node.get());
-        if (!s) continue;
-        node.release();
-        s->set_position(record.position);
-        s->set_yaw(record.rotation_y);
-        if (row->placement_radius)
-            s->set_meta(VarnholdStructure::META_RADIUS, static_cast<double>(*row->placement_radius));
-        else
-            s->set_meta(VarnholdStructure::META_HALF_EXTENTS, row->half_extents);
-        if (record.paid_cost) s->set_meta(META_PAID_COST, record.paid_cost->to_value());
-        stage_->add_child(std::unique_ptr<eng::Node>(s));
-        s->apply_reinforcement_level(record.reinforcement_level, false);
-        s->restore_health_value(record.health_for(s->max_health));
-        build.placed_structures.push_back(s);
-        build.placed_building_ids.push_back(record.id);
-        build.placed_positions.push_back(record.position);
-    }
-}
-
 // ---- Stage switching and test battlefields ------------------------------------------------------
 
 void StageRegions::switch_to_stage(int stage) {
     if (!stage_) return;
     CampaignState& c = stage_->campaign();
     BuildMode& build = stage_->build_mode();
-    build.placement_candidate = nullptr;
+    build.cancel_placement_candidate();
     build.selected_structure = nullptr;
     c.current_stage = std::clamp(stage, 1, std::max(1, c.highest_unlocked_stage));
     if (map_manager_) {
@@ -408,7 +328,7 @@ void StageRegions::select_battlefield(const MapId& map_id) {
         refresh_battlefield_button();
         return;
     }
-    stage_->build_mode().placement_candidate = nullptr;
+    stage_->build_mode().cancel_placement_candidate();
     const auto& maps = VarnholdMapData::CHAPTER_MAPS;
     if (auto it = std::find(maps.begin(), maps.end(), map_id); it != maps.end()) {
         const int chapter = static_cast<int>(it - maps.begin()) + 1;
@@ -430,6 +350,7 @@ void StageRegions::select_battlefield(const MapId& map_id) {
     place_hero_safely();
     stage_->set_status(eng::tr_format("• 战场已切换为%s", {eng::Value(name)}));
     refresh_battlefield_button();
+    stage_->build_mode().show_building_selection();
     stage_->save_varnhold_progress();
 }
 
@@ -442,50 +363,58 @@ void StageRegions::jump_to_test_stage(int stage) {
     switch_to_stage(target);
 }
 
-glm::vec3 StageRegions::safe_player_spawn_position() const {
-    const VarnholdStructure* core = stage_ ? stage_->varnhold_core() : nullptr;
-    const glm::vec3 centre = core ? core->global_position() : BuildMode::CORE_POSITION;
-    const VarnholdTerrainGenerator* terrain = map_manager_ ? map_manager_->terrain() : nullptr;
-    auto usable = [&](glm::vec3 p) {
-        if (terrain) {
-            const glm::vec2 g{p.x, p.z};
-            if (terrain->has_drops() ? !VarnholdMapManager::hero_walk_at(*terrain, g)
-                                     : !VarnholdMapManager::hero_can_stand(*terrain, g))
-                return false;
-        }
-        if (core && footprint_contains(*core, p)) return false;
-        const BuildMode& build = stage_->build_mode();
-        for (size_t i = 1; i < build.placed_structures.size(); ++i)
-            if (const VarnholdStructure* s = build.placed_structures[i]; s && s->active && footprint_contains(*s, p))
-                return false;
-        return true;
-    };
-    glm::vec3 spot = centre + glm::vec3(0.0f, 0.0f, SPAWN_FALLBACK_SOUTH);
-    bool found = false;
-    for (const glm::vec3& offset : PLAYER_SPAWN_OFFSETS)
-        if (!found && usable(centre + offset)) spot = centre + offset, found = true;
-    for (int radius = SPAWN_RING_MIN; radius <= SPAWN_RING_MAX && !found; ++radius)
-        for (int k = 0; k < SPAWN_RING_STEPS && !found; ++k) {
-            const float a = 2.0f * static_cast<float>(M_PI) * static_cast<float>(k) / SPAWN_RING_STEPS;
-            const glm::vec3 p = centre + glm::vec3(std::cos(a), 0.0f, std::sin(a)) * static_cast<float>(radius);
-            if (usable(p)) spot = p, found = true;
-        }
-    spot.y = map_manager_ ? static_cast<float>(map_manager_->get_ground_height(spot.x, spot.z)) : centre.y;
-    return spot;
-}
-
 void StageRegions::place_hero_safely() {
     Player* hero = stage_ ? stage_->player() : nullptr;
     if (!hero) return;
-    const glm::vec3 spot = safe_player_spawn_position();
+    glm::vec3 spot = stage_->build_mode().safe_player_spawn_position();
+    spot.y = stage_->build_mode().ground().ground_height(spot.x, spot.z);
     hero->set_global_position(spot);
     hero->set_velocity(glm::vec3(0.0f));
     if (VarnholdFollowCamera* rig = stage_->interface().camera_rig) rig->set_global_position(spot);
 }
 
-void StageRegions::respawn_fallen_player() {
-    place_hero_safely();
-    if (stage_) stage_->set_status(eng::tr("• zu跌落山崖，已回到主城旁"));
+std::optional<MilestoneEntry> StageRegions::place_milestone_on_map(const MilestoneEntry& entry,
+                                                                   std::vector<MilestonePlace>& taken) const {
+    const VarnholdTerrainGenerator* t = map_manager_ ? map_manager_->terrain() : nullptr;
+    if (!t) return entry;
+    MilestoneEntry placed = entry;
+    if (entry.collision == MilestoneCollision::Gate) {
+        if (!t->props.empty() || t->roads.empty()) return std::nullopt;
+        const auto [p, u] = VarnholdMapManager::road_point_leaving_base(*t, t->roads.front(), t->base_radius - 2.0);
+        placed.position = {p.x, 0.0f, p.y};
+        placed.rotation = std::atan2(u.x, u.y) + static_cast<float>(M_PI);
+        taken.push_back({placed.position, 3.0f});
+        return placed;
+    }
+    const glm::vec3 size = entry.collision_size == glm::vec3(0.0f) ? glm::vec3(2, 0, 2) : entry.collision_size;
+    const float reach = 0.5f * glm::length(glm::vec2(size.x, size.z));
+    const VarnholdStructure* core = stage_ ? stage_->varnhold_core() : nullptr;
+    const glm::vec3 core_at = core ? core->global_position() : BuildMode::CORE_POSITION;
+    const glm::vec2 c{core_at.x, core_at.z}, fixed{entry.position.x, entry.position.z};
+    const float a = std::atan2(fixed.y - c.y, fixed.x - c.x);
+    std::vector<glm::vec2> candidates{fixed};
+    for (float radius : {t->base_radius - reach - 1.5f, t->base_radius - reach - 4.0f}) {
+        for (int k = 0; k < 36; ++k) {
+            // 0, -10, +10, -20, +20, ... -170, +170, -180 degrees
+            const int step = (k + 1) / 2;
+            const float delta = glm::radians(10.0f * static_cast<float>(k % 2 == 1 ? -step : step));
+            candidates.push_back(c + glm::vec2(std::cos(a + delta), std::sin(a + delta)) * radius);
+        }
+    }
+    std::stable_partition(candidates.begin(), candidates.end(), [&](glm::vec2 p) { return p.y < c.y + 2.0f; });
+    for (const glm::vec2& p : candidates) {
+        if (t->base_distance(p) + reach >= t->base_radius - 1.0) continue;
+        if (t->road_clearance(p) <= reach) continue;
+        if (glm::distance(p, c) < reach + 4.0f) continue;
+        bool clear = true;
+        for (const MilestonePlace& q : taken)
+            if (glm::distance(p, glm::vec2(q.point.x, q.point.z)) <= reach + q.radius) clear = false;
+        if (!clear) continue;
+        placed.position = {p.x, 0.0f, p.y};
+        taken.push_back({placed.position, reach});
+        return placed;
+    }
+    return std::nullopt;
 }
 
 std::string StageRegions::take_region_notice() { return std::exchange(region_notice_, std::string()); }

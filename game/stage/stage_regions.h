@@ -4,11 +4,13 @@
 // its own buildings, rebuilt on entering with a refund for what the region's map refuses and a
 // subsidy on the first visit; switching stages and, in test mode, battlefields in the scene.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <glm/vec3.hpp>
 
+#include "game/build/milestone_scenery.h"
 #include "game/campaign/building_catalog.h"
 #include "game/campaign/resource_bundle.h"
 #include "game/map/varnhold_map_data.h"
@@ -16,6 +18,7 @@
 
 namespace varnhold {
 
+class MapPlacementGround;
 class VarnholdMapManager;
 class VarnholdSpawnDirector;
 class VarnholdStage;
@@ -55,11 +58,6 @@ public:
     std::string structure_conflict_reason(const VarnholdMapData& record, size_t index) const;
     // "%s @ (%.1f, %.1f)：%s" of the first conflicting building; empty when none.
     std::string map_conflict_reason(const VarnholdMapData& record) const;
-    // The live buildings from entry 1 on, as stored.
-    std::vector<SavedBuilding> serialize_buildings() const;
-    // Stands stored buildings up (records that cannot be built are skipped).
-    void spawn_saved_buildings(const std::vector<SavedBuilding>& records);
-
     // Stage switching without leaving the scene. The stage is kept within 1..highest unlocked,
     // so an unlocked endless stage is played as itself.
     void switch_to_stage(int stage);
@@ -67,13 +65,14 @@ public:
     void select_battlefield(const MapId& map_id);
     void jump_to_test_stage(int stage);
 
-    // Where the hero may stand beside the core: the first free of six spots, then rings of 5 to
-    // 12 m, else 13 m south; at the ground height with a map manager.
-    glm::vec3 safe_player_spawn_position() const;
-    // The hero to the safe spot at rest, the camera rig with it.
+    // The hero to build mode's safe spot beside the core, at rest and on the ground, the camera
+    // rig with it.
     void place_hero_safely();
-    // After a fall off the map: back beside the core with a status line.
-    void respawn_fallen_player();
+
+    // Where a milestone stands on the loaded terrain map (moved off the roads inside the base,
+    // or not shown); the fixed place without terrain.
+    std::optional<MilestoneEntry> place_milestone_on_map(const MilestoneEntry& entry,
+                                                         std::vector<MilestonePlace>& taken) const;
 
     // A status text waiting for the next build phase; taken once.
     std::string take_region_notice();
@@ -83,6 +82,8 @@ private:
     VarnholdStage* stage_ = nullptr;
     VarnholdMapManager* map_manager_ = nullptr;
     std::unique_ptr<VarnholdSpawnDirector> spawn_director_;
+    std::unique_ptr<MapPlacementGround> placement_ground_;
+    MilestoneSiting milestone_siting_;
     std::string region_notice_;
     uint64_t picker_connected_ = 0;  // the battlefield picker whose choices reach select_battlefield
 };

@@ -7,6 +7,8 @@
 #include "engine/core/system.h"
 #include "engine//core/random.h"
 #include "engine/core/clock.h"
+#include "engine/core/format.h"
+#include "engine/core/log.h"
 #include "engine/input/input_events.h"
 #include "engine/physics/collision_shape_node.h"
 #include "engine/render/camera_node.h"
@@ -60,6 +62,7 @@ void VarnholdStage::on_ready() {
     load_varnhold_progress();
     take_launch_request();
     regions_.start(launch_map_);
+    refresh_milestone_scenery();
     if (player_) player_->equip(player_->weapon_loadout.front());
     refresh_startup_displays();
     if (campaign().test_mode_persists) save_varnhold_progress();
@@ -69,6 +72,7 @@ void VarnholdStage::on_ready() {
     if (tutorial) defer([this] { start_tutorial(); });
     set_frame_enabled(true);
     set_input_enabled(true);
+    set_unhandled_input_enabled(true);
 }
 
 void VarnholdStage::seed_random() {
@@ -111,7 +115,7 @@ void VarnholdStage::spawn_player() {
     player_->auto_attack_changed.connect_to(this, [this](bool on) { update_auto_attack_button(on); });
     player_->mount_changed.connect_to(this, [this](bool) { update_mount_button(); });
     player_->horse_revive_requested.connect_to(this, [this] { revive_horse(); });
-    player_->fell_off_map.connect_to(this, [this] { regions_.respawn_fallen_player(); });
+    player_->fell_off_map.connect_to(this, [this] { respawn_fallen_player(); });
 }
 
 void VarnholdStage::build_ui() {
@@ -137,6 +141,7 @@ void VarnholdStage::build_ui() {
     }
     update_auto_attack_button(player_ ? player_->auto_attack_enabled : true);
     update_mount_button();
+    build_.attach(*this);
 }
 
 void VarnholdStage::load_varnhold_progress() {
@@ -156,11 +161,7 @@ void VarnholdStage::apply_loaded_record(const ProgressSave& record) {
     // The stored region picks the core tier, with or without the map manager.
     apply_core_tier(VarnholdMapData::core_tier_for_chapter(record.region));
     if (varnhold_core_) varnhold_core_->restore_health_value(record.core_health_for(varnhold_core_->max_health));
-    // With the map manager the live region's buildings stand up now; otherwise they wait.
-    if (regions_.map_manager())
-        regions_.spawn_saved_buildings(record.buildings);
-    else
-        unbuilt_buildings_ = record.buildings;
+    build_.spawn_saved_buildings(record.buildings);
 }
 
 void VarnholdStage::take_launch_request() {
@@ -195,9 +196,7 @@ SaveOutcome VarnholdStage::save_varnhold_progress() {
         record.horse_dead = player_->horse_dead;
     }
     if (varnhold_core_) record.core_health = varnhold_core_->health;
-    record.buildings = unbuilt_buildings_;
-    const std::vector<SavedBuilding> live = regions_.serialize_buildings();
-    record.buildings.insert(record.buildings.end(), live.begin(), live.end());
+    record.buildings = build_.serialize_buildings();
     if (const VarnholdMapManager* maps = regions_.map_manager(); maps && maps->map_data)
         record.world = WorldRecord{maps->map_data->map_id, maps->map_data->terrain_version};
     auto* session = global_service<GameSession>(*this);
@@ -224,6 +223,7 @@ void VarnholdStage::begin_placement() {
     ui_.set_start_stage(c.current_stage);
     update_resource_ui();
     if (auto* audio = global_service<AudioDirector>(*this)) audio->play_bgm("prepare");
+    eng::log_info(eng::strformat("stage: build phase of stage %d", c.current_stage));
     build_phase_entered.emit();
 }
 
@@ -354,6 +354,8 @@ void VarnholdStage::handle_build_phase_press(eng::UserInput& event) {
     build_.toggle_structure_selection_at(ui_.stage_camera, viewport_point(position));
     event.mark_handled();
 }
+
+void VarnholdStage::on_unhandled_input(eng::UserInput& event) { build_.handle_placement_input(event); }
 
 glm::vec2 VarnholdStage::viewport_point(glm::vec2 design_point) const {
     if (!ui_.stage_camera) return design_point;

@@ -71,6 +71,12 @@ public:
     void take_launch_request();
     void begin_placement();
     void show_pending_chapter_intro();
+    // The start button: leaves the build phase and hands the stage over to the battle.
+    void start_battle();
+    // The milestones of the campaign's progress (the greater of the current and the highest cleared stage).
+    void refresh_milestone_scenery();
+    // The hero fell off the map: back beside the core, at rest.
+    void respawn_fallen_player();
 
     void apply_core_tier(int tier);
     SaveOutcome save_varnhold_progress();
@@ -107,6 +113,7 @@ protected:
     void on_ready() override;
     void on_frame(double dt) override;
     void on_input(eng::UserInput& event) override;
+    void on_unhandled_input(eng::UserInput& event) override;
 
 private:
     void seed_random();
@@ -128,8 +135,6 @@ private:
     VarnholdStructure* varnhold_core_ = nullptr;
     EnemyCrowd* enemy_crowd_ = nullptr;
     VarnholdStageTutorial* stage_tutorial_ = nullptr;
-    // Buildings of the file that the stage cannot stand up yet; written back unchanged.
-    std::vector<SavedBuilding> unbuilt_buildings_;
     MapId launch_map_;  // the map a test launch asked for
 };
 

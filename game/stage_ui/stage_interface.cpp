@@ -69,7 +69,7 @@ void StageInterface::build_header(eng::Widget& root) {
     resource_bar->place(eng::Anchors::at(1, 0), {-800, 14}, {720, 60});
 
     trade_tab = root.make_child<eng::Button>("", "TradeTab");
-    trade_tab->place(eng::Anchors::at(1, 0), {-178, 68}, {96, 36});
+    trade_tab->place(eng::Anchors::at(1, 0), {-178, 68}, {96, eng::MIN_TOUCH_TARGET});
     dark_tab_look(*trade_tab, 17);
     trade_tab->set_style_override("normal", make_tab_style(TAB_FILL_NORMAL));
     trade_tab->set_style_override("hover", make_tab_style(TAB_FILL_HOVER));
@@ -105,13 +105,13 @@ void StageInterface::build_toast_holder(eng::Widget& root) {
 
 void StageInterface::build_perf_controls(eng::Widget& root) {
     perf_button = root.make_child<eng::Button>(eng::tr("帧率"), "PerfToggle");
-    perf_button->place(eng::Anchors::at(0, 0), {398, 140}, {124, 36});
+    perf_button->place(eng::Anchors::at(0, 0), {398, 140}, {124, eng::MIN_TOUCH_TARGET});
     perf_button->set_font_size_override("font_size", 15);
     apply_texture_button_styles(*perf_button, "secondary", 12);
     join(*perf_button, {PLACEMENT_UI_GROUP, JOYSTICK_EXCLUSION_GROUP});
     perf_button->set_visible(false);
     perf_label = root.make_child<eng::TextLabel>("", "PerfStats");
-    perf_label->place(eng::Anchors::at(0, 0), {398, 180}, {260, 170});
+    perf_label->place(eng::Anchors::at(0, 0), {398, 140 + eng::MIN_TOUCH_TARGET + 4}, {260, 170});
     perf_label->set_pointer_mode(eng::PointerMode::Ignore);
     set_label_look(*perf_label, eng::color_hex("#fff4d6"), 15, 5);
     perf_label->set_visible(false);
@@ -167,7 +167,8 @@ void StageInterface::build_combat_status(eng::Widget& root, const StageView& vie
     set_label_look(*combat_status_compact, eng::color_hex("#fff3d6"), 17);
 
     combat_status_toggle = holder->make_child<eng::Button>("▼", "Toggle");
-    combat_status_toggle->place(eng::Anchors::at(0, 0), {240, 0}, {30, 30});
+    // A finger-sized box, inside the collapsed panel (300 x 52).
+    combat_status_toggle->place(eng::Anchors::at(0, 0), {240, 0}, {eng::MIN_TOUCH_TARGET, eng::MIN_TOUCH_TARGET});
     combat_status_toggle->set_flat(true);
     combat_status_toggle->set_color_override("font_color", eng::color_hex("#ffd25a"));
     combat_status_toggle->set_color_override("font_hover_color", eng::color_hex("#ffe9a0"));
@@ -361,6 +362,7 @@ void StageInterface::build_camera(eng::WorldNode& stage, eng::Widget& screen) {
     auto controls = std::make_unique<CameraControls>();
     controls->rig = camera_rig;
     camera_controls = static_cast<CameraControls*>(screen.add_child(std::move(controls)));
+    if (camera_controls->toggle) apply_texture_button_styles(*camera_controls->toggle, "action", 22);
 }
 
 // ---- what the stage writes -------------------------------------------------------------------

@@ -30,6 +30,19 @@ public:
     virtual void apply_slow(double factor, double duration) = 0;
 };
 
+// Optional faces of an enemy for the hero's weapons: a heavy target takes the armour-piercing
+// bonus of an arrow; a stagger stops the enemy for a moment after a heavy blade strike.
+class HeavyArrowTarget {
+public:
+    virtual ~HeavyArrowTarget() = default;
+    virtual bool is_heavy_arrow_target() const = 0;
+};
+class SwordStaggerTarget {
+public:
+    virtual ~SwordStaggerTarget() = default;
+    virtual void apply_sword_stagger(double seconds) = 0;
+};
+
 // An enemy as towers see it. Members of the group `active_enemy` that are world nodes and
 // implement this are candidates.
 class EnemyTarget : public Damageable {

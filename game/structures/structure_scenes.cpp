@@ -97,7 +97,8 @@ std::unique_ptr<eng::Node> build_scene(const BuildingCatalogEntry& row) {
     s->scene_profile = profile;
     if (tuning != std::end(TUNING)) s->max_health = tuning->max_health;
     const float height = tuning != std::end(TUNING) ? tuning->height : 2.0f;
-    if (row.category == BuildingCategory::defense && row.id.find("stakes") == std::string_view::npos) s->join_group("wall");
+    // Every barrier, stakes too: lines of either family join by the wall joint rule.
+    if (row.category == BuildingCategory::defense) s->join_group("wall");
 
     auto* visual = s->make_child<eng::WorldNode>("Visual");
     eng::Node* model = visual->add_child(make_structure_model(profile));

@@ -137,15 +137,17 @@ BakedTerrainGrids VarnholdTerrainGenerator::bake_grids() const {
     g.heights.resize(count);
     g.enemy_masks.resize(count);
     g.walkable_masks.resize(count);
-    std::vector<RoadHit> hits;  // road-major over one row
-    const size_t stride = static_cast<size_t>(g.columns);
+    BakeRow row;
+    row.columns = static_cast<size_t>(g.columns);
+    const std::vector<PreparedPath> paths = prepare_paths();
     for (int r = 0; r < g.rows; ++r) {
         const double row_z = origin.y + r * HEIGHT_GRID_SPACING;
-        road_hits_row(origin.x, g.columns, row_z, hits);
+        road_hits_row(origin.x, g.columns, row_z, row.roads);
+        features_row(paths, origin.x, row_z, row);
         for (int c = 0; c < g.columns; ++c) {
             const double x = origin.x + c * HEIGHT_GRID_SPACING, z = row_z;
             const double n = noise01(x, z);
-            const SurfaceSample s = surface_with_noise(x, z, n, hits.data() + c, stride);
+            const SurfaceSample s = surface_with_noise(x, z, n, &row, static_cast<size_t>(c));
             const size_t i = static_cast<size_t>(r) * static_cast<size_t>(g.columns) + static_cast<size_t>(c);
             g.heights[i] = static_cast<float>(height_with_noise(s, x, z, n));
             g.enemy_masks[i] = static_cast<float>(s.enemy_mask);

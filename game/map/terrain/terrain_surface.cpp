@@ -62,8 +62,8 @@ SurfaceSample VarnholdTerrainGenerator::surface(double x, double z) const {
     return surface_with_noise(x, z, noise01(x, z));
 }
 
-SurfaceSample VarnholdTerrainGenerator::surface_with_noise(double x, double z, double n, const RoadHit* road_hits,
-                                                           size_t stride) const {
+SurfaceSample VarnholdTerrainGenerator::surface_with_noise(double x, double z, double n, const BakeRow* row,
+                                                           size_t column) const {
     const D2 p(x, z);
     const double d_base = base_distance(p), r = base_radius, b = wall_band;
     const double rift = rift_inside(p);
@@ -75,13 +75,14 @@ SurfaceSample VarnholdTerrainGenerator::surface_with_noise(double x, double z, d
     // Roads carry no weight inside the base, while their masks still count.
     const double road_priority = 2.0 * smoothstep(flat_radius - 0.5, flat_radius + 0.5, d_base);
     for (size_t i = 0; i < roads.size(); ++i) {
-        const RoadHit hit = road_hits ? road_hits[i * stride] : road_hit(i, p);
+        const RoadHit hit = row ? row->roads[i * row->columns + column] : road_hit(i, p);
         blend.add(fade(hit.half_width, hit.half_width + b, hit.distance), hit.level, road_priority,
                   std::max(0.0, hit.distance - hit.half_width), true, b);
     }
-    for (const TerrainPad& pad : pads) {
+    for (size_t i = 0; i < pads.size(); ++i) {
+        const TerrainPad& pad = pads[i];
         double band = pad.band > 0.0f ? pad.band : (pad.enemy_ok ? 1.5 * b : (chasm_depth > 0.0f ? b : 0.5 * b));
-        double q = glm::length(p - to_d2(pad.point));
+        double q = row ? row->pad_distance[i * row->columns + column] : glm::length(p - to_d2(pad.point));
         blend.add(fade(pad.radius, pad.radius + band, q), pad.level, pad.priority,
                   std::max(0.0, q - pad.radius), pad.enemy_ok, band);
     }
@@ -90,8 +91,10 @@ SurfaceSample VarnholdTerrainGenerator::surface_with_noise(double x, double z, d
         blend.add(fade(0.0, WARD_BAND, w), ward.height, WARD_PRIORITY, w, ward.enemy_ok, WARD_BAND);
     }
     const double hb = hero_path_band;
-    for (const HeroPath& path : hero_paths) {
-        auto [d, u] = closest_on_polyline(path.line, glm::vec2(static_cast<float>(x), static_cast<float>(z)));
+    for (size_t i = 0; i < hero_paths.size(); ++i) {
+        const HeroPath& path = hero_paths[i];
+        auto [d, u] = row ? std::pair{row->path_distance[i * row->columns + column], row->path_share[i * row->columns + column]}
+                          : closest_on_polyline(path.line, glm::vec2(static_cast<float>(x), static_cast<float>(z)));
         double f = lerp(path.from_height, path.to_height, std::clamp(u / HERO_PATH_RISE_PORTION, 0.0, 1.0));
         blend.add(fade(path.half_width, path.half_width + hb, d), f, TOWER_PAD_PRIORITY,
                   std::max(0.0, d - path.half_width), false, hb);

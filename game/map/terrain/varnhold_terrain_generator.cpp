@@ -7,6 +7,7 @@
 #include <glm/vec4.hpp>
 
 #include "game/map/terrain/terrain_geometry.h"
+#include "game/map/terrain/terrain_road_lanes.h"
 #include "game/map/terrain/terrain_math.h"
 
 namespace varnhold {
@@ -20,30 +21,13 @@ using terrain_geometry::to_d2;
 namespace {
 constexpr double INF = std::numeric_limits<double>::infinity();
 
-// Segments farther than this beyond the nearest one weigh at most 4e-18 in the road blend,
-// below what a double sum can hold next to the nearest segment's weight of 1; the cap keeps the
-// weights' exponent in the fast range.
-constexpr double BLEND_CUTOFF = 60.0;
-
-// Two doubles for the vector unit; each lane rounds as the scalar operation does. May alias, as
-// the batch keeps its lanes in the double scratch.
-typedef double V2 __attribute__((vector_size(16), may_alias));
-typedef int64_t V2i __attribute__((vector_size(16)));
-inline V2 splat(double v) { return V2{v, v}; }
-inline V2 sqrt2(V2 a) { return V2{std::sqrt(a[0]), std::sqrt(a[1])}; }
-
-// terrain_math::exp_of_nonpositive on two lanes, step for step.
-inline V2 exp_of_nonpositive2(V2 x) {
-    using namespace terrain_math;
-    const V2 y = x * (1.0 / EXP_STEP) - 0.5;
-    const V2i ni = __builtin_convertvector(y, V2i);  // truncation toward zero
-    const V2 n = __builtin_convertvector(ni, V2);
-    const V2 r = (x - n * EXP_STEP_HI) - n * EXP_STEP_LO;
-    const V2 e = 1.0 + r * (1.0 + r * (1.0 / 2 + r * (1.0 / 6 + r * (1.0 / 24 + r * (1.0 / 120 + r * (1.0 / 720))))));
-    const V2 scale{BLEND_EXP_TABLE[static_cast<size_t>(-ni[0])], BLEND_EXP_TABLE[static_cast<size_t>(-ni[1])]};
-    return scale * e;
+bool& wide_lanes_allowed() {
+    static bool allowed = true;
+    return allowed;
 }
 }  // namespace
+
+void VarnholdTerrainGenerator::allow_wide_lanes(bool allowed) { wide_lanes_allowed() = allowed; }
 
 std::string_view bridge_kind_name(BridgeKind kind) {
     return kind == BridgeKind::StoneArch ? "stone_arch" : "stone_bridge";
@@ -125,7 +109,7 @@ void VarnholdTerrainGenerator::setup() {
                         static_cast<int>(i));
         for (const std::vector<int>& cell : index.cells) most_listed = std::max(most_listed, cell.size());
     }
-    scratch_.assign(3 * ROAD_BATCH * most_listed, 0.0);
+    scratch_.assign(3 * ROAD_BATCH * most_listed + terrain_lanes::LANE_ALIGN_SLACK, 0.0);
 }
 
 RoadHit VarnholdTerrainGenerator::closest_on_road(int road_number, glm::vec2 p) const {
@@ -164,7 +148,7 @@ RoadHit VarnholdTerrainGenerator::road_hit(size_t r, D2 q) const {
     // meet or pass close to each other.
     double weight_sum = 0.0, width_sum = 0.0, level_sum = 0.0;
     for (size_t k = 0; k < count; ++k) {
-        const double excess = std::min(distance[k] - hit.distance, BLEND_CUTOFF);
+        const double excess = std::min(distance[k] - hit.distance, ROAD_BLEND_CUTOFF);
         const double w = terrain_math::exp_of_nonpositive(excess * (-1.0 / ROAD_SEGMENT_BLEND));
         weight_sum += w;
         width_sum += w * width[k];
@@ -184,57 +168,13 @@ void VarnholdTerrainGenerator::road_hits_batch(size_t r, const double* xs, int c
         for (int i = 0; i < count; ++i) out[i] = none;
         return;
     }
-    // The same operations as road_hit, point by point, two points to a vector, so every lane gets
-    // road_hit's bits; the lanes past count repeat the last point and are dropped.
-    constexpr int B = ROAD_BATCH, V = B / 2;
-    V2 x[V], best[V], along[V], weight_sum[V], width_sum[V], level_sum[V];
-    for (int v = 0; v < V; ++v) {
-        x[v] = V2{xs[std::min(2 * v, count - 1)], xs[std::min(2 * v + 1, count - 1)]};
-        best[v] = splat(INF);
-        along[v] = weight_sum[v] = width_sum[v] = level_sum[v] = splat(0.0);
-    }
-    const size_t n = listed->size();
-    V2* distance = reinterpret_cast<V2*>(scratch_.data());
-    V2* width = distance + n * V;
-    V2* level = width + n * V;
-    const RoadSegment* segments = segments_[r].data();
-    for (size_t k = 0; k < n; ++k) {
-        const RoadSegment& s = segments[(*listed)[k]];
-        const double pz = z - s.az, pz_dz = pz * s.dz;
-        V2* dk = distance + k * V;
-        V2* wk = width + k * V;
-        V2* lk = level + k * V;
-        for (int v = 0; v < V; ++v) {
-            const V2 px = x[v] - s.ax;
-            const V2 u = (px * s.dx + pz_dz) * s.inv_len2;
-            const V2 t = u < 0.0 ? splat(0.0) : (1.0 < u ? splat(1.0) : u);  // std::clamp(u, 0, 1)
-            const V2 ex = px - s.dx * t, ez = pz - s.dz * t;
-            const V2 d = sqrt2(ex * ex + ez * ez);
-            dk[v] = d;
-            wk[v] = s.w0 + s.dw * t;
-            lk[v] = s.l0 + s.dl * t;
-            const auto nearer = d < best[v];
-            along[v] = nearer ? s.start + t * s.length : along[v];
-            best[v] = nearer ? d : best[v];
-        }
-    }
-    for (size_t k = 0; k < n; ++k) {
-        const V2* dk = distance + k * V;
-        const V2* wk = width + k * V;
-        const V2* lk = level + k * V;
-        for (int v = 0; v < V; ++v) {
-            const V2 gap = dk[v] - best[v];
-            const V2 excess = BLEND_CUTOFF < gap ? splat(BLEND_CUTOFF) : gap;  // std::min(gap, cutoff)
-            const V2 w = exp_of_nonpositive2(excess * (-1.0 / ROAD_SEGMENT_BLEND));
-            weight_sum[v] += w;
-            width_sum[v] += w * wk[v];
-            level_sum[v] += w * lk[v];
-        }
-    }
-    for (int i = 0; i < count; ++i) {
-        const int v = i / 2, l = i % 2;
-        out[i] = {best[v][l], along[v][l], width_sum[v][l] / weight_sum[v][l], level_sum[v][l] / weight_sum[v][l]};
-    }
+    static_assert(ROAD_BATCH == ROAD_RUN);
+    double* scratch = terrain_lanes::lane_aligned(scratch_);
+#if defined(VH_TERRAIN_AVX)
+    static const bool wide = __builtin_cpu_supports("avx");
+    if (wide && wide_lanes_allowed()) return road_hits_run_avx(segments_[r].data(), *listed, xs, count, z, scratch, out);
+#endif
+    road_hits_run<terrain_lanes::V2, terrain_lanes::V2i32>(segments_[r].data(), *listed, xs, count, z, scratch, out);
 }
 
 void VarnholdTerrainGenerator::road_hits_row(double x0, int columns, double z, std::vector<RoadHit>& out) const {

@@ -43,6 +43,12 @@ struct BakedTerrainGrids {
     std::vector<float> walkable_masks;
 };
 
+// A road segment ready for projection: start point, direction, 1 / squared length (at least
+// 0.0001), length, distance along the road at its start, half width and level at both ends.
+struct RoadSegment {
+    double ax, az, dx, dz, inv_len2, length, start, w0, dw, l0, dl;
+};
+
 class VarnholdTerrainGenerator {
 public:
     static constexpr double FLANK_SLOPE = 1.5;
@@ -180,6 +186,9 @@ public:
     double road_length(int road) const { return road_lengths_.at(static_cast<size_t>(road)); }
     // Evaluates the three grids without the process cache (the bake itself).
     BakedTerrainGrids bake_grids() const;
+    // Whether the bake may use four-lane vectors where the processor has them (the default); off,
+    // it takes the two-lane path every device has, so tests can pin both to the same bits.
+    static void allow_wide_lanes(bool allowed);
 
     // ---- The two recipes of the first chapters -----------------------------------------------
     static std::shared_ptr<VarnholdTerrainGenerator> gorge();
@@ -205,13 +214,32 @@ private:
     void road_hits_batch(size_t road, const double* xs, int count, double z, RoadHit* out) const;
     // Road hits of one grid row for every road: out[road * columns + column].
     void road_hits_row(double x0, int columns, double z, std::vector<RoadHit>& out) const;
+    // One bake row's nearest-feature answers, each as the point-by-point queries give them:
+    // road r's hit at column c is roads[r * columns + c], pad p's distance pad_distance[p * columns
+    // + c], hero path h's distance and share of its length path_distance / path_share[h * columns + c].
+    struct BakeRow {
+        size_t columns = 0;
+        std::vector<RoadHit> roads;
+        std::vector<double> pad_distance, path_distance, path_share;
+    };
+    // A hero path segment ready for projection, as closest_on_polyline projects it.
+    struct PathSegment {
+        double ax, az, abx, abz, len2_floor, length, start;
+    };
+    struct PreparedPath {
+        std::vector<PathSegment> segments;
+        double length_floor;  // total length, at least 0.0001
+    };
+    std::vector<PreparedPath> prepare_paths() const;
+    // Fills row's pad and hero path answers for the points x0 + c, z.
+    void features_row(const std::vector<PreparedPath>& paths, double x0, double z, BakeRow& row) const;
     double base_distance(glm::dvec2 p) const;
     double base_height(glm::dvec2 p) const;
     static double ward_distance(const TerrainWard& ward, glm::dvec2 p);
     double rift_inside(glm::dvec2 p) const;
-    // road_hits, when given, holds the point's hit on road i at road_hits[i * stride].
-    SurfaceSample surface_with_noise(double x, double z, double n, const RoadHit* road_hits = nullptr,
-                                     size_t stride = 0) const;
+    // row, when given, holds the point's nearest-feature answers at column.
+    SurfaceSample surface_with_noise(double x, double z, double n, const BakeRow* row = nullptr,
+                                     size_t column = 0) const;
     double height_with_noise(const SurfaceSample& s, double x, double z, double n) const;
     double noise01(double x, double z) const;
     const BakedTerrainGrids& grids() const;
@@ -220,11 +248,6 @@ private:
 
     eng::SimplexNoise2D noise_;
     std::vector<double> road_lengths_;
-    // A road segment ready for projection: start point, direction, 1 / squared length (at least
-    // 0.0001), length, distance along the road at its start, half width and level at both ends.
-    struct RoadSegment {
-        double ax, az, dx, dz, inv_len2, length, start, w0, dw, l0, dl;
-    };
     std::vector<std::vector<RoadSegment>> segments_;
     std::vector<RoadIndex> road_index_;
     mutable std::shared_ptr<const BakedTerrainGrids> grids_;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <tiny_gltf.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "engine/animation/clip_player.h"
@@ -137,6 +138,21 @@ TEST(GltfReaderTest, CorruptInputGivesNothingAndOneLine) {
         EXPECT_FALSE(data.has_value()) << c.what;
         EXPECT_EQ(log.lines().size(), 1u) << c.what;
     }
+}
+
+// A file above the cap is refused before a byte is read (the file is sparse: it costs no disk).
+TEST(GltfReaderTest, OversizedFileIsRefusedUnread) {
+    const std::string path = temp_dir() + "/huge.glb";
+    std::filesystem::copy_file(write_fixture("whole.glb"), path, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::resize_file(path, MAX_GLB_FILE_BYTES + 1);
+    LogCapture log;
+    EXPECT_FALSE(read_glb_file(path).has_value());
+    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.contains("larger than 256 MiB"));
+    std::filesystem::remove(path);
+    log.clear();
+    EXPECT_TRUE(read_glb_file(write_fixture("whole.glb")).has_value());  // the same file at its own size
+    EXPECT_TRUE(log.lines().empty());
 }
 
 TEST(GltfReaderTest, HostileIndicesAreRefused) {

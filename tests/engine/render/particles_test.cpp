@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/random.h"
 #include "engine/render/particle_emitter.h"
 #include "engine/render/primitives.h"
 #include "engine/render/render_setup.h"
@@ -111,6 +112,22 @@ TEST(ParticleEmitter, GravityAndDampingShapeTheFlight) {
     for (int i = 0; i < 24; ++i) tree.step(1.0 / 60);  // 0.4 s: 4 m/s up against 10 m/s2 peaks now
     for (float y : drawn_heights(r, free_flight)) EXPECT_NEAR(y, 0.8f, 0.1f);
     for (float y : drawn_heights(r, damped)) EXPECT_NEAR(y, 0.0f, 0.15f);
+}
+
+// Emitters take their seeds from the run's generator: each scatters its own way, and the same
+// run seed gives the same seeds again.
+TEST(ParticleEmitter, SeedsComeFromTheRunSeed) {
+    auto seeds_after = [](uint64_t run_seed) {
+        global_rng().seed(run_seed);
+        NodeTree tree;
+        auto* a = tree.root()->make_child<ParticleEmitter>();
+        auto* b = tree.root()->make_child<ParticleEmitter>();
+        return std::pair{a->seed(), b->seed()};
+    };
+    const auto first = seeds_after(42);
+    EXPECT_NE(first.first, first.second);
+    EXPECT_EQ(seeds_after(42), first);
+    EXPECT_NE(seeds_after(43), first);
 }
 
 TEST(TextPicture, OutlineSurroundsTheFill) {

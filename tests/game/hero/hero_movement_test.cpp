@@ -156,7 +156,11 @@ TEST_F(HeroTest, AttackTargetsTheNearestLiveEnemyAndAutoAttackOnlyInReach) {
     EXPECT_NEAR(p.yaw, PI / 2, 1e-4f);
     EXPECT_NEAR(p.attack_timer, 0.72, 1e-6);
 
-    Dummy* near = add_enemy({0, 0, 2});
+    // The manual strike lunges the full 1.4 m toward the far enemy (12 ticks); the near one
+    // stands 2 m from where that lunge ends.
+    ticks(13);
+    EXPECT_NEAR(p.global_position().x, 1.4f, 1e-3f);
+    Dummy* near = add_enemy(p.global_position() + glm::vec3(0, 0, 2));
     near->dead = true;
     EXPECT_EQ(p.nearest_enemy(true), nullptr);
     near->dead = false;
@@ -164,8 +168,8 @@ TEST_F(HeroTest, AttackTargetsTheNearestLiveEnemyAndAutoAttackOnlyInReach) {
     EXPECT_EQ(p.nearest_enemy(true), nullptr);
     near->in_play = true;
     EXPECT_EQ(p.nearest_enemy(true), near);
-    ticks(50);  // the cooldown runs out, then the auto attack fires at once
-    EXPECT_GT(p.attack_timer, 0.6);
+    ticks(50);  // the cooldown runs out (tick 44), then the auto attack fires at once
+    EXPECT_GT(p.attack_timer, 0.35);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The hero inside the stage: its growth and loadout from the progress file, read defensively,
-// migrated and written back in the current form.
+// migrated and written back in the current form; its bow and saber reaching an enemy there.
 #include <fstream>
 #include <sstream>
 
@@ -8,6 +8,7 @@
 #include "game/hero/player.h"
 #include "game/stage/progress_save.h"
 #include "tests/game/stage/stage_fixture.h"
+#include "weapon_fixture.h"
 
 namespace vh_test {
 namespace {
@@ -41,6 +42,34 @@ TEST_F(StageTest, HeroGrowthFromAnOldFileIsMigratedCappedAndSavedInTheCurrentFor
     EXPECT_EQ(growth.at("haste"), 5);
     EXPECT_FALSE(growth.contains("split_arrow"));
     EXPECT_EQ(saved.at("weapon_loadout"), nlohmann::json::array({2, 0, 1}));
+}
+
+// No pool holder before a battle: the hero's arrow is its own, made under the stage, and frees
+// itself when it retires.
+TEST_F(StageTest, TheHerosArrowAndBladeReachAnEnemyInTheStage) {
+    start_stage();
+    varnhold::Player& hero = *stage->player();
+    hero.auto_attack_enabled = false;
+    hero.equip(0);
+    auto* enemy = tree.root()->make_child<TestEnemy>();
+    enemy->join_group("enemy");
+    enemy->join_group("active_enemy");
+    enemy->set_position(hero.global_position() + glm::vec3(5.0f, 0.0f, 0.0f));
+    hero.attack();
+    frames(140);  // the release, the hit, and the pierced arrow's flight to the end of its 2 s
+    const double bow_hit = hero.base_attack + varnhold::Player::WEAPONS[0].damage;
+    ASSERT_EQ(enemy->hits.size(), 1u);
+    EXPECT_NEAR(enemy->hits[0], bow_hit, 1e-9);
+    std::vector<varnhold::VarnholdProjectile*> arrows;
+    stage->collect_descendants_of(arrows);
+    EXPECT_TRUE(arrows.empty());  // the unpooled arrow freed itself
+
+    hero.equip(varnhold::Player::SABER);
+    enemy->set_position(hero.global_position() + hero.facing() * 1.2f);
+    hero.attack();
+    frames(30);
+    ASSERT_EQ(enemy->hits.size(), 2u);
+    EXPECT_NEAR(enemy->hits[1], hero.base_attack + varnhold::Player::WEAPONS[varnhold::Player::SABER].damage, 1e-9);
 }
 
 }  // namespace

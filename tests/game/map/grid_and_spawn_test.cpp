@@ -43,6 +43,21 @@ TEST(BakedGrids, ChapterHeightsArePinned) {
     }
 }
 
+// Phones bake on two-lane vectors, desktops with 256-bit vectors on four: every grid of every
+// chapter must come out the same either way.
+TEST(BakedGrids, TwoAndFourLaneBakesAgree) {
+    for (const char* id : {"gorge", "mountain_valley", "rift", "riverside", "basin", "swamp", "royal_city", "lava"}) {
+        auto g = VarnholdChapterMaps::terrain_for(id);
+        const BakedTerrainGrids wide = g->bake_grids();
+        VarnholdTerrainGenerator::allow_wide_lanes(false);
+        const BakedTerrainGrids narrow = g->bake_grids();
+        VarnholdTerrainGenerator::allow_wide_lanes(true);
+        EXPECT_EQ(fnv1a(narrow.heights), fnv1a(wide.heights)) << id;
+        EXPECT_EQ(fnv1a(narrow.enemy_masks), fnv1a(wide.enemy_masks)) << id;
+        EXPECT_EQ(fnv1a(narrow.walkable_masks), fnv1a(wide.walkable_masks)) << id;
+    }
+}
+
 TEST(BakedGrids, SamplesMatchTheFieldAtNodesAndOffTheGrid) {
     auto g = VarnholdChapterMaps::terrain_for("rift");
     EXPECT_EQ(g->grid_origin(), glm::vec2(-64, -66));

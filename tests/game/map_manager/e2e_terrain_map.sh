@@ -1,7 +1,8 @@
 #!/bin/sh
-# The real program, headless, on stage 11 (the second chapter's terrain map): the map stands with
-# its navigation, and the hero, put beside the core, walks on the terrain for a second (D: to the
-# camera's right, +x) without falling off it.
+# The real program, headless: the main menu's enter button starts stage 11 (the highest unlocked,
+# on the second chapter's terrain map); the map stands with its navigation, and the hero, put
+# beside the core, walks on the terrain for a second (D: to the camera's right, +x) without
+# falling off it.
 # usage: e2e_terrain_map.sh VARNHOLD TMPDIR
 set -eu
 game="$1"
@@ -13,10 +14,14 @@ cat > "$dir/user/varnhold_progress.json" <<'SAVE'
  "world": {"active_map_id": "mountain_valley", "terrain_version": 6}, "region": 2, "visited_regions": [1, 2]}
 SAVE
 cat > "$dir/walk.txt" <<'SCRIPT'
-10 key down D
-70 key up D
+# the enter button, then D for 60 frames
+4 mouse move 665 516
+5 mouse down 665 516
+6 mouse up 665 516
+30 key down D
+90 key up D
 SCRIPT
-"$game" --headless --fixed-fps 60 --input-script "$dir/walk.txt" --quit-after 100 --user-dir "$dir/user" \
+"$game" --headless --fixed-fps 60 --input-script "$dir/walk.txt" --quit-after 120 --user-dir "$dir/user" \
     --setting varnhold/maps/enable_map_manager=true > "$dir/out.txt" 2>&1
 map=$(grep 'map: mountain_valley stands:' "$dir/out.txt" | tail -n 1)
 [ -n "$map" ] || { echo "stage 11's map did not stand"; cat "$dir/out.txt"; exit 1; }

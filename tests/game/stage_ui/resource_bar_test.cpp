@@ -1,9 +1,10 @@
-// The resource bar: count formatting, the full and the compact forms, and its right edge.
+// The resource bar: count formatting, the full and the compact forms, and its right edge; the resource icon.
 #include <gtest/gtest.h>
 
 #include "engine/scene/tree.h"
 #include "engine/ui/ui.h"
 #include "game/stage_ui/varnhold_resource_bar.h"
+#include "game/stage_ui/varnhold_resource_icon.h"
 
 using namespace varnhold;
 
@@ -101,4 +102,38 @@ TEST_F(ResourceBarTest, KeepsItsRightEdgeAcrossFormsAndReMeasuresOnlyOnChange) {
     step();
     EXPECT_GE(bar->size().x, VarnholdResourceBar::FULL_WIDTH);
     EXPECT_FLOAT_EQ(bar->global_rect().end().x, right);
+}
+
+// Each icon kind draws its own picture inside its 38 x 34 box and lets presses through.
+TEST(ResourceIcon, EachKindDrawsItsOwnPictureInItsBox) {
+    using Kind = VarnholdResourceIcon::Kind;
+    eng::NodeTree tree;
+    eng::Interface* ui = eng::Interface::install(tree);
+    auto* layer = tree.root()->make_child<eng::ScreenLayer>(1, "UI");
+    auto* icon = layer->make_child<VarnholdResourceIcon>();
+    icon->place(eng::Anchors::at(0, 0), {100, 200}, {0, 0});
+    EXPECT_EQ(icon->kind(), Kind::Wood);
+    EXPECT_EQ(icon->pointer_mode(), eng::PointerMode::Ignore);
+    std::map<Kind, size_t> vertex_counts;
+    for (Kind kind : {Kind::Wood, Kind::Stone, Kind::Iron, Kind::Coin}) {
+        icon->set_kind(kind);
+        tree.step(1.0 / 60.0);
+        ui->layout_now();
+        EXPECT_EQ(icon->size(), VarnholdResourceIcon::MIN_SIZE);
+        const eng::PaintList& list = ui->paint_list();
+        ASSERT_FALSE(list.vertices().empty());
+        glm::vec2 lo(1e9f), hi(-1e9f);
+        for (const eng::PaintVertex& v : list.vertices()) {
+            lo = glm::min(lo, v.position);
+            hi = glm::max(hi, v.position);
+        }
+        // Within the box, give or take the smoothing fringe and the logs' turned corners.
+        EXPECT_GE(lo.x, 100 - 2.0f) << static_cast<int>(kind);
+        EXPECT_GE(lo.y, 200 - 2.0f) << static_cast<int>(kind);
+        EXPECT_LE(hi.x, 100 + 38 + 2.0f) << static_cast<int>(kind);
+        EXPECT_LE(hi.y, 200 + 34 + 2.0f) << static_cast<int>(kind);
+        vertex_counts[kind] = list.vertices().size();
+    }
+    EXPECT_NE(vertex_counts[Kind::Wood], vertex_counts[Kind::Coin]);
+    EXPECT_NE(vertex_counts[Kind::Stone], vertex_counts[Kind::Iron]);
 }

@@ -2,6 +2,10 @@
 // status box, the build bar's cards, and the toast that follows the status line while building.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "engine/ui/ui.h"
+#include "game/hero/camera_controls.h"
 #include "game/stage_ui/stage_interface.h"
 #include "stage_fixture.h"
 
@@ -71,6 +75,45 @@ TEST_F(StageInterfaceTest, BuildsEveryNamedControlOnItsLayer) {
         EXPECT_FALSE(w->visible()) << w->name();
     EXPECT_TRUE(ui().start_button->is_shown());
     EXPECT_TRUE(ui().resource_bar->is_shown());
+}
+
+// Everything a finger presses is at least 44 design pixels each way, the controls hidden until
+// their moment included (shown here so that they are laid out).
+TEST_F(StageInterfaceTest, TouchTargetsAreAtLeast44Pixels) {
+    start_stage();
+    for (eng::Widget* w : {static_cast<eng::Widget*>(ui().trade_tab), static_cast<eng::Widget*>(ui().perf_button),
+                           static_cast<eng::Widget*>(ui().combat_status_panel),
+                           static_cast<eng::Widget*>(ui().camera_controls->panel)})
+        w->set_visible(true);
+    frames(2);
+    eng::Interface::install(tree)->layout_now();
+    int checked = 0;
+    std::function<void(eng::Node*)> walk = [&](eng::Node* n) {
+        for (eng::Node* c : n->children()) {
+            auto* w = dynamic_cast<eng::Widget*>(c);
+            const bool pressable = dynamic_cast<eng::ButtonBase*>(c) || dynamic_cast<eng::Slider*>(c);
+            if (w && pressable && w->is_shown()) {
+                ++checked;
+                EXPECT_GE(w->size().x, eng::MIN_TOUCH_TARGET) << n->name() << "/" << c->name();
+                EXPECT_GE(w->size().y, eng::MIN_TOUCH_TARGET) << n->name() << "/" << c->name();
+            }
+            walk(c);
+        }
+    };
+    walk(stage);
+    EXPECT_GT(checked, 20);
+    // The status box's collapse toggle stays inside the collapsed box (300 x 52).
+    ui().set_combat_status_collapsed(true, StageView{});
+    eng::Interface::install(tree)->layout_now();
+    const eng::Rect2 box = ui().combat_status_panel->global_rect(), toggle = ui().combat_status_toggle->global_rect();
+    EXPECT_EQ(box.size, glm::vec2(300, 52));
+    EXPECT_GE(toggle.position.x, box.position.x);
+    EXPECT_GE(toggle.position.y, box.position.y);
+    EXPECT_LE(toggle.position.x + toggle.size.x, box.position.x + box.size.x);
+    EXPECT_LE(toggle.position.y + toggle.size.y, box.position.y + box.size.y);
+    // The camera toggle wears the kit's textured "action" look.
+    EXPECT_NE(std::dynamic_pointer_cast<eng::NinePatchStyle>(ui().camera_controls->toggle->theme_style("normal")),
+              nullptr);
 }
 
 TEST_F(StageInterfaceTest, StatusBoxHidesInTheBuildPhaseAndCollapsesToOneLine) {

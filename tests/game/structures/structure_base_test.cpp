@@ -233,7 +233,7 @@ TEST_F(StructuresTest, EveryCatalogueRowBuildsWithTheChildrenItsKindLooksUp) {
         std::vector<eng::MeshNode*> parts;
         s->visual()->collect_descendants_of<eng::MeshNode>(parts);
         EXPECT_GT(parts.size(), 2u);
-        const bool wall = row.category == BuildingCategory::defense && row.id.find("stakes") == std::string_view::npos;
+        const bool wall = row.category == BuildingCategory::defense;
         EXPECT_EQ(s->in_group("wall"), wall);
         if (VarnholdEquipmentMaterials::has_profile(s->scene_profile)) {
             std::vector<eng::MeshNode*> meshes;

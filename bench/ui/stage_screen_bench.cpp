@@ -1,0 +1,329 @@
+// The build phase's interface screen at 1280 x 720 drawn two ways in one run: with our retained
+// toolkit (the stage's style kit and resource bar) and with Dear ImGui through its SDL2 and
+// OpenGL 3 back ends. Both screens hold the same things: seven resource counters that change every
+// frame, a header, six tabs, a strip of eight cards with Chinese labels, ten progress bars and a
+// toast. Both paint through the same software GL. Counters: toolkit_ms (ours: layout, draw list
+// and upload; ImGui: building the frame), submit_ms (GL submission), draw_calls.
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+#include <imgui.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "engine/render/render_setup.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/tree.h"
+#include "engine/ui/gl_painter.h"
+#include "engine/text/font.h"
+#include "engine/ui/theme.h"
+#include "engine/ui/ui.h"
+#include "game/assets/ui_standins.h"
+#include "game/campaign/resource_bundle.h"
+#include "game/stage_ui/stage_style_kit.h"
+#include "game/stage_ui/varnhold_resource_bar.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+double ms_since(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+
+constexpr std::array<const char*, 6> TABS = {"全部", "防御", "攻击", "经济", "辅助", "装饰"};
+constexpr std::array<const char*, 8> CARDS = {"木桩", "加固木桩", "铁刺", "木墙", "加固墙", "石墙", "箭塔", "投石车"};
+constexpr const char* HEADER = "第一章 · 峡谷　建设阶段";
+constexpr const char* HINT = "点击地面放置建筑，拖动旋转";
+constexpr const char* TOAST = "当前武器：短弓";
+constexpr int BARS = 10;
+
+// Seven counts that all change every frame.
+std::array<int64_t, 7> counts_for(int frame) {
+    std::array<int64_t, 7> c{};
+    for (size_t i = 0; i < c.size(); ++i) c[i] = 100 + frame % 9000 + static_cast<int64_t>(i) * 37;
+    return c;
+}
+
+// ---- ours ------------------------------------------------------------------------------------
+
+struct OurScreen {
+    eng::NodeTree tree;
+    eng::Renderer* renderer = nullptr;
+    eng::Interface* ui = nullptr;
+    eng::GlPainter* painter = nullptr;
+    varnhold::VarnholdResourceBar* bar = nullptr;
+    int frame = 0;
+
+    OurScreen() {
+        renderer = eng::install_renderer(tree, {eng::RenderBackend::Offscreen, nullptr, {1280, 720}, 0, false});
+        if (renderer->is_headless()) return;
+        varnhold::register_ui_standins();
+        ui = eng::Interface::install(tree);
+        painter = eng::attach_interface(*renderer, *ui);
+        build();
+        for (int i = 0; i < 3; ++i) step_and_draw();
+    }
+
+    void build() {
+        using namespace eng;
+        auto* layer = tree.root()->make_child<ScreenLayer>(1, "UI");
+        auto* root = layer->make_child<Widget>("Root");
+        root->place(Anchors::fill(), {0, 0}, {0, 0});
+        root->set_pointer_mode(PointerMode::Ignore);
+        root->set_theme(varnhold::create_varnhold_theme());
+        bar = root->make_child<varnhold::VarnholdResourceBar>();
+        bar->place(Anchors::at(1, 0), {-800, 14}, {720, 60});
+
+        auto* header = root->make_child<PanelBox>("Header");
+        header->place(Anchors::at(0, 0), {14, 14}, {360, 0});
+        auto* header_col = header->make_child<ColumnBox>();
+        header_col->make_child<TextLabel>(HEADER);
+        header_col->make_child<TextLabel>(HINT);
+
+        auto* panel = root->make_child<PanelBox>("PlacementPanel");
+        panel->place(Anchors::full_width(1), {14, -260}, {-28, 246});
+        auto* col = panel->make_child<ColumnBox>();
+        auto* tabs = col->make_child<RowBox>("Tabs");
+        for (const char* t : TABS) {
+            auto* b = tabs->make_child<Button>(t);
+            b->set_min_size({106, 44});
+            varnhold::apply_texture_button_styles(*b, "secondary", 18);
+        }
+        auto* cards = col->make_child<RowBox>("Cards");
+        for (const char* c : CARDS) {
+            auto* b = cards->make_child<Button>(std::string(c) + "\n20 木材");
+            b->set_min_size({136, 116});
+            varnhold::apply_texture_button_styles(*b, "primary", 14);
+        }
+        auto* meters = root->make_child<PanelBox>("Meters");
+        meters->place(Anchors::at(0, 0), {14, 120}, {300, 0});
+        auto* meter_col = meters->make_child<ColumnBox>();
+        for (int i = 0; i < BARS; ++i) {
+            auto* m = meter_col->make_child<ProgressMeter>();
+            m->set_value(10 + i * 9);
+            m->set_min_size({0, 14});
+        }
+        auto* toast = root->make_child<PanelBox>("Toast");
+        toast->place(Anchors::at(0.5f, 0), {-140, 90}, {280, 44});
+        toast->make_child<TextLabel>(TOAST);
+    }
+
+    void set_counts() {
+        varnhold::ResourceBundle b;
+        const auto c = counts_for(frame++);
+        for (size_t i = 0; i < c.size(); ++i) b.set(varnhold::VarnholdResourceBar::KEYS[i], c[i]);
+        bar->set_resources(b, false);
+    }
+
+    void step_and_draw() {
+        set_counts();
+        tree.step(1.0 / 60.0);
+        renderer->draw_frame();
+        renderer->wait_idle();
+    }
+};
+
+void BM_StageScreenOurs(benchmark::State& state) {
+    OurScreen s;
+    if (!s.ui) return state.SkipWithError("no offscreen GL");
+    double toolkit = 0.0, submit = 0.0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        s.set_counts();
+        s.tree.step(1.0 / 60.0);  // the interface lays out after the frame's step
+        benchmark::DoNotOptimize(s.ui->paint_list().vertices().data());
+        toolkit += ms_since(t0);
+        const auto t1 = Clock::now();
+        s.renderer->draw_frame();  // uploads the changed blocks and submits
+        s.renderer->wait_idle();
+        submit += ms_since(t1);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["toolkit_ms"] = toolkit / n;
+    state.counters["frame_ms_after_toolkit"] = submit / n;
+    state.counters["draw_calls"] = s.painter->last_draw_calls();
+    state.counters["upload_bytes"] = static_cast<double>(s.painter->last_upload_bytes());
+    state.counters["vertices"] = static_cast<double>(s.ui->paint_list().vertices().size());
+}
+BENCHMARK(BM_StageScreenOurs)->Unit(benchmark::kMillisecond);
+
+// ---- Dear ImGui ------------------------------------------------------------------------------
+
+// The few GL calls made here, looked up through SDL (the engine's own GL loader stays out of it).
+struct GlCalls {
+    void (*viewport)(int, int, int, int) = nullptr;
+    void (*clear_color)(float, float, float, float) = nullptr;
+    void (*clear)(unsigned) = nullptr;
+    void (*finish)() = nullptr;
+    template <class F>
+    static void look_up(F& f, const char* name) {
+        f = reinterpret_cast<F>(SDL_GL_GetProcAddress(name));
+    }
+    bool load() {
+        look_up(viewport, "glViewport");
+        look_up(clear_color, "glClearColor");
+        look_up(clear, "glClear");
+        look_up(finish, "glFinish");
+        return viewport && clear_color && clear && finish;
+    }
+};
+constexpr unsigned GL_COLOR_BUFFER = 0x00004000;
+
+struct ImGuiScreen {
+    GlCalls gl;
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    int frame = 0;
+
+    ImGuiScreen() {
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) return;
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        window = SDL_CreateWindow("bench", 0, 0, 1280, 720, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (!window) return;
+        context = SDL_GL_CreateContext(window);
+        if (!context) return;
+        SDL_GL_MakeCurrent(window, context);
+        if (!gl.load()) {
+            SDL_GL_DeleteContext(context);
+            context = nullptr;
+            return;
+        }
+        SDL_GL_SetSwapInterval(0);
+        IMGUI_CHECKVERSION();
+        ImGui::CreateContext();
+        ImGuiIO& io = ImGui::GetIO();
+        io.IniFilename = nullptr;
+        // The glyphs the screen uses, from the CJK system font the game falls back to.
+        ImFontGlyphRangesBuilder glyphs;
+        glyphs.AddRanges(io.Fonts->GetGlyphRangesDefault());
+        for (const char* t : TABS) glyphs.AddText(t);
+        for (const char* t : CARDS) glyphs.AddText(t);
+        for (const char* t : varnhold::VarnholdResourceBar::NAMES) glyphs.AddText(t);
+        for (const char* t : {HEADER, HINT, TOAST, "木材×"}) glyphs.AddText(t);
+        static ImVector<ImWchar> ranges;
+        glyphs.BuildRanges(&ranges);
+        if (const auto& font = eng::Theme::fallback_font())
+            io.Fonts->AddFontFromFileTTF(font->path().c_str(), 19.0f, nullptr, ranges.Data);
+        ImGui_ImplSDL2_InitForOpenGL(window, context);
+        ImGui_ImplOpenGL3_Init("#version 130");
+        for (int i = 0; i < 3; ++i) whole_frame();
+    }
+    ~ImGuiScreen() {
+        if (context) {
+            ImGui_ImplOpenGL3_Shutdown();
+            ImGui_ImplSDL2_Shutdown();
+            ImGui::DestroyContext();
+            SDL_GL_DeleteContext(context);
+        }
+        if (window) SDL_DestroyWindow(window);
+        SDL_Quit();
+    }
+    bool ok() const { return context != nullptr; }
+
+    void build_frame() {
+        ImGui_ImplOpenGL3_NewFrame();
+        ImGui_ImplSDL2_NewFrame();
+        ImGui::NewFrame();
+        const ImGuiWindowFlags fixed = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
+                                       ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_AlwaysAutoResize;
+        const auto c = counts_for(frame++);
+        ImGui::SetNextWindowPos({480, 14});
+        ImGui::Begin("Resources", nullptr, fixed);
+        char text[32];
+        for (size_t i = 0; i < c.size(); ++i) {
+            if (i) ImGui::SameLine(0, 18);
+            std::snprintf(text, sizeof text, "%s %s", varnhold::VarnholdResourceBar::NAMES[i],
+                          varnhold::VarnholdResourceBar::format_amount(c[i]).c_str());
+            ImGui::TextUnformatted(text);
+        }
+        ImGui::End();
+        ImGui::SetNextWindowPos({14, 14});
+        ImGui::Begin("Header", nullptr, fixed);
+        ImGui::TextUnformatted(HEADER);
+        ImGui::TextUnformatted(HINT);
+        ImGui::End();
+        ImGui::SetNextWindowPos({14, 120});
+        ImGui::SetNextWindowSize({300, 0});
+        ImGui::Begin("Meters", nullptr, fixed & ~ImGuiWindowFlags_AlwaysAutoResize);
+        for (int i = 0; i < BARS; ++i) ImGui::ProgressBar((10 + i * 9) / 100.0f, {-1, 14});
+        ImGui::End();
+        ImGui::SetNextWindowPos({500, 90});
+        ImGui::Begin("Toast", nullptr, fixed);
+        ImGui::TextUnformatted(TOAST);
+        ImGui::End();
+        ImGui::SetNextWindowPos({14, 720 - 260});
+        ImGui::SetNextWindowSize({1280 - 28, 246});
+        ImGui::Begin("Placement", nullptr, fixed & ~ImGuiWindowFlags_AlwaysAutoResize);
+        if (ImGui::BeginTabBar("Tabs")) {
+            for (const char* t : TABS)
+                if (ImGui::BeginTabItem(t)) ImGui::EndTabItem();
+            ImGui::EndTabBar();
+        }
+        for (size_t i = 0; i < CARDS.size(); ++i) {
+            if (i) ImGui::SameLine();
+            std::snprintf(text, sizeof text, "%s\n20 木材", CARDS[i]);
+            ImGui::PushID(static_cast<int>(i));
+            ImGui::Button(text, {136, 116});
+            ImGui::PopID();
+        }
+        ImGui::End();
+        ImGui::Render();
+    }
+
+    void submit() {
+        gl.viewport(0, 0, 1280, 720);
+        gl.clear_color(0.1f, 0.12f, 0.15f, 1.0f);
+        gl.clear(GL_COLOR_BUFFER);
+        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    }
+
+    void present() {
+        SDL_GL_SwapWindow(window);
+        gl.finish();
+    }
+
+    void whole_frame() {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) ImGui_ImplSDL2_ProcessEvent(&e);
+        build_frame();
+        submit();
+        present();
+    }
+
+    static int draw_calls() {
+        int n = 0;
+        const ImDrawData* d = ImGui::GetDrawData();
+        for (int i = 0; i < d->CmdListsCount; ++i) n += d->CmdLists[i]->CmdBuffer.Size;
+        return n;
+    }
+};
+
+void BM_StageScreenImGui(benchmark::State& state) {
+    ImGuiScreen s;
+    if (!s.ok()) return state.SkipWithError("no SDL window with GL (run under Xvfb)");
+    double build = 0.0, submit = 0.0;
+    for (auto _ : state) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) ImGui_ImplSDL2_ProcessEvent(&e);
+        const auto t0 = Clock::now();
+        s.build_frame();
+        build += ms_since(t0);
+        const auto t1 = Clock::now();
+        s.submit();
+        s.gl.finish();
+        submit += ms_since(t1);
+        s.present();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["toolkit_ms"] = build / n;
+    state.counters["submit_ms"] = submit / n;
+    state.counters["draw_calls"] = ImGuiScreen::draw_calls();
+    state.counters["vertices"] = ImGui::GetDrawData()->TotalVtxCount;
+}
+BENCHMARK(BM_StageScreenImGui)->Unit(benchmark::kMillisecond);
+
+}  // namespace
