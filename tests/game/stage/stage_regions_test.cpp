@@ -10,6 +10,7 @@
 #include "engine/io/files.h"
 #include "engine/ui/containers.h"
 #include "engine/ui/text_label.h"
+#include "game/build/placement_ground.h"
 #include "game/enemies/varnhold_spawn_director.h"
 #include "game/hero/player.h"
 #include "game/hero/varnhold_follow_camera.h"
@@ -235,4 +236,39 @@ TEST_F(FlatStageTest, WithoutTheMapManagerASwitchKeepsTheBuildingsAndTheFlatGrou
     EXPECT_EQ(stage->campaign().current_region, 2) << "no region is entered: the file's stays";
     EXPECT_EQ(stage->world().ground_tiles.size(), 9u);
     EXPECT_EQ(stage->interface().status_label->text(), "• 使用库存材料扩建或修复，确认后开始战斗");
+}
+
+TEST_F(RegionTest, BuildModeAsksTheTerrainAndMilestonesMoveOffTheRoads) {
+    start_stage();  // stage 1: the gorge
+    const PlacementGround& ground = stage->build_mode().ground();
+    VarnholdMapManager& maps = *stage->regions().map_manager();
+    const VarnholdTerrainGenerator& t = *maps.terrain();
+    ASSERT_TRUE(ground.has_terrain());
+    EXPECT_EQ(ground.ground_height(30, -2), static_cast<float>(maps.get_ground_height(30, -2)));
+    EXPECT_EQ(ground.hero_can_stand({0, 2.5f}), VarnholdMapManager::hero_walk_at(t, {0, 2.5f}));
+    const auto hit = ground.ray_to_ground({0, 30, 3}, {0, -1, 0}, 100);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_NEAR(hit->y, maps.get_ground_height(0, 3), 1e-3);
+
+    std::vector<MilestonePlace> taken;
+    MilestoneEntry gate;
+    gate.collision = MilestoneCollision::Gate;
+    const auto sited_gate = stage->regions().place_milestone_on_map(gate, taken);
+    ASSERT_TRUE(sited_gate.has_value());
+    EXPECT_NEAR(t.base_distance(glm::vec2(sited_gate->position.x, sited_gate->position.z)), t.base_radius - 2.0, 1e-3);
+    // A house whose fixed place lies on the first road moves to a free spot inside the base.
+    MilestoneEntry house;
+    house.collision = MilestoneCollision::Box;
+    house.collision_size = {3, 2, 3};
+    const glm::vec2 on_road = t.roads[0][2];
+    house.position = {on_road.x, 0, on_road.y};
+    const auto sited = stage->regions().place_milestone_on_map(house, taken);
+    ASSERT_TRUE(sited.has_value());
+    const glm::vec2 p{sited->position.x, sited->position.z};
+    EXPECT_GT(t.road_clearance(p), glm::length(glm::vec2(3, 3)) / 2);
+    EXPECT_LT(t.base_distance(p), t.base_radius);
+    EXPECT_EQ(taken.size(), 2u);
+    // On a map with props the gate is not shown.
+    ASSERT_TRUE(stage->regions().switch_map("royal_city"));
+    EXPECT_FALSE(stage->regions().place_milestone_on_map(gate, taken).has_value());
 }
