@@ -9,9 +9,12 @@
 #include <DetourCrowd.h>
 #include <DetourNavMeshQuery.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "engine/core/random.h"
@@ -24,6 +27,17 @@
 #include "game/enemies/enemy_crowd.h"
 #include "game/enemies/varnhold_enemy.h"
 #include "game/structures/varnhold_structure.h"
+
+// Heap allocations, counted so the bench can report those a tick makes after warm-up.
+std::atomic<long> g_allocations{0};
+
+__attribute__((noinline)) void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -71,16 +85,26 @@ void add_box_triangles(std::vector<glm::vec3>& tris, const Box& b) {
     }
 }
 
+// The ground with the ring and the boxes, baked. As in the game, where a map's mesh is baked from
+// its terrain before anything is built, our enemies' mesh leaves the core out: their paths lead
+// to its centre. Detour's agents walk to a point before the core, so theirs holds it as an obstacle.
+std::shared_ptr<const eng::NavMeshData> bake_scene(bool with_core) {
+    std::vector<glm::vec3> tris = {{-GROUND_HALF, 0, -GROUND_HALF}, {GROUND_HALF, 0, GROUND_HALF}, {GROUND_HALF, 0, -GROUND_HALF},
+                                   {-GROUND_HALF, 0, -GROUND_HALF}, {-GROUND_HALF, 0, GROUND_HALF}, {GROUND_HALF, 0, GROUND_HALF}};
+    for (const Box& b : scene_boxes()) add_box_triangles(tris, b);
+    if (with_core) add_box_triangles(tris, {{0, 1.5f, 0}, {3, 3, 3}, 0.0f});
+    eng::NavBakeSettings s;
+    s.agent_radius = 0.42f;
+    return std::shared_ptr<const eng::NavMeshData>(eng::bake_nav_mesh(tris, s));
+}
+
 std::shared_ptr<const eng::NavMeshData> scene_mesh() {
-    static std::shared_ptr<const eng::NavMeshData> mesh = [] {
-        std::vector<glm::vec3> tris = {{-GROUND_HALF, 0, -GROUND_HALF}, {GROUND_HALF, 0, GROUND_HALF}, {GROUND_HALF, 0, -GROUND_HALF},
-                                       {-GROUND_HALF, 0, -GROUND_HALF}, {-GROUND_HALF, 0, GROUND_HALF}, {GROUND_HALF, 0, GROUND_HALF}};
-        for (const Box& b : scene_boxes()) add_box_triangles(tris, b);
-        add_box_triangles(tris, {{0, 1.5f, 0}, {3, 3, 3}, 0.0f});  // the core
-        eng::NavBakeSettings s;
-        s.agent_radius = 0.42f;
-        return std::shared_ptr<const eng::NavMeshData>(eng::bake_nav_mesh(tris, s));
-    }();
+    static std::shared_ptr<const eng::NavMeshData> mesh = bake_scene(false);
+    return mesh;
+}
+
+std::shared_ptr<const eng::NavMeshData> detour_scene_mesh() {
+    static std::shared_ptr<const eng::NavMeshData> mesh = bake_scene(false);
     return mesh;
 }
 
@@ -130,6 +154,11 @@ struct OurScene {
         }
     }
     void step() { tree.step(TICK); }
+    int inside_ring() const {
+        int n = 0;
+        for (const auto* e : enemies) n += std::hypot(e->global_position().x, e->global_position().z) < RING_RADIUS ? 1 : 0;
+        return n;
+    }
     float worst_overlap() const {
         float worst = 0.0f;
         for (size_t i = 0; i < enemies.size(); ++i)
@@ -146,9 +175,13 @@ void BM_EnemyTick(benchmark::State& state) {
     const bool jam = state.range(1) != 0;
     OurScene s(n);
     for (int i = 0; i < (jam ? JAM_TICKS : 30); ++i) s.step();
+    const int inside = s.inside_ring();
+    const long allocations_before = g_allocations.load();
     for (auto _ : state) s.step();
+    state.counters["allocs_per_tick"] = double(g_allocations.load() - allocations_before) / double(state.iterations());
     state.counters["agent_tick"] = benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["overlap_mm"] = s.worst_overlap() * 1000.0f;
+    state.counters["inside_ring"] = double(inside);  // when the timing began
     state.SetLabel(jam ? "jam" : "approach");
 }
 
@@ -176,7 +209,7 @@ void BM_CrowdPart(benchmark::State& state) {
 void BM_DetourCrowd(benchmark::State& state) {
     const int n = int(state.range(0));
     const bool jam = state.range(1) != 0;
-    dtNavMesh* mesh = const_cast<dtNavMesh*>(scene_mesh()->detour_mesh());
+    dtNavMesh* mesh = const_cast<dtNavMesh*>(detour_scene_mesh()->detour_mesh());
     dtCrowd* crowd = dtAllocCrowd();
     crowd->init(n, 0.42f, mesh);
     const float ext[3] = {2.0f, 2.0f, 2.0f};

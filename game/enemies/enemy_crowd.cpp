@@ -22,30 +22,10 @@ constexpr float MIN_VERTICAL = 0.75f;   // metres
 constexpr float SPAWN_SPREAD = 0.65f;
 constexpr float SPAWN_OCCUPIED_SLACK = 0.04f;
 constexpr float SPAWN_LIFT = 0.03f;
-constexpr float SLOT_OFFSET = 0.12f;
-constexpr float DETOUR_PENALTY = 3.0f;
-constexpr float STALE_SLOT_SLACK = 3.0f;
 
 float length2(glm::vec2 v) { return v.x * v.x + v.y * v.y; }
 glm::vec2 flat(const glm::vec3& v) { return {v.x, v.z}; }
 
-// Does the segment a-b pass through the box |x| < h.x, |z| < h.y? (slab test)
-bool segment_hits_box(glm::vec2 a, glm::vec2 b, glm::vec2 h) {
-    float t0 = 0.0f, t1 = 1.0f;
-    const glm::vec2 d = b - a;
-    for (int i = 0; i < 2; ++i) {
-        if (std::abs(d[i]) < 1e-9f) {
-            if (a[i] <= -h[i] || a[i] >= h[i]) return false;
-            continue;
-        }
-        float u0 = (-h[i] - a[i]) / d[i], u1 = (h[i] - a[i]) / d[i];
-        if (u0 > u1) std::swap(u0, u1);
-        t0 = std::max(t0, u0);
-        t1 = std::min(t1, u1);
-        if (t0 >= t1) return false;
-    }
-    return true;
-}
 }  // namespace
 
 EnemyCrowd::EnemyCrowd() : eng::Node(NODE_NAME) {
@@ -96,18 +76,6 @@ void EnemyCrowd::sync_position(const VarnholdEnemy* member) {
 
 // ---- Snapshot and hash ----
 
-int EnemyCrowd::find_cell(int cx, int cz) const {
-    if (cells_.empty()) return -1;
-    const int64_t key = cell_key(cx, cz);
-    const size_t mask = cells_.size() - 1;
-    size_t h = size_t((uint64_t(key) * 0x9E3779B97F4A7C15ull) >> 32) & mask;
-    while (cells_[h].first >= 0) {
-        if (cells_[h].key == key) return int(h);
-        h = (h + 1) & mask;
-    }
-    return -1;
-}
-
 void EnemyCrowd::insert_cell(int cx, int cz, int index) {
     const int64_t key = cell_key(cx, cz);
     const size_t mask = cells_.size() - 1;
@@ -129,6 +97,7 @@ void EnemyCrowd::rebuild() {
     snapshot_half_heights_.clear();
     snapshot_ids_.clear();
     snapshot_next_.clear();
+    target_sizes_.clear();
     max_radius_ = MIN_MAX_RADIUS;
     // Twice the members, rounded up to a power of two: probes stay short. Grows, never shrinks.
     size_t want = 16;
@@ -152,19 +121,40 @@ void EnemyCrowd::rebuild() {
         snapshot_next_.push_back(-1);
         insert_cell(cell_of(p.x), cell_of(p.z), index);
         max_radius_ = std::max(max_radius_, r);
+        note_target_size(m);
     }
 }
 
-template <class Fn>
-void EnemyCrowd::for_each_near(float x, float z, int k, Fn&& fn) const {
-    const int cx = cell_of(x), cz = cell_of(z);
-    for (int dx = -k; dx <= k; ++dx)
-        for (int dz = -k; dz <= k; ++dz) {
-            const int c = find_cell(cx + dx, cz + dz);
-            if (c < 0) continue;
-            for (int i = cells_[size_t(c)].first; i >= 0; i = snapshot_next_[size_t(i)])
-                if (snapshot_ids_[size_t(i)] != 0) fn(i);
+// Targets remember their biggest and shortest-reaching melee attackers: the slots are spaced for
+// the biggest and the ring drawn at the shortest reach.
+void EnemyCrowd::note_target_size(const VarnholdEnemy* m) {
+    if (m->is_ranged() || !m->current_target_id) return;
+    const auto* target = dynamic_cast<const eng::WorldNode*>(eng::object_from_id(m->current_target_id));
+    if (!target) return;
+    const glm::vec3 off = target->global_position() - m->global_position();
+    if (glm::dot(off, off) >= 400.0f) return;
+    const float r = m->crowd_radius(), reach = float(m->attack_range);
+    for (TargetSize& t : target_sizes_)
+        if (t.target == m->current_target_id) {
+            t.radius = std::max(t.radius, r);
+            t.reach = std::min(t.reach, reach);
+            return;
         }
+    target_sizes_.push_back({m->current_target_id, r, reach});
+}
+
+bool EnemyCrowd::target_size(eng::ObjectId target, float& radius, float& reach) const {
+    for (const TargetSize& t : target_sizes_)
+        if (t.target == target) {
+            radius = t.radius;
+            reach = t.reach;
+            return true;
+        }
+    return false;
+}
+
+bool EnemyCrowd::walkable(const VarnholdEnemy* member, const glm::vec3& point) const {
+    return !ground_ || !member || !member->terrain_height || ground_->enemy_can_step(point.x, point.z);
 }
 
 bool EnemyCrowd::vertical_ok(int a, float y, float half_height) const {
@@ -336,6 +326,7 @@ glm::vec3 EnemyCrowd::spawn_position(VarnholdEnemy* member, const glm::vec3& req
         const double dist = std::sqrt(double(i)) * (2.0 * r + GAP) * SPAWN_SPREAD;
         const double angle = i * GOLDEN_ANGLE;
         glm::vec3 c = requested + glm::vec3(float(std::cos(angle) * dist), 0.0f, float(std::sin(angle) * dist));
+        if (!walkable(member, c)) continue;
         if (member->terrain_height) c.y = member->terrain_height(c.x, c.z);
         bool taken = false;
         for (const VarnholdEnemy* o : actors_) {
@@ -369,7 +360,8 @@ glm::vec2 EnemyCrowd::structure_half_extents(const eng::Node* node) {
     const auto* s = dynamic_cast<const VarnholdStructure*>(node);
     if (!s) return {0.0f, 0.0f};
     glm::vec2 h{0.0f};
-    h = s->get_meta(VarnholdStructure::META_HALF_EXTENTS).as_vec2({0.0f, 0.0f});
+    static const std::string key = VarnholdStructure::META_HALF_EXTENTS;  // built once: asked every decision
+    h = s->get_meta(key).as_vec2({0.0f, 0.0f});
     if (const auto* shape = s->find_child_of<eng::CollisionShapeNode>("Collision"))
         if (const auto* box = dynamic_cast<const eng::BoxShape*>(shape->shape().get()))
             h = glm::max(h, glm::vec2(box->size().x * 0.5f, box->size().z * 0.5f));
@@ -377,92 +369,11 @@ glm::vec2 EnemyCrowd::structure_half_extents(const eng::Node* node) {
 }
 
 float EnemyCrowd::approach_range(const VarnholdEnemy* member, const eng::Node* target) {
-    const glm::vec2 h = structure_half_extents(target);
-    return std::max(8.0f, std::sqrt(length2(h)) + 3.0f * member->crowd_radius() + 4.0f);
+    return approach_range_for(structure_half_extents(target), member->crowd_radius());
 }
 
-void EnemyCrowd::build_slots(SlotSet& set, const VarnholdEnemy* member, const eng::WorldNode* target) {
-    set.owners.clear();
-    set.points.clear();
-    const float R = member->crowd_radius();
-    const float s = 2.0f * R + GAP;
-    const glm::vec2 h = structure_half_extents(target);
-    if (h == glm::vec2(0.0f)) {
-        const float ring = std::max(member->attack_reach(target), R + VarnholdEnemy::DEFAULT_CROWD_RADIUS + SLOT_OFFSET) - 0.08f;
-        int count = 2;
-        for (int n = 10; n >= 2; --n)
-            if (2.0f * ring * std::sin(float(M_PI) / float(n)) >= s) {
-                count = n;
-                break;
-            }
-        for (int i = 0; i < count; ++i) {
-            const float a = float(i) * 2.0f * float(M_PI) / float(count);
-            set.points.push_back({std::sin(a), 0.0f, std::cos(a)});  // directions; scaled per member
-        }
-    } else {
-        const float o = R + SLOT_OFFSET;
-        const int across = std::clamp(int(std::floor(2.0f * h.x / s)), 1, 12);
-        const int along = std::clamp(int(std::floor(2.0f * h.y / s)), 1, 12);
-        for (int side = -1; side <= 1; side += 2) {
-            for (int k = 0; k < across; ++k)
-                set.points.push_back({h.x * (-1.0f + 2.0f * (float(k) + 0.5f) / float(across)), 0.0f, float(side) * (h.y + o)});
-            for (int k = 0; k < along; ++k)
-                set.points.push_back({float(side) * (h.x + o), 0.0f, h.y * (-1.0f + 2.0f * (float(k) + 0.5f) / float(along))});
-        }
-    }
-    set.owners.assign(set.points.size(), 0);
-    set.centre = glm::vec3(h.x, R, h.y);  // the geometry key
-}
-
-bool EnemyCrowd::attack_position(VarnholdEnemy* member, const eng::WorldNode* target, glm::vec3& out) {
-    if (!member || !target) return false;
-    SlotSet& set = attack_slots_[target->id()];
-    const glm::vec2 h = structure_half_extents(target);
-    const bool ring = h == glm::vec2(0.0f);
-    if (set.points.empty() || set.centre != glm::vec3(h.x, member->crowd_radius(), h.y)) build_slots(set, member, target);
-    const glm::vec3 centre = target->global_position();
-    const float reach = member->attack_reach(target);
-    const float rm = std::max(member->crowd_radius() + VarnholdEnemy::DEFAULT_CROWD_RADIUS + 0.04f, reach - 0.08f);
-    auto world_point = [&](size_t i) {
-        return ring ? centre + set.points[i] * rm : target->to_global(set.points[i]);
-    };
-    // Free slots whose holders left, changed target or wandered off.
-    int held = -1;
-    for (size_t i = 0; i < set.owners.size(); ++i) {
-        if (!set.owners[i]) continue;
-        auto* holder = dynamic_cast<VarnholdEnemy*>(eng::object_from_id(set.owners[i]));
-        const bool stale = !holder || !holder->is_crowd_member() || holder->current_target != target ||
-                           glm::distance(holder->global_position(), centre) > approach_range(holder, target) + STALE_SLOT_SLACK;
-        if (stale) set.owners[i] = 0;
-        else if (holder == member) held = int(i);
-    }
-    if (held < 0) {
-        const glm::vec3 me = member->global_position();
-        const glm::vec2 start = flat(target->to_local(me));
-        const glm::vec2 box = h + glm::vec2(member->crowd_radius() + 0.04f);
-        float best = std::numeric_limits<float>::infinity();
-        for (size_t i = 0; i < set.owners.size(); ++i) {
-            if (set.owners[i]) continue;
-            const glm::vec3 wp = world_point(i);
-            float cost = glm::distance(me, wp);
-            if (!ring && segment_hits_box(start, flat(set.points[i]), box)) cost += DETOUR_PENALTY;
-            if (cost < best) {
-                best = cost;
-                held = int(i);
-            }
-        }
-        if (held < 0) return false;
-        set.owners[size_t(held)] = member->id();
-    }
-    out = world_point(size_t(held));
-    if (member->terrain_height) out.y = member->terrain_height(out.x, out.z);
-    return true;
-}
-
-void EnemyCrowd::release_slots(const VarnholdEnemy* member) {
-    for (auto& [id, set] : attack_slots_)
-        for (eng::ObjectId& owner : set.owners)
-            if (owner == member->id()) owner = 0;
+float EnemyCrowd::approach_range_for(glm::vec2 footprint, float radius) {
+    return std::max(8.0f, std::sqrt(length2(footprint)) + 3.0f * radius + 4.0f);
 }
 
 void EnemyCrowd::clear_battle_caches() {

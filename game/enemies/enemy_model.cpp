@@ -64,14 +64,45 @@ void VarnholdEnemy::attach_sword(eng::WorldNode& model_root) {
     holds_sword = true;
 }
 
+namespace {
+// The run with the right arm of the sword run: legs and body run while the arm holds the blade.
+// Built once from the human library and shared by every sword holder.
+eng::ClipRef sword_run_clip(const eng::ClipLibrary& human) {
+    static eng::ClipRef composed;
+    if (composed) return composed;
+    const eng::ClipRef run = human.get("run"), sword = human.get("run_sword");
+    if (!run || !sword) return nullptr;
+    eng::ClipRef clip = run->copy();
+    for (const eng::ClipTrack& track : sword->tracks()) {
+        if (track.kind != eng::TrackKind::Rotation) continue;
+        const std::string_view bone = track.target_name();
+        if (bone != "RightArm" && bone != "RightForeArm" && bone != "RightHand") continue;
+        clip->erase_track(clip->track_index(track.path, eng::TrackKind::Rotation));
+        clip->append_track_copy(track);
+    }
+    clip->set_repeat(eng::Repeat::Loop);
+    composed = clip;
+    return composed;
+}
+}  // namespace
+
 void VarnholdEnemy::install_animation_set() {
     if (!animation_player_) return;
-    if (animation_profile != AnimationProfile::human && animation_profile != AnimationProfile::wolf) return;
-    const eng::ClipLibraryRef shared =
-        eng::ModelLoader::load_clip_library(animation_profile == AnimationProfile::wolf ? WOLF_CLIPS : HUMAN_CLIPS);
-    if (!shared) return;
-    // The clips are shared by reference, not copied.
-    for (const auto& [name, clip] : shared->clips()) animation_player_->add_clip(name, clip);
+    const bool shared_library = animation_profile == AnimationProfile::human || animation_profile == AnimationProfile::wolf;
+    if (shared_library) {
+        const eng::ClipLibraryRef shared =
+            eng::ModelLoader::load_clip_library(animation_profile == AnimationProfile::wolf ? WOLF_CLIPS : HUMAN_CLIPS);
+        if (!shared) return;
+        // The clips are shared by reference, not copied.
+        for (const auto& [name, clip] : shared->clips()) animation_player_->add_clip(name, clip);
+        if (holds_sword) {
+            animation_player_->remove_clip("run_sword");
+            if (animation_profile == AnimationProfile::human)
+                if (eng::ClipRef composed = sword_run_clip(*shared)) animation_player_->add_clip("run_sword", composed);
+        }
+    }
+    for (const std::string& name : {idle_animation(), run_animation()})
+        if (eng::ClipRef clip = animation_player_->clip(name)) clip->set_repeat(eng::Repeat::Loop);
 }
 
 void VarnholdEnemy::step_animation(double frame_delta, uint64_t frame_count) {

@@ -6,8 +6,10 @@
 #include "engine/animation/clip_player.h"
 #include "engine/physics/collision_shape_node.h"
 #include "engine/physics/shapes.h"
+#include "engine/render/screen_notifier.h"
 #include "engine/scene/tree.h"
 #include "game/enemies/enemy_crowd.h"
+#include "game/structures/world_health_bar.h"
 
 namespace varnhold {
 
@@ -18,6 +20,11 @@ constexpr double BOSS_DAMAGE = 1.5, BOSS_RANGE = 1.15, BOSS_INTERVAL_DIVISOR = 1
 constexpr double BOSS_BODY_SCALE = 1.35;
 constexpr int SLIDE_ITERATIONS = 4;
 constexpr int DECISION_PHASES = 12;
+constexpr float HEALTH_BAR_WIDTH = 1.0f;  // metres
+constexpr glm::vec4 HEALTH_BAR_FILL{0.78f, 0.12f, 0.08f, 1.0f};
+// The box that switches the clip player on while any of it is on screen (enemy's frame).
+constexpr eng::Aabb SCREEN_BOX{{-1.2f, 0.0f, -1.2f}, {2.4f, 3.0f, 2.4f}};
+constexpr eng::Aabb BOSS_SCREEN_BOX{{-3.0f, 0.0f, -3.0f}, {6.0f, 7.0f, 6.0f}};
 
 double decision_phase(eng::ObjectId id) { return double(id % DECISION_PHASES) * VarnholdEnemy::AI_TICK_INTERVAL / DECISION_PHASES; }
 }  // namespace
@@ -42,9 +49,15 @@ void VarnholdEnemy::build_parts() {
             std::make_shared<eng::CapsuleShape>(DEFAULT_CROWD_RADIUS, DEFAULT_CROWD_HEIGHT), "Collision");
         shape->set_position({0, DEFAULT_CROWD_HEIGHT * 0.5f, 0});
     }
-    if (!find_child("HealthBar")) make_child<eng::WorldNode>("HealthBar")->set_position({0, 2.1f, 0});
+    if (!find_child("HealthBar")) {
+        auto* bar = make_child<WorldHealthBar>("HealthBar");
+        bar->set_position({0, 2.1f, 0});
+        bar->width = HEALTH_BAR_WIDTH;
+        bar->fill_color = HEALTH_BAR_FILL;
+    }
     visual_ = find_child_of<eng::WorldNode>("Visual");
     collision_ = find_child_of<eng::CollisionShapeNode>("Collision");
+    health_bar_ = find_child_of<WorldHealthBar>("HealthBar");
 }
 
 void VarnholdEnemy::configure(const EnemyConfig& c) {
@@ -98,9 +111,29 @@ void VarnholdEnemy::on_ready() {
     apply_character_scale();
     set_ground_volume(uses_ground_volume());
     set_slide_limit(SLIDE_ITERATIONS);
+    if (health_bar_) health_bar_->hide_when_full = true;
+    show_health();
     play_animation(idle_animation());
     set_up_ = true;
     set_spawn_active(spawn_active);
+    add_screen_switch();
+}
+
+// Off screen the clips stand still; a death clip plays out wherever the body is.
+void VarnholdEnemy::add_screen_switch() {
+    if (find_child("OnScreen")) return;
+    auto* notifier = make_child<eng::ScreenNotifier>("OnScreen");
+    notifier->set_box(is_boss ? BOSS_SCREEN_BOX : SCREEN_BOX);
+    notifier->screen_entered.connect([this] {
+        if (animation_player_) animation_player_->set_active(true);
+    });
+    notifier->screen_exited.connect([this] {
+        if (animation_player_ && !is_dead) animation_player_->set_active(false);
+    });
+}
+
+void VarnholdEnemy::show_health() {
+    if (health_bar_) health_bar_->set_health(health, max_health);
 }
 
 void VarnholdEnemy::on_exit_tree() {
@@ -108,14 +141,25 @@ void VarnholdEnemy::on_exit_tree() {
     eng::CharacterBody::on_exit_tree();
 }
 
+// The crowd asks for the sizes many times a tick: they are read again only when the shape changed.
+void VarnholdEnemy::read_capsule() const {
+    const eng::Shape* shape = collision_ ? collision_->shape().get() : nullptr;
+    if (shape == capsule_seen_ && capsule_read_) return;
+    const auto* cap = dynamic_cast<const eng::CapsuleShape*>(shape);
+    capsule_seen_ = shape;
+    capsule_read_ = true;
+    capsule_radius_ = cap ? cap->radius() : DEFAULT_CROWD_RADIUS;
+    capsule_height_ = cap ? cap->height() : DEFAULT_CROWD_HEIGHT;
+}
+
 float VarnholdEnemy::crowd_radius() const {
-    const auto* cap = collision_ ? dynamic_cast<const eng::CapsuleShape*>(collision_->shape().get()) : nullptr;
-    return cap ? cap->radius() : DEFAULT_CROWD_RADIUS;
+    read_capsule();
+    return capsule_radius_;
 }
 
 float VarnholdEnemy::crowd_height() const {
-    const auto* cap = collision_ ? dynamic_cast<const eng::CapsuleShape*>(collision_->shape().get()) : nullptr;
-    return cap ? cap->height() : DEFAULT_CROWD_HEIGHT;
+    read_capsule();
+    return capsule_height_;
 }
 
 // Shapes are shared by enemies made from one scene: resize a copy.
@@ -124,6 +168,7 @@ void VarnholdEnemy::resize_capsule(float radius_factor, float height_factor) {
     if (!cap) return;
     auto copy = std::make_shared<eng::CapsuleShape>(cap->radius() * radius_factor, cap->height() * height_factor);
     collision_->set_shape(copy);
+    capsule_read_ = false;
     collision_->set_position({0, copy->height() * 0.5f, 0});
 }
 
@@ -140,6 +185,7 @@ void VarnholdEnemy::apply_character_scale() {
         if (body_radius > 0) r = float(body_radius) * boss;
         if (body_height > 0) h = std::max(float(body_height) * boss, 2.0f * r);
         cap->set_size(r, h);
+        capsule_read_ = false;
         collision_->set_position({0, cap->height() * 0.5f, 0});
     }
     if (auto* bar = find_child_of<eng::WorldNode>("HealthBar")) {
@@ -216,12 +262,15 @@ void VarnholdEnemy::activate_at(const glm::vec3& position) {
     move_direction = glm::vec3(0.0f);
     avoidance_side = 0;
     avoidance_memory = 0.0;
+    edge_steer_timer = 0.0;
     nav_path.clear();
     nav_path_index = 0;
     nav_path_time_msec = -1e9;
     core_route.clear();
     core_route_time_msec = -1e9;
+    stop_lunge();
     reset_stuck_watchdog();
+    show_health();
     set_spawn_active(true);
     play_animation(idle_animation());
 }
@@ -245,11 +294,13 @@ void VarnholdEnemy::set_elite(bool value) {
     }
     phase_base_attack_damage = attack_damage;
     health = max_health;
+    show_health();
 }
 
 void VarnholdEnemy::take_damage(double amount) {
     if (is_dead || !spawn_active || !std::isfinite(amount) || amount <= 0.0) return;
     health = std::max(0.0, health - amount * damage_taken_multiplier);
+    show_health();
     if (health <= 0.0) {
         die();
         return;
@@ -274,6 +325,7 @@ void VarnholdEnemy::apply_sword_stagger(double seconds) {
     sword_stagger_left = std::max(sword_stagger_left, std::min(seconds, MAX_SWORD_STAGGER));
     ++attack_revision;
     attack_timer = std::max(attack_timer, sword_stagger_left);
+    stop_lunge();
     move_direction = glm::vec3(0.0f);
     play_animation("hurt", 0.04);
 }
@@ -285,7 +337,7 @@ bool VarnholdEnemy::update_sword_stagger(double delta) {
     glm::vec3 v = velocity();
     ai_tick_timer = 0.0;
     if (!terrain_height) {
-        set_velocity({0.0f, v.y - 18.0f * float(delta), 0.0f});
+        set_velocity({0.0f, v.y - float(GRAVITY) * float(delta), 0.0f});
         slide(delta);
     } else {
         set_velocity(glm::vec3(0.0f));

@@ -1,9 +1,11 @@
 #pragma once
 // Base of every enemy: a kinematic body that walks toward the base, picks the hero, walls,
 // turrets or the core, strikes them with timed impacts, takes damage, dies and returns to its pool.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,11 +14,13 @@
 #include "engine/core/signal.h"
 #include "engine/navigation/nav_world.h"
 #include "engine/physics/character_body.h"
+#include "engine/physics/physics_types.h"
 #include "game/campaign/enemy_type_id.h"
 #include "game/enemies/enemy_config.h"
 
 namespace eng {
 class CollisionShapeNode;
+class Shape;
 class ClipPlayer;
 }  // namespace eng
 
@@ -24,6 +28,7 @@ namespace varnhold {
 
 class EnemyCrowd;
 class VarnholdStructure;
+class WorldHealthBar;
 
 class VarnholdEnemy : public eng::CharacterBody {
 public:
@@ -45,6 +50,15 @@ public:
     static constexpr float STUCK_PROGRESS = 0.3f;         // metres a window must gain
     static constexpr float STUCK_ANCHOR_RADIUS = 3.0f;    // metres
     static constexpr double PATH_MAX_AGE_MSEC = 1000.0;
+    static constexpr double SWORD_IMPACT_TIME = 0.29, SWORD_LUNGE_START = 0.08;  // seconds into the swing
+    static constexpr float SWORD_SWEET_SPOT = 0.7f, SWORD_LUNGE_MAX = 0.4f;      // metres
+    static constexpr double STUCK_REPATH = 1.5, STUCK_SNAP = 3.0, STUCK_ADVANCE = 4.5;  // seconds stuck
+    static constexpr float STUCK_ADVANCE_DISTANCE = 1.5f;  // metres jumped along the path
+    static constexpr double EDGE_STEER_TIME = 0.4;         // seconds of edge steering after an undone step
+    static constexpr float EDGE_PROBE = 0.35f;             // metres of look-ahead along the edge
+    static constexpr float DETOUR_LOOKAHEAD = 8.0f, DETOUR_RELEASE_DISTANCE = 7.0f;  // metres
+    static constexpr float RAY_HEIGHT = 0.72f;             // metres above the origin rays start
+    static constexpr float GRAVITY = 18.0f;                // m/s²
 
     explicit VarnholdEnemy(std::string name = "VarnholdEnemy");
     ~VarnholdEnemy() override;
@@ -88,6 +102,9 @@ public:
     double slow_factor = 1.0, slow_timer = 0.0;
     double sword_stagger_left = 0.0;
     uint64_t attack_revision = 0;
+    // The sword bandit's step into its swing: added to the walk after the delay, for the time left.
+    glm::vec3 lunge_velocity{0.0f};
+    double lunge_delay = 0.0, lunge_time_left = 0.0;
     double ai_tick_timer = 0.0, target_refresh_timer = 0.0;
     glm::vec3 move_direction{0.0f};
 
@@ -117,7 +134,8 @@ public:
     float stuck_best_remaining = std::numeric_limits<float>::infinity();
     eng::ObjectId stuck_goal_id = 0;
     bool stuck_window_valid = true;
-    int stuck_level = 0;  // escalation of the watchdog: 0 none, then repath, side-step, nudge
+    bool stuck_rebase = false;  // the next sample takes its distance as the window's best
+    double edge_steer_timer = 0.0;  // while above 0, steps bend along the edge of walkable ground
 
     // Animation.
     std::string current_clip;
@@ -139,9 +157,12 @@ public:
     void refresh_ground_collision();
     bool is_crowd_member() const { return spawn_active && !is_dead && ground_volume_enabled; }
     bool is_ranged() const { return attack_range >= RANGED_ATTACK_RANGE; }
-    // Capsule sizes of the Collision child, in metres; the defaults when it is no capsule.
+    // Capsule sizes of the Collision child, in metres; the defaults when it is no capsule. Read
+    // again when the shape is swapped; code that resizes the capsule in place calls
+    // capsule_changed().
     float crowd_radius() const;
     float crowd_height() const;
+    void capsule_changed() { capsule_read_ = false; }
 
     // Damage contract. Amounts that are not finite or not above 0 are ignored, and so is any hit
     // on a dead or parked enemy.
@@ -176,18 +197,42 @@ public:
     float attack_reach(const eng::WorldNode* target) const;
     double attack_speed_scale() const { return attack_playback_speed * (is_boss ? 1.25 : 1.0); }
     virtual double attack_impact_delay() const;
+    // A sword holder steps toward a unit target (never a building) so the blade meets it at the
+    // sweet spot; `flat` is the horizontal offset to the target.
+    void start_sword_lunge(const eng::WorldNode* target, const glm::vec3& flat);
+    void stop_lunge() { lunge_time_left = 0.0; lunge_velocity = glm::vec3(0.0f); }
     virtual void apply_attack_on_impact(eng::WorldNode* target, double damage, double delay);
     glm::vec3 travel_direction(const eng::WorldNode* target, const glm::vec3& flat);
     bool wall_on_route(const VarnholdStructure* wall);
     bool wall_worth_engaging(VarnholdStructure* wall);
     // On a navigation map: the wall's chain of walls closes the way (answers kept 1 s of stage time).
-    bool barrier_sealed(VarnholdStructure* wall);
+    bool barrier_sealed(const VarnholdStructure* wall);
+    // A ray 0.72 m up from the body along `direction` (not normalised) for `distance`: true when it
+    // meets anything other than the body `allowed` (0: none allowed). Crowd volumes do not count.
+    bool obstacle_ray_hits(const glm::vec3& direction, float distance, eng::ObjectId allowed) const;
+    // The first body that ray meets, or nothing.
+    std::optional<eng::RayHit> obstacle_ray(const glm::vec3& direction, float distance) const;
     void move_grounded(const glm::vec3& desired, double delta);
+    // May this enemy stand at `point`? Always without terrain or without the crowd's ground.
+    bool can_stand_at(const glm::vec3& point) const;
+    // `h` (m/s) bent by up to ±1.2 rad to stay on walkable ground; unchanged when clear or when
+    // nothing better is found.
+    glm::vec3 steer_along_edge(const glm::vec3& h, double delta) const;
+    // Both look-ahead points along `direction` (step and 0.35 m) are walkable.
+    bool edge_direction_clear(const glm::vec3& point, const glm::vec3& direction, float step) const;
+    // Moves there when nothing blocks the way; a blocking building fit to attack becomes the target.
+    void place_rescued(const glm::vec3& point);
+    // Jumps 1.5 m ahead along a fresh navigation path (nothing without a map or a path).
+    void advance_along_path();
+    float detour_margin() const { return 3.0f * crowd_radius() + 0.18f + 0.12f; }
+    // A way round the building being walked round, or zero (the detour may end here).
+    glm::vec3 detour_direction(const glm::vec3& desired);
     void reset_stuck_watchdog();
     // Milliseconds of simulated stage time (the tree's physics ticks), so ages stop with the game.
     double sim_msec() const;
 
     eng::WorldNode* visual() const { return visual_; }
+    WorldHealthBar* health_bar() const { return health_bar_; }
     eng::CollisionShapeNode* collision() const { return collision_; }
 
 protected:
@@ -201,19 +246,36 @@ private:
     void build_parts();
     void build_model();
     void attach_sword(eng::WorldNode& model_root);
+    void add_screen_switch();
+    void show_health();
     void apply_character_scale();
     void resize_capsule(float radius_factor, float height_factor);
+    void read_capsule() const;
     void restart_stuck_window();
-    void update_stuck_watchdog(double delta, const glm::vec3& h);
+    void update_stuck_watchdog(double delta);
     float goal_remaining() const;
     glm::vec3 escape_crowd_overlap(double delta, const glm::vec3& fallback) const;
+    bool terrain_walkable(const glm::vec3& point) const { return !terrain_height || can_stand_at(point); }
     eng::Task<void> death_wait(uint64_t life);
     eng::Task<void> impact_after(double delay, eng::ObjectId target, double damage, uint64_t revision);
+    void count_down_blows(double delta);
+    void land_blow(eng::ObjectId target, double damage, uint64_t revision);
     glm::vec3 avoid_obstacles(const glm::vec3& desired);
-    bool obstacle_ray_hits(const glm::vec3& direction, float distance, eng::ObjectId allowed) const;
 
     eng::WorldNode* visual_ = nullptr;
     eng::CollisionShapeNode* collision_ = nullptr;
+    WorldHealthBar* health_bar_ = nullptr;
+    struct PendingBlow {
+        eng::ObjectId target = 0;
+        double damage = 0.0, left = 0.0;  // left: seconds to the impact
+        uint64_t revision = 0;
+    };
+    static constexpr int MAX_PENDING_BLOWS = 4;
+    std::array<PendingBlow, MAX_PENDING_BLOWS> pending_blows_{};
+    int pending_blow_count_ = 0;
+    mutable const eng::Shape* capsule_seen_ = nullptr;
+    mutable bool capsule_read_ = false;
+    mutable float capsule_radius_ = DEFAULT_CROWD_RADIUS, capsule_height_ = DEFAULT_CROWD_HEIGHT;
     eng::ClipPlayer* animation_player_ = nullptr;
     bool set_up_ = false;
     uint64_t life_ = 0;  // bumped by every activation, so a late death wait does nothing
