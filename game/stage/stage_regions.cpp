@@ -22,6 +22,8 @@
 #include "game/hero/player.h"
 #include "game/hero/varnhold_follow_camera.h"
 #include "game/map/terrain/varnhold_terrain_generator.h"
+#include "game/enemies/enemy_crowd.h"
+#include "game/map/map_enemy_ground.h"
 #include "game/map/map_placement_ground.h"
 #include "game/map/varnhold_map_manager.h"
 #include "game/stage/varnhold_stage.h"
@@ -56,6 +58,7 @@ void StageRegions::create_map_manager(VarnholdStage& stage) {
     map_manager_ = stage.make_child<VarnholdMapManager>();
     map_manager_->load_map(VarnholdMapManager::DEFAULT_MAP_ID);
     placement_ground_ = std::make_unique<MapPlacementGround>(*map_manager_);
+    enemy_ground_ = std::make_unique<MapEnemyGround>(*map_manager_);
     milestone_siting_ = [this](const MilestoneEntry& entry, std::vector<MilestonePlace>& taken) {
         return place_milestone_on_map(entry, taken);
     };
@@ -106,6 +109,7 @@ bool StageRegions::switch_map(const MapId& map_id) {
     BuildMode& build = stage_->build_mode();
     build.set_placement_ground(terrain ? placement_ground_.get() : nullptr);
     build.milestone_siting = terrain ? &milestone_siting_ : nullptr;
+    if (EnemyCrowd* crowd = stage_->enemy_crowd()) crowd->set_ground(terrain ? enemy_ground_.get() : nullptr);
     world.terrain_loaded = terrain;
     world.refresh_core_road_decal(stage_->campaign().highest_cleared_stage);
     stage_->refresh_milestone_scenery();

@@ -18,6 +18,7 @@
 
 namespace varnhold {
 
+class MapEnemyGround;
 class MapPlacementGround;
 class VarnholdMapManager;
 class VarnholdSpawnDirector;
@@ -83,6 +84,7 @@ private:
     VarnholdMapManager* map_manager_ = nullptr;
     std::unique_ptr<VarnholdSpawnDirector> spawn_director_;
     std::unique_ptr<MapPlacementGround> placement_ground_;
+    std::unique_ptr<MapEnemyGround> enemy_ground_;
     MilestoneSiting milestone_siting_;
     std::string region_notice_;
     uint64_t picker_connected_ = 0;  // the battlefield picker whose choices reach select_battlefield

@@ -11,6 +11,7 @@
 #include "engine/ui/containers.h"
 #include "engine/ui/text_label.h"
 #include "game/build/placement_ground.h"
+#include "game/enemies/enemy_crowd.h"
 #include "game/enemies/varnhold_spawn_director.h"
 #include "game/hero/player.h"
 #include "game/hero/varnhold_follow_camera.h"
@@ -197,6 +198,7 @@ TEST_F(RegionTest, AMapSwitchRefusesUnknownIdsAndTellsTheHeroAndCamera) {
     ASSERT_TRUE(regions.switch_map("grassland_legacy"));
     EXPECT_FALSE(static_cast<bool>(stage->interface().camera_rig->line_clear));
     EXPECT_TRUE(stage->world().legacy_scenery_root->visible());
+    EXPECT_EQ(stage->enemy_crowd()->ground(), nullptr) << "the flat map: every point walkable";
     EXPECT_EQ(regions.spawn_director()->spawn_offsets().size(), 6u);
 }
 
@@ -244,6 +246,8 @@ TEST_F(RegionTest, BuildModeAsksTheTerrainAndMilestonesMoveOffTheRoads) {
     VarnholdMapManager& maps = *stage->regions().map_manager();
     const VarnholdTerrainGenerator& t = *maps.terrain();
     ASSERT_TRUE(ground.has_terrain());
+    ASSERT_NE(stage->enemy_crowd()->ground(), nullptr);
+    EXPECT_EQ(stage->enemy_crowd()->ground()->enemy_can_step(30, 40), VarnholdMapManager::enemy_can_step(t, {30, 40}));
     EXPECT_EQ(ground.ground_height(30, -2), static_cast<float>(maps.get_ground_height(30, -2)));
     EXPECT_EQ(ground.hero_can_stand({0, 2.5f}), VarnholdMapManager::hero_walk_at(t, {0, 2.5f}));
     const auto hit = ground.ray_to_ground({0, 30, 3}, {0, -1, 0}, 100);
