@@ -72,8 +72,8 @@ public:
             ->set_position({0, 0.9f, 0});
     }
     void take_damage(double) override {}
-    bool is_dead() const override { return false; }
-    bool spawn_active() const override { return true; }
+    bool target_is_dead() const override { return false; }
+    bool target_in_play() const override { return true; }
 };
 
 void launch_spread(varnhold::VarnholdProjectile& arrow, int i) {

@@ -29,8 +29,8 @@ public:
         make_child<eng::CollisionShapeNode>(std::make_shared<eng::BoxShape>(glm::vec3(0.6f, 1.6f, 0.6f)));
     }
     void take_damage(double) override {}
-    bool is_dead() const override { return false; }
-    bool spawn_active() const override { return true; }
+    bool target_is_dead() const override { return false; }
+    bool target_in_play() const override { return true; }
 
 protected:
     void on_enter_tree() override {

@@ -226,6 +226,14 @@ void register_icons() {
             line(i, {54, 44}, {44, 54}, 5, hex(0x3d342c));
         });
     });
+    // The result panel's core row: a hut with a hammer.
+    eng::Texture::register_stand_in("assets/ui/ui_icon_build.png", [] {
+        return glyph_icon([](eng::Image& i) {
+            polygon(i, {{8, 30}, {32, 8}, {56, 30}}, hex(0xb8402f));
+            round_box(i, {14, 30}, {50, 56}, 2, hex(0xe6cf9a), hex(0xc9a86a), INK, 2);
+            round_box(i, {27, 40}, {37, 56}, 1, hex(0x5a3b25), hex(0x3f2818), INK, 1);
+        });
+    });
     reg("ornament_stage_banner.png", [] {
         eng::Image img(68, 88);
         polygon(img, {{6, 4}, {62, 4}, {62, 84}, {34, 70}, {6, 84}}, hex(0x6b241d));

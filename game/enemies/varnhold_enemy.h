@@ -17,6 +17,8 @@
 #include "engine/physics/physics_types.h"
 #include "game/campaign/enemy_type_id.h"
 #include "game/enemies/enemy_config.h"
+#include "game/hero/hero_weapon.h"
+#include "game/structures/enemy_target.h"
 
 namespace eng {
 class CollisionShapeNode;
@@ -30,7 +32,7 @@ class EnemyCrowd;
 class VarnholdStructure;
 class WorldHealthBar;
 
-class VarnholdEnemy : public eng::CharacterBody {
+class VarnholdEnemy : public eng::CharacterBody, public EnemyTarget, public HeroTarget, public Slowable {
 public:
     static constexpr const char* GROUP = "enemy";
     static constexpr const char* ACTIVE_GROUP = "active_enemy";
@@ -166,10 +168,14 @@ public:
 
     // Damage contract. Amounts that are not finite or not above 0 are ignored, and so is any hit
     // on a dead or parked enemy.
-    virtual void take_damage(double amount);
+    void take_damage(double amount) override;
     // factor is clamped to [0, 1]; non-finite factors or durations and durations not above 0 are
     // ignored. The strongest running slow holds for the longest remaining time.
-    void apply_slow(double factor, double duration);
+    void apply_slow(double factor, double duration) override;
+    // What towers and the hero's target search read: a live target is in play and not dead.
+    bool target_is_dead() const override { return is_dead; }
+    bool target_in_play() const override { return spawn_active; }
+    bool target_is_boss() const override { return is_boss; }
     void apply_sword_stagger(double seconds);
     bool update_sword_stagger(double delta);
     bool is_heavy_arrow_target() const { return armored; }

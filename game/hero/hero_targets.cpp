@@ -9,14 +9,14 @@ namespace varnhold {
 
 bool hero_target_alive(const eng::Node* node) {
     if (!node || !node->is_inside_tree() || !dynamic_cast<const eng::WorldNode*>(node)) return false;
-    if (const auto* t = dynamic_cast<const EnemyTarget*>(node)) return !t->is_dead();
+    if (const auto* t = dynamic_cast<const EnemyTarget*>(node)) return !t->target_is_dead();
     if (const auto* t = dynamic_cast<const HeroTarget*>(node)) return !t->target_is_dead();
     return true;
 }
 
 bool hero_target_live(const eng::Node* node) {
     if (!hero_target_alive(node)) return false;
-    if (const auto* t = dynamic_cast<const EnemyTarget*>(node)) return t->spawn_active();
+    if (const auto* t = dynamic_cast<const EnemyTarget*>(node)) return t->target_in_play();
     if (const auto* t = dynamic_cast<const HeroTarget*>(node)) return t->target_in_play();
     return true;
 }

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine/core/system.h"
-#include "engine//core/log.h"
+#include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/scene/scene_registry.h"
 #include "engine/scene/tree.h"
@@ -87,6 +87,7 @@ VarnholdEnemy* BattlePools::create_pooled_enemy(EnemyTypeId type, bool boss) {
     enemy->player = wiring_.player;
     enemy->varnhold_core = wiring_.core;
     enemy->crowd = wiring_.crowd;
+    enemy->damage_other = wiring_.damage_other;
     enemy->spawn_active = false;
     enemy->set_position({0.0f, PARK_DEPTH, 0.0f});
     const std::string name = pool_name(type, boss);

@@ -36,6 +36,7 @@ struct EnemyWiring {
     VarnholdStructure* core = nullptr;
     EnemyCrowd* crowd = nullptr;
     std::function<void(VarnholdEnemy*, bool)> on_died;
+    std::function<void(eng::WorldNode*, double)> damage_other;  // blows on the hero
 };
 
 class BattlePools {

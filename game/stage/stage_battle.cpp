@@ -1,8 +1,18 @@
 #include "game/stage/stage_battle.h"
 
 #include "engine/core/format.h"
+#include "game/stage/battle_run.h"
 
 namespace varnhold {
+
+StageBattle::StageBattle() = default;
+StageBattle::~StageBattle() = default;
+
+void StageBattle::attach(VarnholdStage& stage) {
+    if (run_) return;
+    run_ = std::make_unique<BattleRun>(stage);
+    run_->connect();
+}
 
 void StageBattle::enter_build_phase() {
     state_.battle_started = false;

@@ -1,7 +1,8 @@
 #pragma once
-// The battle part of the stage: the state of the current (or last) battle and its frame upkeep.
-// The run, pools, spawning, loot and result arrive with the battle's own work.
+// The battle part of the stage: the state of the current (or last) battle, its frame upkeep, and
+// the run that plays it (battle_run.h).
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -22,6 +23,11 @@ struct BattleState {
     bool loot_doubled = false;
     std::string result_reason;
     int result_destroyed_count = 0;
+    // Matches a late rewarded-ad answer to its result; raised once per finished battle.
+    int result_ad_serial = 0;
+    // Set by the finish: the unlocked stage before it, and whether the return moves to the next stage.
+    int unlocked_before_finish = 1;
+    bool advances_stage = false;
 };
 
 // What one performance line reports.
@@ -34,8 +40,18 @@ struct PerformanceSample {
     int64_t draw_calls = 0;
 };
 
+class BattleRun;
+class VarnholdStage;
+
 class StageBattle {
 public:
+    StageBattle();
+    ~StageBattle();
+    // Makes the run for the stage and connects its panels; once, after the interface stands.
+    void attach(VarnholdStage& stage);
+    // None before attach.
+    BattleRun* run() const { return run_.get(); }
+
     static constexpr double PERFORMANCE_LOG_PERIOD = 5.0;  // seconds
 
     BattleState& state() { return state_; }
@@ -50,6 +66,7 @@ public:
 
 private:
     BattleState state_;
+    std::unique_ptr<BattleRun> run_;
 };
 
 }  // namespace varnhold

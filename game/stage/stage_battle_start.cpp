@@ -1,8 +1,8 @@
 // The start button's hand-over from the build phase to the battle: build mode lets go of its
-// ghost and tip, the battle flag is set and the placed buildings are saved. The battle run itself
-// takes over from here.
-#include "engine/core/translate.h"
+// ghost and tip, the hero stands beside the core, the placed buildings are saved, and the battle
+// run takes over.
 #include "game/hero/player.h"
+#include "game/stage/battle_run.h"
 #include "game/stage/varnhold_stage.h"
 
 namespace varnhold {
@@ -11,15 +11,14 @@ void VarnholdStage::start_battle() {
     BattleState& b = battle_state();
     if (b.battle_started) return;
     build_.leave_build_phase();
-    b.battle_started = true;
-    ++b.battle_run_id;
     if (ui_.placement_panel) ui_.placement_panel->set_visible(false);
     if (player_) {
         player_->reset_for_battle();
         player_->set_global_position(build_.safe_player_spawn_position());
     }
-    set_status(eng::tr("正在准备敌人与资源……"));
     save_varnhold_progress();
+    // Sets the battle flag, advances the run id and starts the run at the frame's end.
+    if (BattleRun* run = battle_.run()) run->start_battle();
 }
 
 }  // namespace varnhold

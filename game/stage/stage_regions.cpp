@@ -22,7 +22,9 @@
 #include "game/hero/player.h"
 #include "game/hero/varnhold_follow_camera.h"
 #include "game/map/terrain/varnhold_terrain_generator.h"
+#include "engine/navigation/nav_region_node.h"
 #include "game/enemies/enemy_crowd.h"
+#include "game/stage/battle_run.h"
 #include "game/map/map_enemy_ground.h"
 #include "game/map/map_placement_ground.h"
 #include "game/map/varnhold_map_manager.h"
@@ -110,6 +112,11 @@ bool StageRegions::switch_map(const MapId& map_id) {
     build.set_placement_ground(terrain ? placement_ground_.get() : nullptr);
     build.milestone_siting = terrain ? &milestone_siting_ : nullptr;
     if (EnemyCrowd* crowd = stage_->enemy_crowd()) crowd->set_ground(terrain ? enemy_ground_.get() : nullptr);
+    if (BattleRun* run = stage_->battle().run()) {
+        run->spawn_director = spawn_director_.get();
+        run->ground_height = terrain ? ground : [](float, float) { return 0.0f; };
+        run->nav_map = terrain && stage_->tree() ? eng::world_nav_map(*stage_->tree()) : eng::NavMap{};
+    }
     world.terrain_loaded = terrain;
     world.refresh_core_road_decal(stage_->campaign().highest_cleared_stage);
     stage_->refresh_milestone_scenery();

@@ -1,11 +1,15 @@
 // The stage's packaged scenes, built in code: the stage itself, the core and the hero.
+#include <string>
+
 #include "engine/core/system.h"
 #include "engine//animation/model_loader.h"
 #include "engine/physics/collision_shape_node.h"
 #include "engine/scene/scene_registry.h"
 #include "game/assets/stage_standins.h"
 #include "game/campaign/core_tiers.h"
+#include "game/enemies/varnhold_enemy.h"
 #include "game/hero/hero_scene.h"
+#include "game/stage/battle_pools.h"
 #include "game/stage/varnhold_stage.h"
 #include "game/structures/structure_scenes.h"
 #include "game/structures/varnhold_structure.h"
@@ -41,6 +45,9 @@ void register_stage_scenes() {
     auto& scenes = eng::system<eng::SceneRegistry>();
     if (!scenes.has(VarnholdStage::CORE_SCENE)) scenes.register_scene(VarnholdStage::CORE_SCENE, make_core);
     if (!scenes.has(VarnholdStage::PLAYER_SCENE)) scenes.register_scene(VarnholdStage::PLAYER_SCENE, make_hero_scene);
+    // The base enemy's scene; the kinds' own scenes fall back to it until they exist.
+    const std::string enemy_scene = BattlePools::scene_for(EnemyTypeId::bandit);
+    if (!scenes.has(enemy_scene)) scenes.register_scene(enemy_scene, [] { return std::make_unique<VarnholdEnemy>(); });
     if (!scenes.has(VarnholdStage::SCENE_PATH))
         scenes.register_scene(VarnholdStage::SCENE_PATH, [] { return std::make_unique<VarnholdStage>(); });
 }

@@ -23,6 +23,7 @@
 #include "game/map/varnhold_map_manager.h"
 #include "game/services/audio_director.h"
 #include "game/services/display_settings.h"
+#include "game/stage/battle_run.h"
 #include "game/stage_ui/varnhold_stage_tutorial.h"
 #include "game/structures/varnhold_structure.h"
 
@@ -59,6 +60,7 @@ void VarnholdStage::on_ready() {
     spawn_varnhold();
     spawn_player();
     build_ui();
+    battle_.attach(*this);
     load_varnhold_progress();
     take_launch_request();
     regions_.start(launch_map_);
@@ -76,8 +78,10 @@ void VarnholdStage::on_ready() {
 }
 
 void VarnholdStage::seed_random() {
-    const auto now = std::chrono::system_clock::now().time_since_epoch().count();
-    eng::global_rng().seed(static_cast<uint64_t>(now) ^ eng::clock::ticks_usec());
+    // The app seeds the generator from the run seed (random unless fixed), so a fixed-step run
+    // with a seed replays the same battle.
+    eng::RandomGenerator& rng = eng::global_rng();
+    rng.seed((uint64_t(rng.next_u32()) << 32) | rng.next_u32());
 }
 
 void VarnholdStage::apply_display_settings() {
@@ -270,6 +274,28 @@ StageView VarnholdStage::stage_view() const {
     return view;
 }
 
+// ---- Battle entries ---------------------------------------------------------------------
+
+void VarnholdStage::finish_level(bool victory, const std::string& reason) {
+    if (BattleRun* run = battle_.run()) run->finish_level(victory, reason);
+}
+
+void VarnholdStage::toggle_pause_menu() {
+    if (BattleRun* run = battle_.run()) run->toggle_pause_menu();
+}
+
+bool VarnholdStage::consume_gunpowder(double amount) {
+    BattleRun* run = battle_.run();
+    return run && run->consume_gunpowder(amount);
+}
+
+VarnholdCrossbowBolt* VarnholdStage::acquire_bolt() {
+    BattleRun* run = battle_.run();
+    return run ? run->acquire_bolt() : nullptr;
+}
+
+AudioDirector* VarnholdStage::audio_director() const { return global_service<AudioDirector>(*this); }
+
 // ---- Frame loop ---------------------------------------------------------------------------
 
 void VarnholdStage::on_frame(double dt) {
@@ -279,8 +305,7 @@ void VarnholdStage::on_frame(double dt) {
         world_.update_endless_ground(player_);
     }
     ui_.sync_build_header_extras(stage_view());
-    // Bosses are read once the enemies stand in the stage; until then no candidate is offered.
-    ui_.update_boss_bar(stage_view(), {});
+    ui_.update_boss_bar(stage_view(), battle_.run() ? battle_.run()->boss_readings() : std::vector<BossReading>{});
     const BattleState& b = battle_.state();
     if (!b.battle_started) {
         build_.update_placement_preview(dt);
@@ -315,6 +340,12 @@ bool VarnholdStage::pointer_echoes_touch(glm::vec2 pointer_position) const {
 }
 
 void VarnholdStage::on_input(eng::UserInput& event) {
+    // Escape opens the pause menu; paused, the stage hears no keys, so it does not close it.
+    auto* key = dynamic_cast<eng::KeyEvent*>(&event);
+    if (key && key->pressed && !key->echo && key->key == eng::Key::Escape) {
+        toggle_pause_menu();
+        return event.mark_handled();
+    }
     const bool build_bar_showing = ui_.placement_panel && ui_.placement_panel->is_shown();
     if (battle_.state().battle_started || !build_bar_showing) return;
     handle_build_phase_press(event);

@@ -19,16 +19,19 @@
 #include "game/stage/stage_regions.h"
 #include "game/stage/stage_world.h"
 #include "game/stage_ui/stage_interface.h"
+#include "game/structures/gunpowder_source.h"
+#include "game/structures/varnhold_bolt_pool.h"
 
 namespace varnhold {
 
+class AudioDirector;
 class EnemyCrowd;
 class Player;
 class VarnholdStageTutorial;
 class VarnholdStructure;
 struct WeaponEntry;
 
-class VarnholdStage : public eng::WorldNode {
+class VarnholdStage : public eng::WorldNode, public BoltSource, public GunpowderSource {
 public:
     static constexpr const char* SCENE_PATH = "scenes/gameplay/varnhold_stage";
     static constexpr const char* CORE_SCENE = "scenes/gameplay/varnhold_core";
@@ -105,6 +108,16 @@ public:
     int64_t last_touch_press_time = -1000;  // milliseconds since program start
     glm::vec2 last_touch_press_position{-1000.0f, -1000.0f};
     bool last_pointer_was_touch = false;
+
+    // The battle (game/stage/battle_run.h does the work): finish_level runs once per battle and
+    // does nothing outside one.
+    void finish_level(bool victory, const std::string& reason);
+    void toggle_pause_menu();
+    // Siege towers' gunpowder from the battle's loot; false when there is none (half damage).
+    bool consume_gunpowder(double amount) override;
+    // Towers' bolts from the battle's pool; none outside a battle.
+    VarnholdCrossbowBolt* acquire_bolt() override;
+    AudioDirector* audio_director() const;
 
     // After begin_placement, once the stage stands in its build phase.
     eng::Signal<> build_phase_entered;

@@ -52,8 +52,10 @@ void StageInterface::build(eng::WorldNode& stage, const StageView& view) {
     placement_layer = make_layer(stage, PLACEMENT_LAYER, "PlacementUI");
     build_placement_bar(*placement_layer);
 
-    build_upgrade_panel(*ui_root);
     modal_canvas = make_layer(stage, MODAL_LAYER, "ModalUI");
+    // The level-up choice is pressed while the game is paused: only the modal layer's panels
+    // take input then (the interface root stops with the game).
+    build_upgrade_panel(*modal_canvas);
     build_result_frame(*modal_canvas);
     build_chapter_panel(*modal_canvas);
     build_mount_reward_panel(*modal_canvas);
@@ -245,8 +247,9 @@ void StageInterface::build_combat_controls(eng::ScreenLayer& layer) {
 
 // ---- modal panels ----------------------------------------------------------------------------
 
-void StageInterface::build_upgrade_panel(eng::Widget& root) {
-    upgrade_panel = root.make_child<eng::PanelBox>("UpgradePanel");
+void StageInterface::build_upgrade_panel(eng::ScreenLayer& modal) {
+    upgrade_panel = modal.make_child<eng::PanelBox>("UpgradePanel");
+    themed(upgrade_panel);
     upgrade_panel->place(eng::Anchors::at(0.5f, 0.5f), {-330, -150}, {660, 300});
     upgrade_panel->set_pause_mode(eng::PauseMode::Always);
     upgrade_box = upgrade_panel->make_child<eng::ColumnBox>("UpgradeBox");

@@ -209,7 +209,7 @@ private:
     void build_card(eng::Widget& content, size_t index);
     void build_actions(eng::Widget& content);
     void build_start_controls(eng::Widget& content, eng::ScreenLayer& layer);
-    void build_upgrade_panel(eng::Widget& root);
+    void build_upgrade_panel(eng::ScreenLayer& modal);
     void build_result_frame(eng::ScreenLayer& modal);
     void build_chapter_panel(eng::ScreenLayer& modal);
     void build_mount_reward_panel(eng::ScreenLayer& modal);

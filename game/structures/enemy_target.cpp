@@ -11,7 +11,7 @@ bool is_live_enemy(eng::ObjectId id) {
     auto* node = dynamic_cast<eng::Node*>(id ? eng::object_from_id(id) : nullptr);
     if (!node || !node->is_inside_tree()) return false;
     const EnemyTarget* t = enemy_target_of(node);
-    return t && !t->is_dead() && t->spawn_active();
+    return t && !t->target_is_dead() && t->target_in_play();
 }
 
 namespace {
@@ -57,7 +57,7 @@ void live_enemies(const eng::NodeTree& tree, std::vector<EnemyRef>& out) {
     out.clear();
     for (const Member& m : snap.members) {
         const EnemyRef& r = m.ref;
-        if (!r.target || r.target->is_dead() || !r.target->spawn_active()) continue;
+        if (!r.target || r.target->target_is_dead() || !r.target->target_in_play()) continue;
         out.push_back({r.node, r.target, r.node->global_position()});
     }
 }

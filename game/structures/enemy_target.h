@@ -49,11 +49,13 @@ class EnemyTarget : public Damageable {
 public:
     static constexpr const char* ENEMY_GROUP = "enemy";
     static constexpr const char* ACTIVE_GROUP = "active_enemy";
-    virtual bool is_dead() const = 0;
-    virtual bool spawn_active() const = 0;
-    virtual bool is_boss() const { return false; }
+    // Named apart from the enemy's own fields (is_dead, spawn_active, is_boss), which they read;
+    // the first two are also what the hero's target search asks.
+    virtual bool target_is_dead() const = 0;
+    virtual bool target_in_play() const = 0;
+    virtual bool target_is_boss() const { return false; }
     // Flyers (the crow kind) come first for towers that put flyers first.
-    virtual bool is_flying() const { return false; }
+    virtual bool target_is_flying() const { return false; }
 };
 
 // One candidate: the node, its target face and its world position.

@@ -35,7 +35,7 @@ void slow_enemy(eng::Node* enemy) {
     auto* slowable = dynamic_cast<Slowable*>(enemy);
     if (!slowable) return;
     const EnemyTarget* t = enemy_target_of(enemy);
-    slowable->apply_slow(Tier::slow_factor(t && t->is_boss()), Tier::SLOW_DURATION);
+    slowable->apply_slow(Tier::slow_factor(t && t->target_is_boss()), Tier::SLOW_DURATION);
 }
 
 void apply_tower_hit(eng::WorldNode* target, double damage, int tier, glm::vec3 at, bool can_split,

@@ -204,7 +204,7 @@ eng::WorldNode* VarnholdProjectile::live_target() const {
     auto* node = dynamic_cast<eng::WorldNode*>(target ? eng::object_from_id(target) : nullptr);
     if (!node || !node->is_inside_tree()) return nullptr;
     const EnemyTarget* t = enemy_target_of(node);
-    return !t || (!t->is_dead() && t->spawn_active()) ? node : nullptr;
+    return !t || (!t->target_is_dead() && t->target_in_play()) ? node : nullptr;
 }
 
 void VarnholdProjectile::face(glm::vec3 heading) {

@@ -61,7 +61,8 @@ std::vector<eng::WorldNode*> VarnholdStaticAttackStructure::find_targets() {
         return glm::dot(d, d);
     };
     std::stable_sort(enemies.begin(), enemies.end(), [&](const EnemyRef& a, const EnemyRef& b) {
-        if (prioritize_flying && a.target->is_flying() != b.target->is_flying()) return a.target->is_flying();
+        if (prioritize_flying && a.target->target_is_flying() != b.target->target_is_flying())
+            return a.target->target_is_flying();
         return d2(a) < d2(b);
     });
     std::vector<eng::WorldNode*> candidates;

@@ -30,8 +30,8 @@ public:
         health -= amount;
         if (health <= 0.0) dead = true;
     }
-    bool is_dead() const override { return dead; }
-    bool spawn_active() const override { return in_play; }
+    bool target_is_dead() const override { return dead; }
+    bool target_in_play() const override { return in_play; }
     bool is_heavy_arrow_target() const override { return heavy; }
     void apply_sword_stagger(double seconds) override { staggers.push_back(seconds); }
     double taken() const {

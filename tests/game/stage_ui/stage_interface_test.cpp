@@ -38,7 +38,7 @@ TEST_F(StageInterfaceTest, BuildsEveryNamedControlOnItsLayer) {
         {"UI", 1, "Root/PerfStats"},
         {"UI", 1, "Root/CombatStatus/Content/Full/StageRow/WaveLabel"},
         {"UI", 1, "Root/CombatStatus/Content/Compact"},
-        {"UI", 1, "Root/UpgradePanel/UpgradeBox"},
+        {"ModalUI", 30, "UpgradePanel/UpgradeBox"},
         {"CombatControlsUI", 10, "AttackButton"},
         {"CombatControlsUI", 10, "WeaponSlots/WeaponSlot3/Icon"},
         {"CombatControlsUI", 10, "WeaponSlots/AutoAttackButton"},

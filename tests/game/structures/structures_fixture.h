@@ -33,10 +33,10 @@ public:
         dead = health <= 0.0;
     }
     void apply_slow(double factor, double duration) override { slows.push_back({factor, duration}); }
-    bool is_dead() const override { return dead; }
-    bool spawn_active() const override { return in_play; }
-    bool is_boss() const override { return boss; }
-    bool is_flying() const override { return flying; }
+    bool target_is_dead() const override { return dead; }
+    bool target_in_play() const override { return in_play; }
+    bool target_is_boss() const override { return boss; }
+    bool target_is_flying() const override { return flying; }
     double taken() const {
         double t = 0;
         for (double h : hits) t += h;
