@@ -2,10 +2,12 @@
 # empty user folder. The script presses the menu's enter button and the start button
 # (start_battle.txt), then taps the level-up choice's first offer twice a second, so a level
 # gained in battle does not hold the game paused (a tap there hits nothing else in a battle).
-# run_battle GAME DIR SEED FRAMES: leaves DIR/user/varnhold_progress.json and DIR/out.txt.
+# run_battle GAME DIR SEED FRAMES [PROGRESS]: leaves DIR/user/varnhold_progress.json and
+# DIR/out.txt; PROGRESS, when given, is the progress file the run starts from.
 run_battle() {
   rm -rf "$2/user"
   mkdir -p "$2/user"
+  if [ -n "$5" ]; then cp "$5" "$2/user/varnhold_progress.json"; fi
   cp "$SCRIPT_DIR/start_battle.txt" "$2/script.txt"
   frame=200
   while [ "$frame" -lt "$4" ]; do

@@ -4,7 +4,8 @@
 set -e
 SCRIPT_DIR=$(dirname "$0")
 . "$SCRIPT_DIR/e2e_common.sh"
-run_battle "$1" "$2" 7 60000
+# A base built earlier: eight turrets in a ring round the core.
+run_battle "$1" "$2" 7 60000 "$SCRIPT_DIR/turret_ring_progress.json"
 progress="$2/user/varnhold_progress.json"
 [ -f "$progress" ] || { echo "no progress file"; exit 1; }
 has highest_cleared_stage 1 || fail "stage 1 is not cleared"
