@@ -67,7 +67,7 @@ void WorldNode::set_scale(const glm::vec3& s) {
 
 WorldNode* WorldNode::world_parent() const {
     for (Node* p = parent(); p; p = p->parent())
-        if (auto* w = dynamic_cast<WorldNode*>(p)) return w;
+        if (p->is_world_node()) return static_cast<WorldNode*>(p);
     return nullptr;
 }
 
@@ -118,14 +118,14 @@ void WorldNode::set_top_level(bool on) {
 void WorldNode::mark_dirty() { mark_subtree_dirty(this); }
 
 void WorldNode::mark_subtree_dirty(Node* n) {
-    if (auto* w = dynamic_cast<WorldNode*>(n)) {
+    if (n->is_world_node()) {
+        auto* w = static_cast<WorldNode*>(n);
         w->dirty_ = true;
         if (w->notify_transform_) w->on_global_transform_changed();
     }
     for (size_t i = 0; i < n->child_count(); ++i) {
         Node* c = n->child(i);
-        auto* cw = dynamic_cast<WorldNode*>(c);
-        if (cw && cw->top_level_) continue;
+        if (c->is_world_node() && static_cast<WorldNode*>(c)->top_level_) continue;
         mark_subtree_dirty(c);
     }
 }
@@ -139,7 +139,8 @@ void WorldNode::set_visible(bool v) {
 void WorldNode::notify_visibility_subtree() { notify_visibility(this); }
 
 void WorldNode::notify_visibility(Node* n) {
-    if (auto* w = dynamic_cast<WorldNode*>(n)) {
+    if (n->is_world_node()) {
+        auto* w = static_cast<WorldNode*>(n);
         w->on_visibility_changed();
         w->visibility_changed.emit();
     }
@@ -149,7 +150,7 @@ void WorldNode::notify_visibility(Node* n) {
 bool WorldNode::is_shown() const {
     if (!visible_) return false;
     for (Node* p = parent(); p; p = p->parent())
-        if (auto* w = dynamic_cast<WorldNode*>(p); w && !w->visible_) return false;
+        if (p->is_world_node() && !static_cast<WorldNode*>(p)->visible_) return false;
     return true;
 }
 

@@ -8,7 +8,7 @@ namespace eng {
 
 class WorldNode : public Node {
 public:
-    explicit WorldNode(std::string name = "WorldNode") : Node(std::move(name)) {}
+    explicit WorldNode(std::string name = "WorldNode") : Node(std::move(name)) { world_node_ = true; }
 
     const Transform3& transform() const { return local_; }
     void set_transform(const Transform3& t);
