@@ -125,9 +125,19 @@ void WorldNode::mark_subtree_dirty(Node* n) {
     }
     for (size_t i = 0; i < n->child_count(); ++i) {
         Node* c = n->child(i);
-        if (c->is_world_node() && static_cast<WorldNode*>(c)->top_level_) continue;
+        if (c->is_world_node()) {
+            auto* cw = static_cast<WorldNode*>(c);
+            if (cw->top_level_) continue;
+            // Below a stale node everything is stale already and was told so when it became so;
+            // only nodes that asked to hear of every move are visited again.
+            if (cw->dirty_ && !cw->notify_transform_) continue;
+        }
         mark_subtree_dirty(c);
     }
+}
+
+void WorldNode::mark_placed_below(Node* n) {
+    if (!n->is_world_node()) mark_subtree_dirty(n);
 }
 
 void WorldNode::set_visible(bool v) {

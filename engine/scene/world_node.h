@@ -48,6 +48,10 @@ public:
     // The nearest ancestor that is a WorldNode.
     WorldNode* world_parent() const;
 
+    // A plain node that changed parent: the placed nodes below it are stale (a WorldNode sees to
+    // its own subtree).
+    static void mark_placed_below(Node* n);
+
     Signal<> visibility_changed;
 
 protected:
