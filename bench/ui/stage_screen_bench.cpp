@@ -3,7 +3,8 @@
 // OpenGL 3 back ends. Both screens hold the same things: seven resource counters that change every
 // frame, a header, six tabs, a strip of eight cards with Chinese labels, ten progress bars and a
 // toast. Both paint through the same software GL. Counters: toolkit_ms (ours: layout, draw list
-// and upload; ImGui: building the frame), submit_ms (GL submission), draw_calls.
+// and upload; ImGui: building the frame; ours split into set_ms, layout_ms and paint_list_ms),
+// submit_ms (GL submission), draw_calls.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -129,12 +130,17 @@ struct OurScreen {
 void BM_StageScreenOurs(benchmark::State& state) {
     OurScreen s;
     if (!s.ui) return state.SkipWithError("no offscreen GL");
-    double toolkit = 0.0, submit = 0.0;
+    double toolkit = 0.0, submit = 0.0, setting = 0.0, stepping = 0.0, painting = 0.0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         s.set_counts();
+        setting += ms_since(t0);
+        const auto t_step = Clock::now();
         s.tree.step(1.0 / 60.0);  // the interface lays out after the frame's step
+        stepping += ms_since(t_step);
+        const auto t_paint = Clock::now();
         benchmark::DoNotOptimize(s.ui->paint_list().vertices().data());
+        painting += ms_since(t_paint);
         toolkit += ms_since(t0);
         const auto t1 = Clock::now();
         s.renderer->draw_frame();  // uploads the changed blocks and submits
@@ -143,6 +149,10 @@ void BM_StageScreenOurs(benchmark::State& state) {
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["toolkit_ms"] = toolkit / n;
+    // The toolkit's share: counters set, the step (layout, shaping), the draw list rebuilt.
+    state.counters["set_ms"] = setting / n;
+    state.counters["layout_ms"] = stepping / n;
+    state.counters["paint_list_ms"] = painting / n;
     state.counters["frame_ms_after_toolkit"] = submit / n;
     state.counters["draw_calls"] = s.painter->last_draw_calls();
     state.counters["upload_bytes"] = static_cast<double>(s.painter->last_upload_bytes());

@@ -45,7 +45,7 @@ vec4 base_color() {
     if (v_mode < 0.5) return v_color;
     vec4 t = texture(u_texture, v_uv);
     if (v_mode < 1.5) return t * v_color;
-    return vec4(v_color.rgb, v_color.a * t.r);
+    return vec4(v_color.rgb, v_color.a * t.a);
 }
 )";
 
@@ -70,10 +70,11 @@ void GlPainter::release_all() {
     context_.release(GlObjectKind::Texture, white_);
     for (auto& [serial, t] : textures_) context_.release(GlObjectKind::Texture, t.name);
     context_.release(GlObjectKind::Program, base_program_);
+    if (plain_program_ != base_program_) context_.release(GlObjectKind::Program, plain_program_);
     for (auto& [serial, program] : material_programs_) context_.release(GlObjectKind::Program, program);
     textures_.clear();
     material_programs_.clear();
-    vao_ = vbo_ = ibo_ = white_ = base_program_ = 0;
+    vao_ = vbo_ = ibo_ = white_ = base_program_ = plain_program_ = 0;
     setup_done_ = setup_failed_ = false;
     // New buffers start empty: the next frame sends everything.
     vertex_mirror_.reset();
@@ -91,6 +92,10 @@ bool GlPainter::ensure_setup() {
     es_ = version && std::strstr(version, "OpenGL ES");
     base_program_ = link(prefix(es_) + VERTEX_BODY,
                          prefix(es_) + FRAGMENT_HEAD + "void main() { frag_color = base_color(); }\n");
+    // Without the fill-mode branches software rasterisers take a much faster path.
+    plain_program_ = link(prefix(es_) + VERTEX_BODY,
+                          prefix(es_) + FRAGMENT_HEAD + "void main() { frag_color = texture(u_texture, v_uv) * v_color; }\n");
+    if (!plain_program_) plain_program_ = base_program_;
     if (!base_program_) {
         setup_failed_ = true;
         return false;
@@ -150,11 +155,18 @@ uint32_t GlPainter::texture_for(const Bitmap* bmp, const std::shared_ptr<Bitmap>
     }
     glBindTexture(GL_TEXTURE_2D, t.name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (bmp->channels() == 1)
+    if (bmp->channels() == 1) {
+        // Coverage reads as the alpha of white, as the atlas's copies of glyphs do.
+        // (Per channel: GLES has no four-at-once swizzle.)
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, bmp->width(), bmp->height(), 0, GL_RED, GL_UNSIGNED_BYTE, bmp->pixels().data());
-    else
+    } else {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, bmp->width(), bmp->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      bmp->pixels().data());
+    }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     t.revision = bmp->revision();
     t.owner = owner;
@@ -227,7 +239,7 @@ void GlPainter::paint(const PaintList& list, glm::ivec2 pixels, float scale) {
     GLuint current = 0;
     for (const PaintCommand& cmd : list.commands()) {
         if (cmd.index_count == 0) continue;
-        GLuint program = program_for(cmd.material);
+        GLuint program = cmd.plain && !cmd.material ? plain_program_ : program_for(cmd.material);
         if (program != current) {
             glUseProgram(program);
             glUniform2f(glGetUniformLocation(program, "u_to_clip"), 2.0f / design.x, 2.0f / design.y);

@@ -49,6 +49,7 @@ private:
     bool es_ = false;
     uint32_t vao_ = 0, vbo_ = 0, ibo_ = 0, white_ = 0;
     uint32_t base_program_ = 0;
+    uint32_t plain_program_ = 0;  // texture x colour, for commands marked plain
     std::map<uint64_t, uint32_t> material_programs_;  // by shader serial; 0: failed to compile
     std::map<uint64_t, GlTexture> textures_;          // by bitmap serial
     int draw_calls_ = 0;

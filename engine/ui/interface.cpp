@@ -17,6 +17,7 @@ Interface* Interface::install(NodeTree& tree) {
 }
 
 Interface::Interface(NodeTree& tree) : tree_(tree) {
+    list_.set_picture_atlas(&atlas_);
     tree_.set_ui_input_handler([this](UserInput& e) { handle_input(e); });
     tree_.add_after_frame_hook([this](double dt) { update(dt); });
 }

@@ -6,6 +6,7 @@
 #include "engine/input/input_events.h"
 #include "engine/text/text_layout.h"
 #include "engine/ui/paint_list.h"
+#include "engine/ui/picture_atlas.h"
 #include "engine/ui/ui_types.h"
 
 #include <map>
@@ -102,6 +103,7 @@ private:
     std::vector<Layer> layers_;
     uint64_t structure_seen_ = 0, layout_seen_ = 0, drawing_seen_ = 0, geometry_seen_ = 0;
     std::vector<Widget*> hits_;
+    PictureAtlas atlas_;
     PaintList list_;
     uint64_t builds_ = 0;
     uint64_t focus_ = 0, hover_ = 0, mouse_capture_ = 0;

@@ -1,5 +1,7 @@
 #include "engine/ui/paint_list.h"
 
+#include "engine/ui/picture_atlas.h"
+
 #include <cmath>
 
 namespace eng {
@@ -40,6 +42,7 @@ PaintCommand& PaintList::command_for(const std::shared_ptr<Bitmap>& texture) {
             if (texture && !last.texture) {
                 last.texture = texture.get();
                 last.texture_owner = texture;
+                last.plain = atlas_ && atlas_->owns(texture.get());
             }
             return last;
         }
@@ -47,6 +50,7 @@ PaintCommand& PaintList::command_for(const std::shared_ptr<Bitmap>& texture) {
     PaintCommand cmd;
     cmd.texture = texture.get();
     cmd.texture_owner = texture;
+    cmd.plain = !texture || (atlas_ && atlas_->owns(texture.get()));
     cmd.material = material_.get();
     cmd.material_owner = material_;
     cmd.clip = clip_;
@@ -84,10 +88,28 @@ void PaintList::add_rect(const Rect2& r, Color c) {
 void PaintList::add_image(const Rect2& r, const std::shared_ptr<Bitmap>& image, const Rect2& uv, Color c) {
     if (!image) return add_rect(r, c);
     if (r.size.x <= 0 || r.size.y <= 0) return;
-    command_for(image);
+    glm::vec2 u0 = uv.position, u1 = uv.end();
+    const std::shared_ptr<Bitmap>* texture = &image;
+    PictureAtlas::Placement placed;
+    // Interface shaders may read the uv as the picture's own; those keep its texture.
+    const bool in_picture = glm::all(glm::greaterThanEqual(glm::min(u0, u1), glm::vec2(0))) &&
+                            glm::all(glm::lessThanEqual(glm::max(u0, u1), glm::vec2(1)));
+    if (atlas_ && !material_ && in_picture) {
+        if (image->channels() == 4) {
+            if ((placed = atlas_->place(image)).page) {
+                u0 = placed.uv.position + u0 * placed.uv.size;
+                u1 = placed.uv.position + u1 * placed.uv.size;
+            }
+        } else if ((placed = atlas_->place_coverage(image, uv)).page) {
+            u0 = placed.uv.position;
+            u1 = placed.uv.end();
+        }
+        if (placed.page) texture = &placed.page;
+    }
+    command_for(*texture);
     uint32_t col = tinted(c);
     FillMode m = image->channels() == 1 ? FillMode::Coverage : FillMode::Image;
-    glm::vec2 p = r.position, e = r.end(), u0 = uv.position, u1 = uv.end();
+    glm::vec2 p = r.position, e = r.end();
     uint32_t a = push_vertex(p, u0, col, m, {0, 0});
     uint32_t b = push_vertex({e.x, p.y}, {u1.x, u0.y}, col, m, {1, 0});
     uint32_t d = push_vertex(e, u1, col, m, {1, 1});
@@ -227,6 +249,8 @@ void PaintList::add_triangles(const std::vector<PaintVertex>& verts, const std::
     uint32_t base = uint32_t(vertices_.size());
     for (PaintVertex v : verts) {
         v.position = transform_.apply(v.position);
+        // Flat fills sample the white corner of plain commands' textures.
+        if (!material_ && v.mode == float(FillMode::Flat)) v.uv = {0, 0};
         vertices_.push_back(v);
     }
     for (uint32_t i : idx) {

@@ -10,6 +10,7 @@
 
 namespace eng {
 
+class PictureAtlas;
 class UiMaterial;
 
 // How the fragment stage treats a vertex's texture.
@@ -30,6 +31,9 @@ struct PaintCommand {
     std::shared_ptr<const UiMaterial> material_owner;
     Rect2 clip;
     bool clipped = false;
+    // Every vertex reads as texture x colour: no texture (white) or an atlas
+    // page, where flat fills land on a white texel.
+    bool plain = true;
     uint32_t first_index = 0;
     uint32_t index_count = 0;
 };
@@ -59,6 +63,9 @@ public:
     // screen it lands on. Kept across clear().
     void set_pixel_scale(float s) { pixel_scale_ = s > 0 ? s : 1.0f; }
     float pixel_scale() const { return pixel_scale_; }
+    // Small pictures and glyphs drawn without an interface shader come from
+    // this atlas's pages instead of their own textures. Kept across clear().
+    void set_picture_atlas(PictureAtlas* atlas) { atlas_ = atlas; }
 
     void add_rect(const Rect2& r, Color c);
     void add_image(const Rect2& r, const std::shared_ptr<Bitmap>& image, const Rect2& uv, Color c);
@@ -95,6 +102,7 @@ private:
     std::shared_ptr<const UiMaterial> material_;
     Color tint_{1.0f};
     float pixel_scale_ = 1.0f;
+    PictureAtlas* atlas_ = nullptr;
     uint64_t revision_ = 0;
     void touch();
 };

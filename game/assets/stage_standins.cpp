@@ -12,6 +12,7 @@
 #include "engine/render/image.h"
 #include "engine/render/glsl_material.h"
 #include "engine/render/texture.h"
+#include "game/assets/map_standins.h"
 #include "game/assets/standin_assets.h"
 #include "game/campaign/core_tiers.h"
 
@@ -126,6 +127,7 @@ void material(inout Surface s) {
 
 void register_stage_standins() {
     register_standin_assets();
+    register_map_standins();
     auto& models = eng::system<eng::ModelRegistry>();
     for (const CoreTierEntry& row : CORE_TIERS) {
         if (models.has(row.model_path)) continue;

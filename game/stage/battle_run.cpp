@@ -257,7 +257,10 @@ eng::Task<bool> BattleRun::spawn_enemy(EnemyTypeId type, bool boss, int spawn_in
     }
     // Walkers follow the ground's height rather than sweeping their capsule against the flat
     // world's tiles each tick (half the cost of a battle tick at the cap). Flyers keep their own.
-    if (!is_flyer(type)) enemy->terrain_height = ground_height;
+    if (!is_flyer(type)) {
+        enemy->terrain_height = ground_height;
+        enemy->nav_map = nav_map;
+    }
     const VarnholdStructure* core = stage_.varnhold_core();
     const glm::vec3 core_position = core ? core->global_position() : glm::vec3(0.0f);
     const glm::vec3 position = BattlePools::spawn_point(spawn_director, core_position, spawn_index, rng());

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/navigation/nav_world.h"
 #include "engine/scene/task.h"
 #include "game/campaign/enemy_type_id.h"
 #include "game/campaign/resource_kind.h"
@@ -109,6 +110,8 @@ public:
     // Ground height (metres) at (x, z) that walking enemies follow; the flat world's is 0
     // everywhere. A terrain map sets its own.
     std::function<float(float, float)> ground_height = [](float, float) { return 0.0f; };
+    // The navigation map walking enemies path on; none on the flat world (they go straight).
+    eng::NavMap nav_map;
 
 private:
     BattleState& state();

@@ -46,12 +46,12 @@ std::shared_ptr<eng::Material> grass_material() {
 
 }  // namespace
 
-void StageWorld::build_world(eng::WorldNode& stage) {
+void StageWorld::build_world(eng::WorldNode& stage, const std::function<void()>& map_ground) {
     stage_ = &stage;
     build_environment(stage);
     build_lights(stage);
-    // The map branch (a map manager owning the ground) arrives with the map manager itself.
-    for (int j = -1; j <= 1; ++j)
+    if (map_ground) map_ground();
+    for (int j = -1; j <= 1 && !map_ground; ++j)
         for (int i = -1; i <= 1; ++i) {
             auto tile = create_ground_tile();
             tile->set_position({GROUND_TILE_SIZE * i, 0.0f, GROUND_TILE_SIZE * j});
@@ -172,7 +172,9 @@ void StageWorld::apply_core_tier(VarnholdStructure& core, int tier, int highest_
 
 void StageWorld::refresh_core_road_decal(int highest_cleared_stage) {
     std::string_view path;
-    if (highest_cleared_stage >= STONE_ROAD_STAGE)
+    if (terrain_loaded)
+        path = {};
+    else if (highest_cleared_stage >= STONE_ROAD_STAGE)
         path = STONE_ROAD_TEXTURE;
     else if (highest_cleared_stage >= DIRT_ROAD_STAGE)
         path = DIRT_ROAD_TEXTURE;

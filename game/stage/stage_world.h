@@ -2,6 +2,7 @@
 // The stage's own world: environment and lights, the endless flat ground under the hero, the
 // flat map's scenery, the fixed containers, the core dressed for its tier with the road strip in
 // front of it, and a map's atmosphere.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,9 +59,10 @@ public:
     static constexpr float SCENERY_MIN_SCALE = 2.8f, SCENERY_MAX_SCALE = 4.2f;
     static constexpr const char* CAMERA_FADE_GROUP = "camera_fade";
 
-    // Builds everything once under the stage: environment, lights, the nine tiles, the scenery
-    // and the containers "Enemies", "Drops" and "Projectiles", in that order.
-    void build_world(eng::WorldNode& stage);
+    // Builds everything once under the stage: environment, lights, the ground (the nine tiles,
+    // or what map_ground builds when given), the scenery and the containers "Enemies", "Drops"
+    // and "Projectiles", in that order.
+    void build_world(eng::WorldNode& stage, const std::function<void()>& map_ground = {});
     // A 48 m tile whose top face lies at height 0.
     std::unique_ptr<eng::StaticBody> create_ground_tile() const;
     // Re-centres the tiles under the hero; nothing without a hero or tiles.
@@ -83,6 +85,7 @@ public:
     eng::WorldNode* drops = nullptr;
     eng::WorldNode* projectiles = nullptr;
     ChapterIntro chapter_intro;
+    bool terrain_loaded = false;  // a terrain map lies under the core: no road strip
 
 private:
     void build_environment(eng::WorldNode& stage);

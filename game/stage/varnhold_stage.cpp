@@ -20,6 +20,7 @@
 #include "game/enemies/enemy_crowd.h"
 #include "game/hero/player.h"
 #include "game/map/varnhold_map_data.h"
+#include "game/map/varnhold_map_manager.h"
 #include "game/services/audio_director.h"
 #include "game/services/display_settings.h"
 #include "game/stage/battle_run.h"
@@ -62,8 +63,7 @@ void VarnholdStage::on_ready() {
     battle_.attach(*this);
     load_varnhold_progress();
     take_launch_request();
-    // With the map manager the chapter's region and map are entered here, then the battlefield
-    // picker is refreshed.
+    regions_.start(launch_map_);
     refresh_milestone_scenery();
     if (player_) player_->equip(player_->weapon_loadout.front());
     refresh_startup_displays();
@@ -88,7 +88,13 @@ void VarnholdStage::apply_display_settings() {
     if (auto* display = global_service<DisplaySettings>(*this)) display->apply();
 }
 
-void VarnholdStage::build_world() { world_.build_world(*this); }
+void VarnholdStage::build_world() {
+    regions_.attach(*this);
+    if (VarnholdMapManager::is_enabled())
+        world_.build_world(*this, [this] { regions_.create_map_manager(*this); });
+    else
+        world_.build_world(*this);
+}
 
 void VarnholdStage::spawn_varnhold() {
     auto* core = instance_scene<VarnholdStructure>(CORE_SCENE);
@@ -167,6 +173,7 @@ void VarnholdStage::take_launch_request() {
     const LaunchRequest request = session ? session->consume_launch_request() : LaunchRequest{};
     const LaunchApplied applied = progress_.apply_launch(request);
     if (!applied.test_stage) return;
+    launch_map_ = request.map_id;
     apply_core_tier(VarnholdMapData::core_tier_for_chapter(VarnholdMapData::chapter_of(applied.stage)));
     if (varnhold_core_) varnhold_core_->restore_full_health();
     if (player_) {
@@ -194,6 +201,8 @@ SaveOutcome VarnholdStage::save_varnhold_progress() {
     }
     if (varnhold_core_) record.core_health = varnhold_core_->health;
     record.buildings = build_.serialize_buildings();
+    if (const VarnholdMapManager* maps = regions_.map_manager(); maps && maps->map_data)
+        record.world = WorldRecord{maps->map_data->map_id, maps->map_data->terrain_version};
     auto* session = global_service<GameSession>(*this);
     const SaveOutcome outcome = progress_.save(record, session && session->is_test_session_active());
     if (outcome == SaveOutcome::Refused || outcome == SaveOutcome::Failed) set_status(eng::tr(SAVE_FAILED_STATUS));
@@ -213,6 +222,7 @@ void VarnholdStage::begin_placement() {
                          : c.test_mode_active ? "• 测试模式：本局资源与进度不会写入正式存档"
                                               : "• 使用库存材料扩建或修复，确认后开始战斗";
     set_status(eng::tr(status));
+    if (const std::string notice = regions_.take_region_notice(); !notice.empty()) set_status(notice);
     if (ui_.wave_label) ui_.wave_label->set_text(eng::tr("建设阶段"));
     ui_.set_start_stage(c.current_stage);
     update_resource_ui();
@@ -289,7 +299,11 @@ AudioDirector* VarnholdStage::audio_director() const { return global_service<Aud
 // ---- Frame loop ---------------------------------------------------------------------------
 
 void VarnholdStage::on_frame(double dt) {
-    world_.update_endless_ground(player_);
+    if (VarnholdMapManager* maps = regions_.map_manager()) {
+        if (player_) maps->follow(player_->global_position());
+    } else {
+        world_.update_endless_ground(player_);
+    }
     ui_.sync_build_header_extras(stage_view());
     ui_.update_boss_bar(stage_view(), battle_.run() ? battle_.run()->boss_readings() : std::vector<BossReading>{});
     const BattleState& b = battle_.state();

@@ -16,6 +16,7 @@
 #include "game/stage/progress_save.h"
 #include "game/stage/stage_battle.h"
 #include "game/stage/stage_progress.h"
+#include "game/stage/stage_regions.h"
 #include "game/stage/stage_world.h"
 #include "game/stage_ui/stage_interface.h"
 #include "game/structures/gunpowder_source.h"
@@ -52,6 +53,8 @@ public:
     StageProgress& progress() { return progress_; }
     CampaignState& campaign() { return progress_.state(); }
     StageWorld& world() { return world_; }
+    // Maps, regions and stage switching (with the map manager on).
+    StageRegions& regions() { return regions_; }
     StageBattle& battle() { return battle_; }
     BattleState& battle_state() { return battle_.state(); }
     BuildMode& build_mode() { return build_; }
@@ -137,6 +140,7 @@ private:
 
     StageProgress progress_;
     StageWorld world_;
+    StageRegions regions_;
     StageBattle battle_;
     BuildMode build_;
     StageInterface ui_;
@@ -144,6 +148,7 @@ private:
     VarnholdStructure* varnhold_core_ = nullptr;
     EnemyCrowd* enemy_crowd_ = nullptr;
     VarnholdStageTutorial* stage_tutorial_ = nullptr;
+    MapId launch_map_;  // the map a test launch asked for
 };
 
 // Registers the stage, core and hero scenes and the stage's stand-ins (once).

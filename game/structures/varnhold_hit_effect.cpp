@@ -11,6 +11,7 @@
 #include "engine/render/sprite_node.h"
 #include "engine/render/texture.h"
 #include "engine/scene/tree.h"
+#include "game/map/varnhold_map_manager.h"
 #include "game/structures/current_camera.h"
 
 namespace varnhold {
@@ -99,7 +100,10 @@ std::map<std::string, std::shared_ptr<eng::Texture>>& shared_textures() {
 
 VarnholdHitEffect* effect_of(eng::ObjectId id) { return dynamic_cast<VarnholdHitEffect*>(eng::object_from_id(id)); }
 
-float ground_y(float, float) { return 0.0f; }
+// The map manager's ground (flat at height 0 without one or without terrain).
+float ground_y(const eng::Node& node, float x, float z) {
+    return static_cast<float>(VarnholdMapManager::ground_y(node.tree(), x, z));
+}
 
 }  // namespace
 
@@ -277,7 +281,7 @@ void VarnholdHitEffect::apply_progress() {
         switch (l.facing) {
             case Facing::GROUND: {
                 const glm::mat3 flat(glm::vec3(1, 0, 0), glm::vec3(0, 0, -1), glm::vec3(0, 1, 0));
-                l.sprite->set_global_transform({flat * size, {here.x, ground_y(here.x, here.z) + 0.08f, here.z}});
+                l.sprite->set_global_transform({flat * size, {here.x, ground_y(*this, here.x, here.z) + 0.08f, here.z}});
                 break;
             }
             case Facing::ALONG_DIRECTION: {
@@ -292,7 +296,7 @@ void VarnholdHitEffect::apply_progress() {
                 const float c = std::cos(a), s = std::sin(a);
                 const glm::mat3 b(cam_axes[0] * c + cam_axes[1] * s, cam_axes[1] * c - cam_axes[0] * s, cam_axes[2]);
                 glm::vec3 centre = here;
-                if (t.lift) centre.y = std::max(centre.y, ground_y(here.x, here.z) + radius * t.to * 0.45f);
+                if (t.lift) centre.y = std::max(centre.y, ground_y(*this, here.x, here.z) + radius * t.to * 0.45f);
                 l.sprite->set_global_transform({b * size, centre});
                 break;
             }

@@ -12,6 +12,7 @@
 #include "engine/render/primitives.h"
 #include "engine/scene/tree.h"
 #include "game/campaign/varnhold_equipment_tier.h"
+#include "game/map/varnhold_map_manager.h"
 #include "game/services/audio_director.h"
 #include "game/structures/structure_sight.h"
 #include "game/structures/varnhold_equipment_materials.h"
@@ -36,8 +37,10 @@ std::shared_ptr<eng::SurfaceMaterial> foundation_material() {
     return material;
 }
 
-// Without terrain the ground is flat at height 0.
-float ground_height_at(const glm::vec3&) { return 0.0f; }
+// The map manager's ground (flat at height 0 without one or without terrain).
+float ground_height_at(const eng::Node& node, const glm::vec3& p) {
+    return static_cast<float>(VarnholdMapManager::ground_y(node.tree(), p.x, p.z));
+}
 
 }  // namespace
 
@@ -149,10 +152,10 @@ void VarnholdStructure::update_foundation() {
     const glm::vec3 ax = glm::normalize(t.basis[0]);
     const glm::vec3 az = glm::normalize(t.basis[2]);
     const glm::vec3 origin = t.origin;
-    float lowest = ground_height_at(origin);
+    float lowest = ground_height_at(*this, origin);
     constexpr float CORNERS[8][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}, {0, -1}, {0, 1}, {-1, 0}, {1, 0}};
     for (const auto& c : CORNERS)
-        lowest = std::min(lowest, ground_height_at(origin + ax * (c[0] * half.x) + az * (c[1] * half.y)));
+        lowest = std::min(lowest, ground_height_at(*this, origin + ax * (c[0] * half.x) + az * (c[1] * half.y)));
     const float gap = std::round((origin.y - lowest) / FOUNDATION_STEP) * FOUNDATION_STEP;
     if (gap == foundation_gap) return;
     foundation_gap = gap;

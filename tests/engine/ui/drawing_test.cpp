@@ -1,6 +1,7 @@
 #include "ui_fixture.h"
 
 #include "engine/ui/buffer_mirror.h"
+#include "engine/ui/picture_atlas.h"
 
 using namespace eng;
 using eng::test::UiTest;
@@ -100,6 +101,51 @@ TEST(PaintList, BatchesUntilTheTextureOrClipChanges) {
     size_t indices = 0;
     for (const PaintCommand& c : list.commands()) indices += c.index_count;
     EXPECT_EQ(indices, list.indices().size());
+}
+
+TEST(PictureAtlas, PicturesShareAPageWithTheirEdgesRepeatedAround) {
+    PictureAtlas atlas;
+    PaintList list;
+    list.set_picture_atlas(&atlas);
+    auto red = Bitmap::solid(4, 4, 0xff0000ff), green = Bitmap::solid(3, 5, 0x00ff00ff);
+    auto large = Bitmap::solid(PictureAtlas::MAX_PICTURE + 1, 8, 0x0000ffff);
+    list.add_image(Rect2(0, 0, 4, 4), red, Rect2(0.5f, 0, 0.5f, 1), Color(1));
+    list.add_image(Rect2(0, 0, 3, 5), green, Rect2(0, 0, 1, 1), Color(1));
+    ASSERT_EQ(list.commands().size(), 1u);
+    ASSERT_EQ(atlas.pages().size(), 1u);
+    const Bitmap& page = *atlas.pages()[0];
+    EXPECT_EQ(list.commands()[0].texture, &page);
+    // The uv lands on the picture's texels in the page; reading one texel
+    // beyond its edge gives the edge's colour, as a clamped texture would.
+    auto texel = [&](glm::vec2 uv, glm::vec2 step) {
+        glm::ivec2 at = glm::ivec2(glm::floor(uv * float(PictureAtlas::PAGE_SIZE) + step));
+        const uint8_t* p = &page.pixels()[(size_t(at.y) * PictureAtlas::PAGE_SIZE + size_t(at.x)) * 4];
+        return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+    };
+    const auto& v = list.vertices();
+    EXPECT_EQ(texel(v[0].uv, {0.5f, -0.5f}), 0xff0000ffu);
+    EXPECT_EQ(texel(v[2].uv, {0.5f, -0.5f}), 0xff0000ffu);   // the right border
+    EXPECT_EQ(texel(v[4].uv, {-0.5f, -0.5f}), 0x00ff00ffu);  // the top-left border
+    EXPECT_EQ(texel(v[6].uv, {0.5f, 0.5f}), 0x00ff00ffu);    // the bottom-right border
+    EXPECT_FLOAT_EQ(v[2].uv.x - v[0].uv.x, 2.0f / PictureAtlas::PAGE_SIZE);
+    // New pixels are copied in again; too large a picture keeps its own texture.
+    green->pixels()[0] = 7;
+    green->touch();
+    list.add_image(Rect2(0, 0, 3, 5), green, Rect2(0, 0, 1, 1), Color(1));
+    EXPECT_EQ(texel(list.vertices()[8].uv, {0.5f, 0.5f}), 0x07ff00ffu);
+    list.add_image(Rect2(0, 0, 8, 8), large, Rect2(0, 0, 1, 1), Color(1));
+    EXPECT_EQ(list.commands().back().texture, large.get());
+    EXPECT_EQ(list.vertices()[14].uv, glm::vec2(1, 1));
+    // A glyph's copy is white with its coverage for alpha, bordered by what lay beside it.
+    auto glyphs = std::make_shared<Bitmap>(8, 8, 1);
+    glyphs->pixels()[2 * 8 + 2] = 200;
+    glyphs->pixels()[2 * 8 + 3] = 90;  // beside the glyph
+    list.add_coverage_quad(Rect2(0, 0, 1, 1), glyphs, Rect2(2 / 8.0f, 2 / 8.0f, 1 / 8.0f, 1 / 8.0f), Color(1));
+    const size_t g = list.vertices().size() - 4;
+    EXPECT_EQ(list.commands().back().texture, &page);
+    EXPECT_EQ(texel(list.vertices()[g].uv, {0.5f, 0.5f}), 0xffffffc8u);
+    EXPECT_EQ(texel(list.vertices()[g + 2].uv, {0.5f, -0.5f}), 0xffffff5au);
+    EXPECT_EQ(texel(list.vertices()[g].uv, {-0.5f, -0.5f}), 0xffffff00u);
 }
 
 TEST(BufferMirror, SendsOnlyTheBlocksThatChanged) {

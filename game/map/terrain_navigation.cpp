@@ -1,0 +1,41 @@
+#include "game/map/terrain_navigation.h"
+
+#include <map>
+
+namespace varnhold {
+
+namespace {
+
+// Never emptied: a map loaded again reuses its first bake.
+std::map<std::string, std::shared_ptr<const eng::NavMeshData>>& nav_cache() {
+    static std::map<std::string, std::shared_ptr<const eng::NavMeshData>> cache;
+    return cache;
+}
+
+}  // namespace
+
+eng::NavBakeSettings VarnholdTerrainNavigation::bake_settings() {
+    eng::NavBakeSettings s;
+    s.agent_radius = AGENT_RADIUS;
+    s.agent_height = AGENT_HEIGHT;
+    s.agent_max_climb = AGENT_MAX_CLIMB;
+    s.agent_max_slope_deg = MAX_SLOPE_DEG;
+    s.cell_size = CELL_SIZE;
+    s.cell_height = CELL_HEIGHT;
+    return s;
+}
+
+bool VarnholdTerrainNavigation::is_cached(const std::string& cache_key) { return nav_cache().count(cache_key) > 0; }
+
+std::shared_ptr<const eng::NavMeshData> VarnholdTerrainNavigation::navigation_mesh(const std::string& cache_key,
+                                                                                const FacesSource& faces_source) {
+    auto& cache = nav_cache();
+    if (auto it = cache.find(cache_key); it != cache.end()) return it->second;
+    const std::vector<glm::vec3> corners = faces_source ? faces_source() : std::vector<glm::vec3>{};
+    std::shared_ptr<const eng::NavMeshData> mesh = eng::bake_nav_mesh(corners, bake_settings());
+    if (!mesh) mesh = std::make_shared<eng::NavMeshData>();
+    cache.emplace(cache_key, mesh);
+    return mesh;
+}
+
+}  // namespace varnhold
