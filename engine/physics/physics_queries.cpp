@@ -167,13 +167,29 @@ struct RecoverCallback : btCollisionWorld::ContactResultCallback {
     const btCollisionObject* probe;
     float margin;
     glm::vec3 push{0.0f};
+    btVector3 probe_min, probe_max;
 
-    RecoverCallback(const PhysicsBody& s, const btCollisionObject* p, float m) : self(s), probe(p), margin(m) {}
+    RecoverCallback(const PhysicsBody& s, const btCollisionObject* p, float m) : self(s), probe(p), margin(m) {
+        p->getCollisionShape()->getAabb(p->getWorldTransform(), probe_min, probe_max);
+    }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         const PhysicsBody* b = body_of(o);
-        return b && b != &self && b->kind() != BodyKind::Area && (b->layer() & self.mask()) != 0;
+        if (!b || b == &self || b->kind() == BodyKind::Area || (b->layer() & self.mask()) == 0) return false;
+        return may_penetrate(*o);
+    }
+
+    // The depth that separates two shapes is never more than their boxes overlap on any axis, so
+    // boxes that overlap by less than half the margin (standing on a floor, brushing a wall) cannot
+    // push and need no narrow phase.
+    bool may_penetrate(const btCollisionObject& o) const {
+        btVector3 lo, hi;
+        o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+        const btScalar least = margin * btScalar(0.5);
+        for (int axis = 0; axis < 3; ++axis)
+            if (std::min(hi[axis], probe_max[axis]) - std::max(lo[axis], probe_min[axis]) < least) return false;
+        return true;
     }
 
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int part0, int index0,

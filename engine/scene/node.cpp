@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/scene/tree.h"
+#include "engine/scene/world_node.h"
 
 namespace eng {
 
@@ -33,6 +34,7 @@ Node* Node::add_child(std::unique_ptr<Node> child) {
     raw->index_hint_ = children_.size();
     children_.push_back(std::move(child));
     raw->on_parent_changed();
+    WorldNode::mark_placed_below(raw);
     if (tree_) {
         raw->enter_tree(tree_);
         raw->run_ready();
@@ -64,6 +66,7 @@ std::unique_ptr<Node> Node::take_child(Node* child) {
     renumber_children(from);
     out->parent_ = nullptr;
     out->on_parent_changed();
+    WorldNode::mark_placed_below(out.get());
     return out;
 }
 

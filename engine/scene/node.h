@@ -79,6 +79,8 @@ public:
         return dynamic_cast<T*>(find_child(name));
     }
     bool is_ancestor_of(const Node* other) const;
+    // Whether this node is placed in the 3D world (a WorldNode); lets transform walks skip casts.
+    bool is_world_node() const { return world_node_; }
 
     // Destruction: later runs at the end of the frame and is safe from the node's own callbacks;
     // now is for code outside the node's own callbacks and coroutines.
@@ -141,6 +143,8 @@ protected:
     virtual void on_input(UserInput& /*event*/) {}
     virtual void on_unhandled_input(UserInput& /*event*/) {}
     virtual void on_parent_changed() {}
+
+    bool world_node_ = false;  // set once by WorldNode's constructor
 
 private:
     friend class NodeTree;

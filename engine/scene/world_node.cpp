@@ -67,7 +67,7 @@ void WorldNode::set_scale(const glm::vec3& s) {
 
 WorldNode* WorldNode::world_parent() const {
     for (Node* p = parent(); p; p = p->parent())
-        if (auto* w = dynamic_cast<WorldNode*>(p)) return w;
+        if (p->is_world_node()) return static_cast<WorldNode*>(p);
     return nullptr;
 }
 
@@ -118,16 +118,26 @@ void WorldNode::set_top_level(bool on) {
 void WorldNode::mark_dirty() { mark_subtree_dirty(this); }
 
 void WorldNode::mark_subtree_dirty(Node* n) {
-    if (auto* w = dynamic_cast<WorldNode*>(n)) {
+    if (n->is_world_node()) {
+        auto* w = static_cast<WorldNode*>(n);
         w->dirty_ = true;
         if (w->notify_transform_) w->on_global_transform_changed();
     }
     for (size_t i = 0; i < n->child_count(); ++i) {
         Node* c = n->child(i);
-        auto* cw = dynamic_cast<WorldNode*>(c);
-        if (cw && cw->top_level_) continue;
+        if (c->is_world_node()) {
+            auto* cw = static_cast<WorldNode*>(c);
+            if (cw->top_level_) continue;
+            // Below a stale node everything is stale already and was told so when it became so;
+            // only nodes that asked to hear of every move are visited again.
+            if (cw->dirty_ && !cw->notify_transform_) continue;
+        }
         mark_subtree_dirty(c);
     }
+}
+
+void WorldNode::mark_placed_below(Node* n) {
+    if (!n->is_world_node()) mark_subtree_dirty(n);
 }
 
 void WorldNode::set_visible(bool v) {
@@ -139,7 +149,8 @@ void WorldNode::set_visible(bool v) {
 void WorldNode::notify_visibility_subtree() { notify_visibility(this); }
 
 void WorldNode::notify_visibility(Node* n) {
-    if (auto* w = dynamic_cast<WorldNode*>(n)) {
+    if (n->is_world_node()) {
+        auto* w = static_cast<WorldNode*>(n);
         w->on_visibility_changed();
         w->visibility_changed.emit();
     }
@@ -149,7 +160,7 @@ void WorldNode::notify_visibility(Node* n) {
 bool WorldNode::is_shown() const {
     if (!visible_) return false;
     for (Node* p = parent(); p; p = p->parent())
-        if (auto* w = dynamic_cast<WorldNode*>(p); w && !w->visible_) return false;
+        if (p->is_world_node() && !static_cast<WorldNode*>(p)->visible_) return false;
     return true;
 }
 

@@ -8,7 +8,7 @@ namespace eng {
 
 class WorldNode : public Node {
 public:
-    explicit WorldNode(std::string name = "WorldNode") : Node(std::move(name)) {}
+    explicit WorldNode(std::string name = "WorldNode") : Node(std::move(name)) { world_node_ = true; }
 
     const Transform3& transform() const { return local_; }
     void set_transform(const Transform3& t);
@@ -47,6 +47,10 @@ public:
 
     // The nearest ancestor that is a WorldNode.
     WorldNode* world_parent() const;
+
+    // A plain node that changed parent: the placed nodes below it are stale (a WorldNode sees to
+    // its own subtree).
+    static void mark_placed_below(Node* n);
 
     Signal<> visibility_changed;
 

@@ -63,3 +63,34 @@ TEST(WorldNode, VisibilityInTree) {
     EXPECT_FALSE(b->is_shown());
     EXPECT_EQ(changes, 1);
 }
+
+// A listener below a stale subtree hears of moves again once it has read its place, and a plain
+// node moved to another placed parent takes its placed children along.
+TEST(WorldNode, StaleSubtreesAndPlainNodesChangingParent) {
+    eng::NodeTree tree;
+    auto* rig = tree.root()->make_child<eng::WorldNode>("rig");
+    auto* arm = rig->make_child<eng::WorldNode>("arm");
+    auto* hand = arm->make_child<Follower>();
+    expect_vec(hand->global_position(), {0, 0, 0});
+    int before = hand->changes;
+    rig->set_position({1, 0, 0});
+    rig->set_position({2, 0, 0});  // arm is still stale from the first move
+    EXPECT_EQ(hand->changes, before + 1);
+    expect_vec(hand->global_position(), {2, 0, 0});
+    rig->set_position({3, 0, 0});
+    EXPECT_EQ(hand->changes, before + 2);
+    arm->set_position({0, 1, 0});
+    EXPECT_EQ(hand->changes, before + 3);  // the moved node's own subtree is always walked
+    expect_vec(hand->global_position(), {3, 1, 0});
+
+    auto* other = tree.root()->make_child<eng::WorldNode>("other");
+    other->set_position({0, 7, 0});
+    auto* plain = rig->make_child<eng::Node>("plain");
+    auto* held = plain->make_child<eng::WorldNode>("held");
+    expect_vec(held->global_position(), {3, 0, 0});
+    expect_vec(other->global_position(), {0, 7, 0});
+    plain->reparent(other);
+    expect_vec(held->global_position(), {0, 7, 0});
+    other->set_position({0, 9, 0});
+    expect_vec(held->global_position(), {0, 9, 0});
+}
