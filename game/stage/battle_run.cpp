@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "engine/core/clock.h"
 #include "engine/core/random.h"
@@ -60,6 +61,29 @@ void BattleRun::play_sfx(std::string_view id) const {
 }
 
 void BattleRun::refresh_combat_status() { stage_.interface().update_compact_combat_status(stage_.stage_view()); }
+
+std::string BattleRun::wave_route_preview(int wave) const {
+    if (!spawn_director || road_names.empty()) return {};
+    const int stage = stage_.campaign().current_stage;
+    const std::vector<int> counts = Rules::wave_counts(stage);
+    const int count = wave >= 1 && wave <= int(counts.size()) ? counts[size_t(wave - 1)] : 0;
+    std::vector<EnemyTypeId> types;
+    for (int i = 0; i < count; ++i) types.push_back(Rules::enemy_type(stage, wave, i));
+    const std::map<int, int> per_road =
+        spawn_director->wave_route_counts(types, stage, wave, std::max(1, Rules::spawn_group_size(stage)));
+    std::vector<std::string> parts;
+    for (size_t road = 0; road < road_names.size(); ++road) {
+        const auto it = per_road.find(int(road));
+        if (it != per_road.end() && it->second > 0)
+            parts.push_back(eng::tr_format("%s %d", {eng::tr(road_names[road]), it->second}));
+    }
+    const size_t boss_road = boss_route < 0 ? 0 : size_t(boss_route);
+    if (wave == Rules::waves_per_stage(stage) && boss_road < road_names.size())
+        parts.push_back(eng::tr_format("首领走%s", {eng::tr(road_names[boss_road])}));
+    std::string text;
+    for (const std::string& part : parts) text += (text.empty() ? "" : " · ") + part;
+    return text;
+}
 
 bool BattleRun::battle_run_over(int run_id) const {
     const BattleState& b = stage_.battle_state();
@@ -130,7 +154,8 @@ eng::Task<void> BattleRun::run_level() {
         state().wave = w;
         if (ui.wave_label) ui.wave_label->set_text(eng::tr_format("第 %d / %d 波", {w, total}));
         refresh_combat_status();
-        stage_.set_status(eng::tr("敌袭开始！"));
+        const std::string routes = wave_route_preview(w);
+        stage_.set_status(eng::tr("敌袭开始！") + (routes.empty() ? "" : " " + routes));
         if (AudioDirector* audio = stage_.audio_director()) audio->play_bgm("battle");
         if (w < total) play_sfx("wave_start");
         const int g = std::max(1, Rules::spawn_group_size(stage));

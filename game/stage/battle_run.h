@@ -112,6 +112,13 @@ public:
     std::function<float(float, float)> ground_height = [](float, float) { return 0.0f; };
     // The navigation map walking enemies path on; none on the flat world (they go straight).
     eng::NavMap nav_map;
+    // A terrain map's road names (Chinese source texts, in road order) and its boss road (below
+    // 0: road 0); no names on the flat world.
+    std::vector<std::string> road_names;
+    int boss_route = -1;
+    // "north 5 · west 3", the roads of wave `wave` with their enemy counts, and in the last wave
+    // the boss's road; empty without a spawn director or road names.
+    std::string wave_route_preview(int wave) const;
 
 private:
     BattleState& state();

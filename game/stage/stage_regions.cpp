@@ -116,6 +116,8 @@ bool StageRegions::switch_map(const MapId& map_id) {
         run->spawn_director = spawn_director_.get();
         run->ground_height = terrain ? ground : [](float, float) { return 0.0f; };
         run->nav_map = terrain && stage_->tree() ? eng::world_nav_map(*stage_->tree()) : eng::NavMap{};
+        run->road_names = terrain ? record.terrain->road_names : std::vector<std::string>{};
+        run->boss_route = record.boss_route;
     }
     world.terrain_loaded = terrain;
     world.refresh_core_road_decal(stage_->campaign().highest_cleared_stage);

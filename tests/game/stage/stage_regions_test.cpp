@@ -3,6 +3,7 @@
 // the progress file, and the stage switches stages within the unlocked ones.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "engine/core/project_config.h"
@@ -17,6 +18,8 @@
 #include "game/hero/varnhold_follow_camera.h"
 #include "game/map/terrain/varnhold_terrain_generator.h"
 #include "game/map/varnhold_map_manager.h"
+#include "game/campaign/varnhold_stage_rules.h"
+#include "game/stage/battle_run.h"
 #include "game/stage/progress_save.h"
 #include "stage_fixture.h"
 
@@ -275,4 +278,41 @@ TEST_F(RegionTest, BuildModeAsksTheTerrainAndMilestonesMoveOffTheRoads) {
     // On a map with props the gate is not shown.
     ASSERT_TRUE(stage->regions().switch_map("royal_city"));
     EXPECT_FALSE(stage->regions().place_milestone_on_map(gate, taken).has_value());
+}
+
+TEST_F(RegionTest, TheWavesRoutePreviewCountsEveryEnemyOnItsRoadAndNamesTheBossRoad) {
+    start_stage();  // stage 1: the gorge
+    const BattleRun* run = stage->battle().run();
+    ASSERT_NE(run, nullptr);
+    ASSERT_FALSE(run->road_names.empty());
+    const int waves = VarnholdStageRules::waves_per_stage(1);
+    for (int w = 1; w <= waves; ++w) {
+        SCOPED_TRACE(w);
+        const std::string preview = run->wave_route_preview(w);
+        int counted = 0;
+        bool boss = false;
+        size_t from = 0;
+        while (from <= preview.size()) {
+            size_t end = preview.find(" · ", from);
+            if (end == std::string::npos) end = preview.size();
+            const std::string part = preview.substr(from, end - from);
+            if (part.rfind("首领走", 0) == 0) {
+                boss = true;
+            } else {
+                const size_t space = part.rfind(' ');
+                ASSERT_NE(space, std::string::npos) << part;
+                const std::string road = part.substr(0, space);
+                EXPECT_NE(std::find(run->road_names.begin(), run->road_names.end(), road), run->road_names.end())
+                    << road;
+                const int n = std::stoi(part.substr(space + 1));
+                EXPECT_GT(n, 0);
+                counted += n;
+            }
+            from = end + std::string(" · ").size();
+        }
+        EXPECT_EQ(counted, VarnholdStageRules::wave_counts(1)[size_t(w - 1)]);
+        EXPECT_EQ(boss, w == waves);
+    }
+    ASSERT_TRUE(stage->regions().switch_map("grassland_legacy"));
+    EXPECT_EQ(run->wave_route_preview(1), "") << "the flat map has no roads to name";
 }
