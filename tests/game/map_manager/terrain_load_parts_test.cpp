@@ -12,6 +12,7 @@
 #include "game/map/terrain/varnhold_terrain_generator.h"
 #include "game/map/terrain_load_parts.h"
 #include "game/map/terrain_mesh_builder.h"
+#include "game/map/terrain_navigation.h"
 #include "game/map/varnhold_map_data.h"
 
 using namespace varnhold;
@@ -61,6 +62,13 @@ TEST(TerrainLoadPartsTest, WorkerThreadsBuildTheSameBitsAsOneThreadForEveryChapt
         EXPECT_GT(several.navigation->polygon_count(), 0);
         EXPECT_EQ(one.navigation->polygon_count(), several.navigation->polygon_count());
         EXPECT_EQ(tile_bytes(*one.navigation), tile_bytes(*several.navigation));
+        // The tiles baked on the caller's thread alone.
+        eng::NavBakeSettings alone = VarnholdTerrainNavigation::bake_settings();
+        alone.bake_threads = 1;
+        auto serial = eng::bake_nav_mesh(terrain_navigation_faces(t, *one.mesh), alone);
+        ASSERT_TRUE(serial);
+        EXPECT_EQ(serial->polygon_count(), several.navigation->polygon_count());
+        EXPECT_EQ(tile_bytes(*serial), tile_bytes(*several.navigation));
     }
 }
 
