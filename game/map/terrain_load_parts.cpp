@@ -52,9 +52,9 @@ TerrainLoadParts build_terrain_load_parts(const VarnholdTerrainGenerator& terrai
     parts.mesh = VarnholdTerrainMeshBuilder::build(terrain, spacing);
     const eng::Mesh& mesh = *parts.mesh;
     auto ground = start(threads, [&mesh] { return shape_with_tree(terrain_faces(mesh), false); });
-    auto navigation = start(threads, [&terrain, &mesh, with_navigation]() -> std::shared_ptr<const eng::NavMeshData> {
+    auto navigation = start(threads, [&terrain, &mesh, with_navigation, threads]() -> std::shared_ptr<const eng::NavMeshData> {
         if (!with_navigation) return nullptr;
-        return VarnholdTerrainNavigation::bake(terrain_navigation_faces(terrain, mesh));
+        return VarnholdTerrainNavigation::bake(terrain_navigation_faces(terrain, mesh), threads == LoadThreads::One);
     });
     parts.ground_shape = ground.get();
     parts.navigation = navigation.get();

@@ -35,7 +35,8 @@ std::vector<glm::vec3> terrain_navigation_faces(const VarnholdTerrainGenerator& 
 
 // Bakes the terrain's grids first on the calling thread (workers only read them). With
 // LoadThreads::Several the walk grid runs beside the mesh, then the collision tree and the
-// navigation bake beside each other; the caller's thread waits for all before returning.
+// navigation bake (its tiles on several threads) beside each other; the caller's thread waits for
+// all before returning. LoadThreads::One builds everything on the caller's thread.
 TerrainLoadParts build_terrain_load_parts(const VarnholdTerrainGenerator& terrain, float spacing,
                                           bool with_navigation, LoadThreads threads);
 

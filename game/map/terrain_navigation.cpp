@@ -27,8 +27,10 @@ eng::NavBakeSettings VarnholdTerrainNavigation::bake_settings() {
 
 bool VarnholdTerrainNavigation::is_cached(const std::string& cache_key) { return nav_cache().count(cache_key) > 0; }
 
-std::shared_ptr<const eng::NavMeshData> VarnholdTerrainNavigation::bake(const std::vector<glm::vec3>& corners) {
-    std::shared_ptr<const eng::NavMeshData> mesh = eng::bake_nav_mesh(corners, bake_settings());
+std::shared_ptr<const eng::NavMeshData> VarnholdTerrainNavigation::bake(const std::vector<glm::vec3>& corners, bool one_thread) {
+    eng::NavBakeSettings settings = bake_settings();
+    if (one_thread) settings.bake_threads = 1;
+    std::shared_ptr<const eng::NavMeshData> mesh = eng::bake_nav_mesh(corners, settings);
     return mesh ? mesh : std::make_shared<eng::NavMeshData>();
 }
 
