@@ -10,6 +10,7 @@
 #include "engine/animation/model_registry.h"
 #include "engine/animation/standin_models.h"
 #include "engine/core/system.h"
+#include "engine/render/glsl_material.h"
 #include "engine/render/image.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_node.h"
@@ -164,6 +165,8 @@ void watchtower(eng::WorldNode& m) {
     part(m, "Roof", Shape::Cone, Paint::Thatch, {0, 5.0f, 0}, {2.8f, 1.1f, 2.8f});
     for (float x : {-0.9f, 0.9f})
         for (float z : {-0.9f, 0.9f}) part(m, "Post", Shape::Box, Paint::DarkWood, {x, 4.0f, z}, {0.12f, 1.3f, 0.12f});
+    part(m, "PennantPole", Shape::Cylinder, Paint::DarkWood, {0, 5.9f, 0}, {0.06f, 0.9f, 0.06f});
+    part(m, "Pennant", Shape::Box, Paint::Red, {0.3f, 6.15f, 0}, {0.55f, 0.3f, 0.03f});
     auto* yaw = pivot(m, "Pivot_Yaw", {0, 3.45f, 0});
     part(*yaw, "Mesh_Ballista_Base", Shape::Cylinder, Paint::DarkWood, {0, 0.15f, 0}, {0.6f, 0.3f, 0.6f});
     auto* pitch = pivot(*yaw, "Pivot_Pitch", {0, 0.4f, 0});
@@ -178,6 +181,8 @@ void gatehouse(eng::WorldNode& m) {
     part(m, "Roof", Shape::Box, Paint::Tile, {0, 4.45f, 0}, {3.9f, 0.4f, 4.6f});
     part(m, "Ridge", Shape::Box, Paint::Tile, {0, 4.85f, 0}, {2.2f, 0.4f, 3.0f});
     part(m, "Gate", Shape::Box, Paint::DarkWood, {0, 0.9f, 2.11f}, {1.3f, 1.8f, 0.05f});
+    part(m, "BannerPole", Shape::Cylinder, Paint::DarkWood, {0, 5.6f, 0}, {0.08f, 1.5f, 0.08f});
+    part(m, "Banner", Shape::Box, Paint::Red, {0.42f, 6.05f, 0}, {0.75f, 0.5f, 0.03f});
     socket(m, "Socket_Arrow_E", {1.65f, 3.6f, 0}, {1, 0, 0});
     socket(m, "Socket_Arrow_W", {-1.65f, 3.6f, 0}, {-1, 0, 0});
     socket(m, "Socket_Arrow_N", {0, 3.6f, -1.95f}, {0, 0, -1});
@@ -269,6 +274,8 @@ void market(eng::WorldNode& m) {
 void palace_foundation(eng::WorldNode& m) {
     part(m, "Mesh_Platform", Shape::Box, Paint::Plaster, {0, 0.4f, 0}, {7.8f, 0.8f, 7.8f});
     part(m, "Steps", Shape::Box, Paint::Stone, {0, 0.2f, 4.1f}, {2.4f, 0.4f, 0.6f});
+    part(m, "PennantPole", Shape::Cylinder, Paint::DarkWood, {3.6f, 2.0f, 3.6f}, {0.1f, 2.4f, 0.1f});
+    part(m, "Pennant", Shape::Box, Paint::Gold, {3.95f, 2.9f, 3.6f}, {0.65f, 0.4f, 0.03f});
     auto* s1 = m.make_child<eng::WorldNode>("Stage1");
     for (float x : {-3.0f, 3.0f}) part(*s1, "Pillar", Shape::Cylinder, Paint::Red, {x, 1.3f, 2.8f}, {0.5f, 1.0f, 0.5f});
     part(*s1, "Mesh_Scaffold", Shape::Box, Paint::Wood, {0, 2.0f, 0}, {6.4f, 0.12f, 6.4f});
@@ -392,9 +399,38 @@ eng::Image trail_image(glm::vec3 colour) {
     return img;
 }
 
+// The effects' dissolve: the picture is eaten away through a two-octave value noise as the
+// sprite's opacity falls, with a hot rim on the edge about to go. The engine multiplies the
+// result by the sprite's colour afterwards, so the alpha here is divided by the opacity: the
+// noise threshold alone fades the picture.
+constexpr const char* DISSOLVE_SOURCE = R"(// modes: unshaded blend_mix cull_disabled
+uniform sampler2D effect_texture;
+float dissolve_hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+float dissolve_noise(vec2 p) {
+    vec2 i = floor(p), f = fract(p);
+    f = f * f * (3.0 - 2.0 * f);
+    float a = dissolve_hash(i), b = dissolve_hash(i + vec2(1.0, 0.0));
+    float c = dissolve_hash(i + vec2(0.0, 1.0)), d = dissolve_hash(i + vec2(1.0, 1.0));
+    return mix(mix(a, b, f.x), mix(c, d, f.x), f.y);
+}
+void material(inout Surface s) {
+    vec4 picture = texture(effect_texture, s.uv);
+    float opacity = clamp(v_inst_color.a, 0.0, 1.0);
+    float n = dissolve_noise(s.uv * 7.0) * 0.65 + dissolve_noise(s.uv * 19.0 + 3.1) * 0.35;
+    const float EDGE = 0.12;
+    float threshold = mix(-EDGE, 1.0, 1.0 - opacity);
+    float kept = smoothstep(threshold, threshold + EDGE, n);
+    float rim = kept * (1.0 - smoothstep(threshold + EDGE, threshold + 2.5 * EDGE, n)) * (1.0 - opacity);
+    s.albedo = picture.rgb;
+    s.emission = picture.rgb * v_inst_color.rgb * rim * 0.8;
+    s.alpha = picture.a * kept / max(opacity, 0.001);
+}
+)";
+
 }  // namespace
 
-void register_effect_standins(std::string_view vfx_dir) {
+void register_effect_standins(std::string_view vfx_dir, std::string_view dissolve_shader) {
+    eng::ShaderCode::register_stand_in(std::string(dissolve_shader), DISSOLVE_SOURCE);
     const std::string dir(vfx_dir);
     eng::Texture::register_stand_in(dir + "shockwave_ring.png", [] { return radial_image(glm::vec3(1.0f), 0.8f, 0.18f); });
     eng::Texture::register_stand_in(dir + "smoke_puff.png", [] { return radial_image({0.8f, 0.78f, 0.74f}, 0.0f, 1.0f); });

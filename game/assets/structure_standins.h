@@ -19,7 +19,7 @@ std::unique_ptr<eng::WorldNode> make_slot_marker(float half_x, float half_z);
 
 // The drop models, one (kind id, model path) pair each.
 void register_drop_standins(const std::vector<std::pair<std::string, std::string>>& kinds_and_paths);
-// The hit effects' pictures, generated, under the effects' folder.
-void register_effect_standins(std::string_view vfx_dir);
+// The hit effects' pictures, generated, under the effects' folder, and their dissolve shader.
+void register_effect_standins(std::string_view vfx_dir, std::string_view dissolve_shader);
 
 }  // namespace varnhold

@@ -69,7 +69,10 @@ VarnholdEnemy* BattlePools::create_pooled_enemy(EnemyTypeId type, bool boss) {
     if (!wiring_.enemies_parent) return nullptr;
     const std::string scene = scene_for(type);
     std::unique_ptr<VarnholdEnemy> enemy;
-    if (std::unique_ptr<eng::Node> node = eng::system<eng::SceneRegistry>().build_scene(scene)) {
+    // The special kinds' own scenes arrive later; until then the base enemy stands in, warned
+    // once rather than an error for every pooled copy.
+    const eng::SceneRegistry& registry = eng::system<eng::SceneRegistry>();
+    if (std::unique_ptr<eng::Node> node = registry.has(scene) ? registry.build_scene(scene) : nullptr) {
         if (auto* e = dynamic_cast<VarnholdEnemy*>(node.get())) {
             node.release();
             enemy.reset(e);

@@ -9,6 +9,7 @@
 #include "engine/scene/scene_registry.h"
 #include "game/assets/structure_standins.h"
 #include "game/campaign/building_catalog.h"
+#include "game/structures/structure_clips.h"
 #include "game/structures/varnhold_crossbow_turret.h"
 #include "game/structures/varnhold_equipment_materials.h"
 #include "game/structures/varnhold_hit_effect.h"
@@ -67,6 +68,7 @@ std::unique_ptr<VarnholdStructure> make_kind(std::string_view id) {
     }
     if (id == "palace_foundation") {
         auto p = std::make_unique<VarnholdPalaceFoundationStructure>();
+        p->idle_animation = "idle";
         p->attack_bonus = 0.10;
         p->core_repair = 150.0;
         return p;
@@ -74,6 +76,7 @@ std::unique_ptr<VarnholdStructure> make_kind(std::string_view id) {
     if (id == "woodpile" || id == "flagpole" || id == "storage_shed" || id == "annex_hut" || id == "armory" ||
         id == "market" || id == "powder_magazine" || id == "fortified_banner") {
         auto u = std::make_unique<VarnholdUtilityStructure>();
+        u->idle_animation = "idle";
         if (id == "woodpile") u->wood_bonus = 0.15;
         if (id == "flagpole") u->attack_bonus = 0.08;
         if (id == "storage_shed") u->material_bonus = 0.12;
@@ -102,6 +105,7 @@ std::unique_ptr<eng::Node> build_scene(const BuildingCatalogEntry& row) {
 
     auto* visual = s->make_child<eng::WorldNode>("Visual");
     eng::Node* model = visual->add_child(make_structure_model(profile));
+    add_structure_clips(*model, profile);
     // The palace's construction stages sit right under Visual, where the foundation looks for them.
     for (const char* stage : {"Stage1", "Stage2", "Stage3"})
         if (eng::Node* n = model->find_child(stage)) n->reparent(visual);
@@ -139,7 +143,7 @@ void register_structure_scenes() {
     if (!looks_registered) {
         looks_registered = true;
         register_equipment_standins();
-        register_effect_standins(VarnholdHitEffect::VFX_DIR);
+        register_effect_standins(VarnholdHitEffect::VFX_DIR, VarnholdHitEffect::DISSOLVE_SHADER);
     }
     register_drop_scene();
     auto& scenes = eng::system<eng::SceneRegistry>();

@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/render/camera_node.h"
+#include "engine/render/glsl_material.h"
 #include "engine/render/sprite_node.h"
 #include "engine/render/texture.h"
 #include "engine/scene/tree.h"
@@ -98,6 +99,11 @@ std::map<std::string, std::shared_ptr<eng::Texture>>& shared_textures() {
     return t;
 }
 
+std::map<std::pair<std::string, int>, std::shared_ptr<eng::GlslMaterial>>& shared_materials() {
+    static std::map<std::pair<std::string, int>, std::shared_ptr<eng::GlslMaterial>> m;
+    return m;
+}
+
 VarnholdHitEffect* effect_of(eng::ObjectId id) { return dynamic_cast<VarnholdHitEffect*>(eng::object_from_id(id)); }
 
 // The map manager's ground (flat at height 0 without one or without terrain).
@@ -151,6 +157,43 @@ std::shared_ptr<eng::Texture> VarnholdHitEffect::texture(const std::string& file
 
 void VarnholdHitEffect::set_texture(const std::string& file, std::shared_ptr<eng::Texture> picture) {
     shared_textures()[file] = std::move(picture);
+    std::erase_if(shared_materials(), [&file](const auto& entry) { return entry.first.first == file; });
+}
+
+std::shared_ptr<eng::GlslMaterial> VarnholdHitEffect::dissolve_material_for(const std::string& file, int priority) {
+    auto& cache = shared_materials();
+    const auto key = std::make_pair(file, priority);
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    std::shared_ptr<eng::GlslMaterial> material;
+    if (auto picture = texture(file)) {
+        material = eng::GlslMaterial::load(DISSOLVE_SHADER);
+        if (material) {
+            material->set_param("effect_texture", picture);
+            material->render_priority = priority;
+        }
+    }
+    cache[key] = material;
+    return material;
+}
+
+std::unique_ptr<eng::SpriteNode> VarnholdHitEffect::make_sprite(const std::string& file, bool billboard, int priority) {
+    auto picture = texture(file);
+    if (!picture) return nullptr;
+    auto s = std::make_unique<eng::SpriteNode>("Layer");
+    s->set_texture(picture);
+    s->set_pixel_size(1.0f / static_cast<float>(picture->width()));
+    s->set_cast_shadow(false);
+    s->set_shaded(false);
+    s->set_double_sided(true);
+    s->set_render_priority(priority);
+    s->set_billboard(billboard);
+    return s;
+}
+
+std::unique_ptr<eng::SpriteNode> VarnholdHitEffect::make_dissolve_sprite(const std::string& file, int priority) {
+    auto s = make_sprite(file, false, priority);
+    if (s) s->set_material_override(dissolve_material_for(file, priority));
+    return s;
 }
 
 std::vector<VarnholdHitEffect*> VarnholdHitEffect::pool(HitEffectStyle style) {
@@ -199,14 +242,9 @@ void VarnholdHitEffect::build(HitEffectStyle effect_style) {
         auto picture = texture(plan.file);
         if (!picture) continue;
         for (int i = 0; i < plan.count; ++i) {
-            auto* s = make_child<eng::SpriteNode>("Layer");
-            s->set_texture(picture);
-            s->set_pixel_size(1.0f / static_cast<float>(picture->width()));
-            s->set_cast_shadow(false);
-            s->set_shaded(false);
-            s->set_double_sided(true);
-            s->set_render_priority(plan.priority);
-            s->set_billboard(plan.billboard_material);
+            auto made = plan.billboard_material ? make_sprite(plan.file, true, plan.priority)
+                                                : make_dissolve_sprite(plan.file, plan.priority);
+            auto* s = static_cast<eng::SpriteNode*>(add_child(std::move(made)));
             s->set_top_level(plan.facing != Facing::BILLBOARD);
             HitEffectLayer layer{s, plan.facing, plan.timing, glm::vec3(0.0f)};
             if (plan.count > 1) layer.timing.slot = i;

@@ -14,6 +14,7 @@
 #include "engine/scene/world_node.h"
 
 namespace eng {
+class GlslMaterial;
 class SpriteNode;
 class Texture;
 }  // namespace eng
@@ -57,6 +58,7 @@ public:
     static constexpr int POOL_LIMIT_PER_STYLE = 10;
     static constexpr int EMBER_COUNT = 5;
     static constexpr int SMOKE_COUNT = 3;
+    static constexpr const char* DISSOLVE_SHADER = "shaders/vfx_dissolve";
 
     VarnholdHitEffect();
 
@@ -68,6 +70,15 @@ public:
     static std::shared_ptr<eng::Texture> texture(const std::string& file);
     // Tests: pretend a file holds this picture (nullptr: missing).
     static void set_texture(const std::string& file, std::shared_ptr<eng::Texture> picture);
+    // The dissolve material of a file at a render priority, one per file and priority for the run;
+    // nullptr when the file's texture or the shader is missing.
+    static std::shared_ptr<eng::GlslMaterial> dissolve_material_for(const std::string& file, int priority = 0);
+    // A plain layer sprite: mixed blending, unshaded, both sides, no shadows; one unit wide at
+    // scale 1. nullptr when the texture is missing.
+    static std::unique_ptr<eng::SpriteNode> make_sprite(const std::string& file, bool billboard, int priority = 0);
+    // A layer sprite drawn by the dissolve shader, its tint and opacity reaching the shader as its
+    // colour; a plain sprite when the shader is missing, nullptr when the texture is.
+    static std::unique_ptr<eng::SpriteNode> make_dissolve_sprite(const std::string& file, int priority);
     // Live effects of a style's pool (freed ones pruned first).
     static std::vector<VarnholdHitEffect*> pool(HitEffectStyle style);
     // Axes whose x is `axis` and whose plane faces the camera back axis `view_back` as nearly as it can.

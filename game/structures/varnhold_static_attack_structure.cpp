@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/animation/clip_player.h"
 #include "engine/scene/tree.h"
 #include "game/services/audio_director.h"
+#include "game/structures/structure_clips.h"
 #include "game/structures/tower_hit.h"
 #include "game/structures/varnhold_bolt_pool.h"
 #include "game/structures/varnhold_crossbow_bolt.h"
@@ -33,6 +35,7 @@ void VarnholdStaticAttackStructure::scale_stats(const std::map<std::string, doub
 void VarnholdStaticAttackStructure::on_ready() {
     VarnholdStructure::on_ready();
     join_group(TOWER_GROUP);
+    setup_model_animation();
     if (attack_visual == "watchtower") {
         yaw_pivot_ = dynamic_cast<eng::WorldNode*>(find_descendant("Pivot_Yaw"));
         pitch_pivot_ = dynamic_cast<eng::WorldNode*>(find_descendant("Pivot_Pitch"));
@@ -42,6 +45,24 @@ void VarnholdStaticAttackStructure::on_ready() {
             if (auto* p = dynamic_cast<eng::WorldNode*>(find_descendant(port))) arrow_ports_.push_back(p);
     }
     set_frame_enabled(true);
+}
+
+void VarnholdStaticAttackStructure::setup_model_animation() {
+    clip_player_ = find_clip_player(*this);
+    if (!clip_player_ || !play_looping_from_random_point(*clip_player_, "idle")) return;
+    clip_player_->finished.connect_to(this, [this](const std::string& clip) { on_clip_finished(clip); });
+}
+
+void VarnholdStaticAttackStructure::play_attack_animation() {
+    if (attack_visual != "watchtower" || !clip_player_ || !clip_player_->has_clip("fire")) return;
+    clip_player_->play("fire");
+    clip_player_->seek(0.0);
+}
+
+void VarnholdStaticAttackStructure::on_clip_finished(const std::string& clip) {
+    if (!clip_player_) return;
+    if (clip == "fire" && clip_player_->has_clip("reload")) clip_player_->play("reload");
+    else if (clip_player_->has_clip("idle")) clip_player_->play("idle");
 }
 
 glm::vec3 VarnholdStaticAttackStructure::sight_origin() const {
@@ -142,6 +163,7 @@ void VarnholdStaticAttackStructure::on_frame(double dt) {
         if (attack_visual == "direct") strike_direct(t, damage);
         else launch_bolt(t, damage);
     }
+    play_attack_animation();
     attack_cooldown = attack_interval;
 }
 

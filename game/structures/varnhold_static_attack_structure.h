@@ -9,6 +9,10 @@
 #include "engine/core/object.h"
 #include "game/structures/varnhold_structure.h"
 
+namespace eng {
+class ClipPlayer;
+}
+
 namespace varnhold {
 
 class VarnholdStaticAttackStructure : public VarnholdStructure {
@@ -39,6 +43,10 @@ public:
     double support_attack_multiplier() const;
     const std::vector<eng::WorldNode*>& arrow_ports() const { return arrow_ports_; }
     eng::WorldNode* yaw_pivot() const { return yaw_pivot_; }
+    // The model's clip player (nullptr: no clips are shown).
+    eng::ClipPlayer* clip_player() const { return clip_player_; }
+    // The watchtower look plays `fire` when its model has it.
+    void play_attack_animation();
 
 protected:
     void on_ready() override;
@@ -46,8 +54,13 @@ protected:
     void snapshot_stats(std::map<std::string, double>& out) const override;
     void scale_stats(const std::map<std::string, double>& base, int level) override;
 
+    // A looping `idle` from a random point, and the finished-clip chain fire → reload → idle.
+    void setup_model_animation();
+
 private:
+    void on_clip_finished(const std::string& clip);
     void strike_direct(eng::WorldNode* target, double damage);
+    eng::ClipPlayer* clip_player_ = nullptr;
     eng::WorldNode* yaw_pivot_ = nullptr;
     eng::WorldNode* pitch_pivot_ = nullptr;
     eng::WorldNode* muzzle_ = nullptr;

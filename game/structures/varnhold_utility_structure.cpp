@@ -4,8 +4,12 @@
 #include <cmath>
 #include <map>
 
+#include "engine/animation/clip_player.h"
+#include "engine/core/log.h"
+#include "engine/core/format.h"
 #include "engine/scene/tree.h"
 #include "game/campaign/varnhold_equipment_tier.h"
+#include "game/structures/structure_clips.h"
 
 namespace varnhold {
 
@@ -29,6 +33,14 @@ VarnholdUtilityStructure::VarnholdUtilityStructure(std::string name) : VarnholdS
 void VarnholdUtilityStructure::on_ready() {
     VarnholdStructure::on_ready();
     join_group(UTILITY_GROUP);
+    setup_idle_animation();
+}
+
+void VarnholdUtilityStructure::setup_idle_animation() {
+    if (idle_animation.empty()) return;
+    eng::ClipPlayer* player = find_clip_player(*this);
+    if (!player || !play_looping_from_random_point(*player, idle_animation.c_str()))
+        eng::log_warning(eng::strformat("%s 缺少动画 %s", name().c_str(), idle_animation.c_str()));
 }
 
 double VarnholdUtilityStructure::support_value(std::string_view field) const {

@@ -28,6 +28,8 @@ public:
     double coin_bonus = 0.0;
     double attack_bonus = 0.0;
     double core_repair = 0.0;
+    // A looping clip of the model to play, from a random point (empty: none).
+    std::string idle_animation;
 
     // The value of a support field by name (0 for an unknown name).
     double support_value(std::string_view field) const;
@@ -39,6 +41,8 @@ public:
 
 protected:
     void on_ready() override;
+    // A missing player or clip logs a warning and the building stands still.
+    void setup_idle_animation();
     void snapshot_stats(std::map<std::string, double>& out) const override;
     void scale_stats(const std::map<std::string, double>& base, int level) override;
 };

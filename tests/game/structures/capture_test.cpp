@@ -23,6 +23,7 @@
 #include "game/campaign/core_tiers.h"
 #include "game/stage/varnhold_stage.h"
 #include "game/structures/structure_scenes.h"
+#include "game/structures/varnhold_hit_effect.h"
 #include "game/structures/varnhold_structure.h"
 
 using namespace varnhold;
@@ -101,5 +102,51 @@ TEST(StructuresCapture, BaseWithEveryRowAndCoreTier) {
     const std::filesystem::path out = std::filesystem::path(dir ? dir : ".") / "structures_base.png";
     ASSERT_TRUE(r->capture_png(out.string()));
     EXPECT_LT(r->stats().draw_calls, 200);
+    std::printf("structures: captured %s, %d draw calls\n", out.string().c_str(), r->stats().draw_calls);
+}
+
+// The hit effects part-way through, their rings, bursts and streaks drawn by the dissolve shader:
+// saved as structures_effects.png.
+TEST(StructuresCapture, HitEffectsMidFlight) {
+    eng::NodeTree tree;
+    eng::Renderer* r = eng::install_renderer(tree, {eng::RenderBackend::Offscreen, nullptr, {960, 540}, 4, false});
+    if (r->is_headless()) GTEST_SKIP() << "no offscreen GL";
+    install_global_services(tree);
+    register_stage_scenes();
+    auto* world = tree.root()->make_child<eng::WorldNode>("Field");
+    auto* env = world->make_child<eng::EnvironmentNode>("Environment");
+    env->environment()->background_color = {0.2f, 0.24f, 0.3f};
+    env->environment()->ambient_color = {0.6f, 0.62f, 0.7f};
+    auto grass = std::make_shared<eng::SurfaceMaterial>();
+    grass->albedo_color = {0.3f, 0.42f, 0.22f, 1.0f};
+    world->make_child<eng::MeshNode>("Ground")->set_mesh(eng::make_plane_mesh({60, 60}, 0, 0, grass));
+    auto* camera = world->make_child<eng::CameraNode>("Camera");
+    camera->set_position({0, 5, 9});
+    camera->look_at({0, 0.8f, 0});
+    camera->set_fov(50);
+    camera->make_current();
+    // Left to right: an explosion at two moments, a pierce, an armoured hit and a ground slam.
+    const std::tuple<HitEffectStyle, float, double, glm::vec3> shots[] = {
+        {HitEffectStyle::explosion, -5.0f, 0.1, {}},
+        {HitEffectStyle::explosion, -2.2f, 0.3, {}},
+        {HitEffectStyle::pierce, 0.4f, 0.12, {1, 0, 0}},
+        {HitEffectStyle::armor, 2.6f, 0.12, {1, 0.2f, 0}},
+        {HitEffectStyle::ground_slam, 5.0f, 0.2, {}},
+    };
+    std::vector<std::pair<VarnholdHitEffect*, double>> shown;
+    for (const auto& [style, x, at_life, dir] : shots) {
+        auto* host = world->make_child<eng::WorldNode>("Host");
+        VarnholdHitEffect::spawn(host, {x, 0.9f, 0}, style, style == HitEffectStyle::explosion ? 1.21f : 0.85f, dir);
+        shown.emplace_back(static_cast<VarnholdHitEffect*>(host->child(0)), at_life);
+    }
+    for (int i = 0; i < 2; ++i) {
+        tree.step(1.0 / 60);
+        for (auto [fx, at_life] : shown) fx->life = at_life, fx->apply_progress();
+        r->draw_frame();
+    }
+    r->wait_idle();
+    const char* dir = std::getenv("VH_CAPTURE_DIR");
+    const std::filesystem::path out = std::filesystem::path(dir ? dir : ".") / "structures_effects.png";
+    ASSERT_TRUE(r->capture_png(out.string()));
     std::printf("structures: captured %s, %d draw calls\n", out.string().c_str(), r->stats().draw_calls);
 }

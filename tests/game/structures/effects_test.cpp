@@ -1,4 +1,5 @@
 // Health bars, hit effect pools, drops and the core upgrade burst.
+#include "engine/render/glsl_material.h"
 #include "engine/render/mesh_node.h"
 #include "engine/render/sprite_node.h"
 #include "engine/render/texture.h"
@@ -77,6 +78,61 @@ TEST_F(StructuresTest, MissingEffectTextureLeavesItsLayersOut) {
     fx.build(HitEffectStyle::wind_burst);
     EXPECT_EQ(fx.layers.size(), 3u);  // the three smoke puffs, no ring
     VarnholdHitEffect::set_texture("shockwave_ring.png", ring);
+}
+
+TEST_F(StructuresTest, DissolveMaterialsAreSharedPerFileAndPriority) {
+    using FX = VarnholdHitEffect;
+    const auto ring1 = FX::dissolve_material_for("shockwave_ring.png", 1);
+    ASSERT_NE(ring1, nullptr);
+    EXPECT_EQ(FX::dissolve_material_for("shockwave_ring.png", 1), ring1);
+    EXPECT_NE(FX::dissolve_material_for("shockwave_ring.png", 2), ring1);
+    EXPECT_NE(FX::dissolve_material_for("pierce_burst.png", 1), ring1);
+    ASSERT_NE(ring1->code(), nullptr);
+    EXPECT_EQ(ring1->code()->path, FX::DISSOLVE_SHADER);
+    EXPECT_TRUE(ring1->is_transparent());
+    EXPECT_EQ(ring1->render_priority, 1);
+    const auto picture = ring1->param("effect_texture");
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(std::get<std::shared_ptr<eng::Texture>>(*picture), FX::texture("shockwave_ring.png"));
+    EXPECT_EQ(FX::dissolve_material_for("no_such_picture.png", 1), nullptr);
+}
+
+TEST_F(StructuresTest, DissolveRowsDrawThroughTheShaderAndTheirColourReachesIt) {
+    using FX = VarnholdHitEffect;
+    // Per style: (file, priority) of each dissolve row; every other layer is a plain billboard.
+    const std::vector<std::tuple<HitEffectStyle, std::vector<std::pair<std::string, int>>>> cases = {
+        {HitEffectStyle::explosion, {{"shockwave_ring.png", 1}, {"ember_spark.png", 3}, {"explosion_burst.png", 2}}},
+        {HitEffectStyle::armor, {{"pierce_burst.png", 3}, {"pierce_burst.png", 2}}},
+        {HitEffectStyle::ground_slam, {{"shockwave_ring.png", 1}}},
+        {HitEffectStyle::wind_burst, {{"shockwave_ring.png", 1}}},
+        {HitEffectStyle::pierce, {{"pierce_burst.png", 2}}},
+    };
+    for (const auto& [style, rows] : cases) {
+        auto* fx = world->make_child<FX>();
+        fx->build(style);
+        size_t dissolved = 0;
+        for (const HitEffectLayer& l : fx->layers) {
+            if (!l.sprite->material_override()) {
+                EXPECT_TRUE(l.sprite->billboard());
+                continue;
+            }
+            ASSERT_LT(dissolved, rows.size());
+            const auto& [file, priority] = rows[dissolved++];
+            EXPECT_EQ(l.sprite->material_override(), FX::dissolve_material_for(file, priority)) << file;
+            EXPECT_FALSE(l.sprite->billboard());
+        }
+        EXPECT_EQ(dissolved, rows.size()) << hit_effect_style_id(style);
+    }
+    // Half-way through its fade the ring's colour carries the tint and the falling opacity.
+    auto* fx = world->make_child<FX>();
+    fx->build(HitEffectStyle::explosion);
+    fx->play({0, 1, 0}, 1.0f, {});
+    fx->life = 0.01 + 0.39 * 0.6;
+    fx->apply_progress();
+    const glm::vec4 c = fx->layers.front().sprite->tint();
+    EXPECT_NEAR(c.r, 1.0f, 1e-4);
+    EXPECT_NEAR(c.g, 0xc5 / 255.0f, 1e-4);
+    EXPECT_NEAR(c.a, 0.5f, 1e-3);
 }
 
 namespace {

@@ -2,7 +2,11 @@
 // stacked support and the palace foundation's stages.
 #include <cmath>
 
+#include "engine/animation/clip_player.h"
+#include "engine/core/log.h"
 #include "engine/physics/trigger_area.h"
+#include "game/assets/structure_standins.h"
+#include "game/structures/structure_clips.h"
 #include "game/structures/varnhold_crossbow_bolt.h"
 #include "game/structures/varnhold_crossbow_turret.h"
 #include "game/structures/varnhold_stakes.h"
@@ -183,4 +187,85 @@ TEST_F(StructuresTest, PalaceFoundationShowsItsConstructionStage) {
     palace->restore_full_health();
     palace->take_damage(palace->max_health * 0.7);
     EXPECT_EQ(shown(), 1);
+}
+
+TEST_F(StructuresTest, WatchtowerIdlesThenFiresReloadsAndIdlesAgain) {
+    add_pool();
+    auto* watch = building<VarnholdStaticAttackStructure>("scenes/gameplay/watchtower_structure");
+    eng::ClipPlayer* player = watch->clip_player();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->current_clip(), "idle");
+    EXPECT_TRUE(player->clip("idle")->loops());
+    auto* arms = static_cast<eng::WorldNode*>(watch->find_descendant("Arms"));
+    const glm::vec3 rest = arms->position();
+    enemy_at({0, 0, 8}, 1e6);
+    frames(2);
+    EXPECT_EQ(player->current_clip(), "fire");
+    frames(6);
+    EXPECT_GT(arms->position().z, rest.z + 0.05f);  // the arms have sprung forward
+    frames(12);
+    EXPECT_EQ(player->current_clip(), "reload");
+    frames(40);
+    EXPECT_EQ(player->current_clip(), "idle");
+    EXPECT_NEAR(glm::distance(arms->position(), rest), 0.0f, 1e-4);
+    // The gatehouse look only idles: its volleys play no clip.
+    auto* gate = building<VarnholdStaticAttackStructure>("scenes/gameplay/gatehouse_structure", {40, 0, 0});
+    enemy_at({40, 0, 8}, 1e6);
+    frames(3);
+    ASSERT_NE(gate->clip_player(), nullptr);
+    EXPECT_EQ(gate->clip_player()->current_clip(), "idle");
+}
+
+TEST_F(StructuresTest, UtilityBuildingsIdleOutOfStep) {
+    const char* rows[] = {"woodpile_structure", "flagpole_structure", "storage_shed_structure", "annex_hut_structure",
+                          "armory_structure", "market_structure", "palace_foundation_structure",
+                          "powder_magazine_structure", "fortified_banner_structure"};
+    eng::LogCapture log;
+    float x = 0.0f;
+    for (const char* row : rows) {
+        auto* a = building<VarnholdUtilityStructure>(std::string("scenes/gameplay/") + row, {x, 0, 0});
+        auto* b = building<VarnholdUtilityStructure>(std::string("scenes/gameplay/") + row, {x, 0, 12});
+        x += 12.0f;
+        for (auto* u : {a, b}) {
+            eng::ClipPlayer* p = find_clip_player(*u);
+            ASSERT_NE(p, nullptr) << row;
+            EXPECT_TRUE(p->is_playing()) << row;
+            EXPECT_EQ(p->current_clip(), "idle") << row;
+        }
+        EXPECT_NE(find_clip_player(*a)->position(), find_clip_player(*b)->position()) << row;
+    }
+    EXPECT_EQ(log.count(eng::LogLevel::Warning), 0u);
+    // The part moves from frame to frame.
+    auto* flag = static_cast<eng::WorldNode*>(world->find_descendant("Flag"));
+    const glm::mat3 before = flag->basis();
+    frames(20);
+    EXPECT_NE(flag->basis(), before);
+}
+
+TEST_F(StructuresTest, ModelsWithoutTheirPartsOrClipsStandStill) {
+    eng::LogCapture log;
+    // A flag missing from the model: that clip is left out, told once for the run.
+    for (int i = 0; i < 2; ++i) {
+        auto model = make_structure_model("flagpole_structure");
+        model->find_descendant("Flag")->destroy_now();
+        eng::ClipPlayer* p = add_structure_clips(*model, "flagpole_structure");
+        ASSERT_NE(p, nullptr);
+        EXPECT_FALSE(p->has_clip("idle"));
+    }
+    EXPECT_EQ(log.count(eng::LogLevel::Warning), 1u);
+    // A utility building without its clip warns and stands; a watchtower without a player fires.
+    auto scene = make_structure_scene("scenes/gameplay/flagpole_structure");
+    find_clip_player(*scene)->remove_clip("idle");
+    auto* pole = static_cast<VarnholdUtilityStructure*>(world->add_child(std::move(scene)));
+    EXPECT_TRUE(log.contains("flagpole_structure 缺少动画 idle"));
+    EXPECT_FALSE(find_clip_player(*pole)->is_playing());
+    add_pool();
+    auto tower_scene = make_structure_scene("scenes/gameplay/watchtower_structure");
+    find_clip_player(*tower_scene)->destroy_now();
+    auto* tower = static_cast<VarnholdStaticAttackStructure*>(world->add_child(std::move(tower_scene)));
+    tower->set_position({30, 0, 0});
+    auto* target = enemy_at({30, 0, 6});
+    frames(60);
+    EXPECT_EQ(tower->clip_player(), nullptr);
+    EXPECT_FALSE(target->hits.empty());
 }
