@@ -10,6 +10,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -256,7 +257,11 @@ std::shared_ptr<NavMeshData> bake_nav_mesh(const std::vector<glm::vec3>& corners
     };
     const size_t helpers = std::min(size_t(std::max(s.bake_threads, 1) - 1), baked.size() / 2);
     std::vector<std::thread> workers;
-    for (size_t h = 0; h < helpers; ++h) workers.emplace_back(bake_tiles);
+    try {
+        for (size_t h = 0; h < helpers; ++h) workers.emplace_back(bake_tiles);
+    } catch (const std::system_error&) {
+        // No more threads to be had: the ones started and this one bake every tile.
+    }
     bake_tiles();
     for (std::thread& w : workers) w.join();
 

@@ -2,6 +2,7 @@
 #include "game/map/terrain_load_parts.h"
 
 #include <future>
+#include <system_error>
 
 #include "engine/physics/shapes.h"
 #include "engine/render/mesh.h"
@@ -13,10 +14,17 @@ namespace varnhold {
 
 namespace {
 
-// Runs a part on a worker thread, or at once on this one (the future is then ready).
+// Runs a part on a worker thread, or on this one when its result is asked for (one thread
+// wanted, or no thread to be had).
 template <class F>
 auto start(LoadThreads threads, F part) {
-    return std::async(threads == LoadThreads::Several ? std::launch::async : std::launch::deferred, std::move(part));
+    if (threads == LoadThreads::Several) {
+        try {
+            return std::async(std::launch::async, part);
+        } catch (const std::system_error&) {
+        }
+    }
+    return std::async(std::launch::deferred, std::move(part));
 }
 
 std::shared_ptr<eng::TriangleMeshShape> shape_with_tree(std::vector<glm::vec3> corners, bool back_faces) {
