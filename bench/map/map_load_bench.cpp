@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <string>
 
 #include "engine/navigation/nav_mesh_data.h"
 #include "engine/physics/shapes.h"
@@ -14,6 +15,7 @@
 #include "engine/scene/tree.h"
 #include "game/assets/map_standins.h"
 #include "game/map/terrain/varnhold_chapter_maps.h"
+#include "game/map/terrain_load_parts.h"
 #include "game/map/terrain_mesh_builder.h"
 #include "game/map/terrain_navigation.h"
 #include "game/map/varnhold_map_data.h"
@@ -28,9 +30,11 @@ constexpr std::array<const char*, 8> CHAPTERS = {"gorge", "mountain_valley", "ri
 
 // Everything a first load builds, with the process caches bypassed: the recipe and its grid
 // bake, the mesh, its collision tree, the hero walk grid with its wall shape and the navigation
-// bake; then the manager's nodes (whose cached parts are the ones just paid for).
+// bake (argument 1: 0 one after another, 1 as the manager builds them, side by side on worker
+// threads); then the manager's nodes (whose cached parts are the ones just paid for). Wall time.
 void BM_FirstMapLoad(benchmark::State& state) {
     const char* id = CHAPTERS[static_cast<size_t>(state.range(0))];
+    const LoadThreads threads = state.range(1) ? LoadThreads::Several : LoadThreads::One;
     register_map_standins();
     eng::NodeTree tree;
     auto* manager = tree.root()->make_child<VarnholdMapManager>();
@@ -38,22 +42,11 @@ void BM_FirstMapLoad(benchmark::State& state) {
         auto record = VarnholdMapData::create(id);
         const VarnholdTerrainGenerator& t = *record->terrain;
         benchmark::DoNotOptimize(t.bake_grids());
-        auto mesh = VarnholdTerrainMeshBuilder::build(t, record->terrain_spacing);
-        eng::TriangleMeshShape ground(terrain_faces(*mesh));
-        benchmark::DoNotOptimize(ground.bullet_mesh());
-        if (t.has_drops()) {
-            const HeroWalkGrid grid = VarnholdMapManager::build_hero_walk_grid(t);
-            eng::TriangleMeshShape walls(VarnholdMapManager::hero_wall_faces(t, grid), true);
-            benchmark::DoNotOptimize(walls.bullet_mesh());
-        }
-        std::vector<glm::vec3> faces = VarnholdMapManager::walkable_faces(t, terrain_faces(*mesh));
-        const std::vector<glm::vec3> decks = VarnholdMapManager::bridge_deck_faces(t);
-        faces.insert(faces.end(), decks.begin(), decks.end());
-        benchmark::DoNotOptimize(eng::bake_nav_mesh(faces, VarnholdTerrainNavigation::bake_settings()));
+        benchmark::DoNotOptimize(build_terrain_load_parts(t, record->terrain_spacing, true, threads));
         manager->load_map(id);
         tree.step(1.0 / 60.0);  // the previous map's nodes leave
     }
-    state.SetLabel(id);
+    state.SetLabel(std::string(id) + (state.range(1) ? " threads" : " serial"));
 }
 
 // The first load's parts one by one (phase 0 recipe and grid bake, 1 mesh, 2 ground collision
@@ -139,7 +132,7 @@ void BM_MapDrawCalls(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_FirstMapLoad)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FirstLoadPhase)->ArgsProduct({{2, 7}, {0, 1, 2, 3, 4}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstMapLoad)->ArgsProduct({benchmark::CreateDenseRange(0, 7, 1), {0, 1}})->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstLoadPhase)->ArgsProduct({{2, 7}, {0, 1, 2, 3, 4}})->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VisitedMapLoad)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MapDrawCalls)->ArgsProduct({benchmark::CreateDenseRange(0, 7, 1), {0, 1}})->Iterations(3)->Unit(benchmark::kMillisecond);

@@ -5,9 +5,14 @@
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <memory>
 #include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/navigation/nav_mesh_data.h"
@@ -230,25 +235,52 @@ std::shared_ptr<NavMeshData> bake_nav_mesh(const std::vector<glm::vec3>& corners
     out->mesh_ = mesh;
     out->settings_ = s;
 
-    rcContext ctx(false);
-    TileScratch scratch;
-    std::string why;
-    int polys_total = 0;
-    for (int y = 0; y < tiles_y; ++y) {
-        for (int x = 0; x < tiles_x; ++x) {
-            unsigned char* data = nullptr;
-            int size = 0, polys = 0;
-            TileInput in{corners, areas, bins[size_t(y) * size_t(tiles_x) + size_t(x)]};
-            TileResult r = bake_tile(ctx, cfg, s, x, y, in, scratch, &data, &size, &polys, why);
-            if (r == TileResult::Failed) return fail(why);
-            if (r == TileResult::Empty) continue;
-            if (dtStatusFailed(mesh->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
-                dtFree(data);
-                return fail("a tile could not be added");
-            }
-            polys_total += polys;
+    // Tiles are baked independently, on up to bake_threads threads pulling tiles in turn, and
+    // joined in tile order, so the mesh has the same bits whatever the thread count.
+    struct TileOut {
+        TileResult result = TileResult::Empty;
+        unsigned char* data = nullptr;
+        int size = 0, polys = 0;
+        std::string why;
+    };
+    std::vector<TileOut> baked(bins.size());
+    std::atomic<size_t> next{0};
+    auto bake_tiles = [&] {
+        rcContext ctx(false);
+        TileScratch scratch;
+        for (size_t i = next++; i < baked.size(); i = next++) {
+            TileOut& t = baked[i];
+            TileInput in{corners, areas, bins[i]};
+            t.result = bake_tile(ctx, cfg, s, int(i % size_t(tiles_x)), int(i / size_t(tiles_x)), in, scratch, &t.data,
+                                 &t.size, &t.polys, t.why);
         }
+    };
+    const size_t helpers = std::min(size_t(std::max(s.bake_threads, 1) - 1), baked.size() / 2);
+    std::vector<std::thread> workers;
+    try {
+        for (size_t h = 0; h < helpers; ++h) workers.emplace_back(bake_tiles);
+    } catch (const std::system_error&) {
+        // No more threads to be had: the ones started and this one bake every tile.
     }
+    bake_tiles();
+    for (std::thread& w : workers) w.join();
+
+    int polys_total = 0;
+    std::string why;
+    for (TileOut& t : baked) {
+        if (why.empty() && t.result == TileResult::Failed) why = t.why.empty() ? "a tile failed" : t.why;
+        if (!why.empty() || t.result == TileResult::Empty) {
+            dtFree(t.data);
+            continue;
+        }
+        if (dtStatusFailed(mesh->addTile(t.data, t.size, DT_TILE_FREE_DATA, 0, nullptr))) {
+            dtFree(t.data);
+            why = "a tile could not be added";
+            continue;
+        }
+        polys_total += t.polys;
+    }
+    if (!why.empty()) return fail(why);
     if (polys_total == 0) return std::make_shared<NavMeshData>();  // nothing walkable
     out->polygon_count_ = polys_total;
     out->bounds_min_ = bmin;

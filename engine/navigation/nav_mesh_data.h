@@ -27,6 +27,9 @@ struct NavBakeSettings {
     // The mesh is baked in square tiles of this many cells; small tiles keep polygons small,
     // which keeps the height detail (the costly step) cheap.
     int tile_cells = 64;
+    // Threads the tiles are baked on, the caller's included (1: the caller's alone). The mesh
+    // has the same bits for any count.
+    int bake_threads = 4;
 };
 
 class NavMeshData {
@@ -52,7 +55,7 @@ private:
     NavBakeSettings settings_;
 };
 
-// Bakes synchronously on the calling thread from a flat list of corners, three per triangle, in
+// Bakes synchronously (the calling thread waits for its helpers) from a flat list of corners, three per triangle, in
 // world space. A triangle's slope is judged whichever way it is wound. No triangles, nothing
 // walkable, or unusable input give an empty mesh (the last with a log line), never a failure.
 std::shared_ptr<NavMeshData> bake_nav_mesh(const std::vector<glm::vec3>& corners,

@@ -187,12 +187,27 @@ bool VarnholdMapManager::hero_can_stand(const VarnholdTerrainGenerator& terrain,
     return hero_stand_test(terrain, point, terrain.walkable_mask(point.x, point.y));
 }
 
-const HeroWalkGrid& VarnholdMapManager::hero_walk_grid(const VarnholdTerrainGenerator& terrain) {
+namespace {
+
+std::map<std::string, std::unique_ptr<HeroWalkGrid>>& walk_grid_cache() {
     static std::map<std::string, std::unique_ptr<HeroWalkGrid>> cache;  // never emptied
+    return cache;
+}
+
+}  // namespace
+
+const HeroWalkGrid& VarnholdMapManager::hero_walk_grid(const VarnholdTerrainGenerator& terrain) {
+    auto& cache = walk_grid_cache();
     const std::string key = terrain.cache_key();
     if (auto it = cache.find(key); it != cache.end()) return *it->second;
     auto g = std::make_unique<HeroWalkGrid>(build_hero_walk_grid(terrain));
     return *cache.emplace(key, std::move(g)).first->second;
+}
+
+void VarnholdMapManager::keep_hero_walk_grid(const VarnholdTerrainGenerator& terrain, HeroWalkGrid grid) {
+    auto& cache = walk_grid_cache();
+    const std::string key = terrain.cache_key();
+    if (!cache.count(key)) cache.emplace(key, std::make_unique<HeroWalkGrid>(std::move(grid)));
 }
 
 HeroWalkGrid VarnholdMapManager::build_hero_walk_grid(const VarnholdTerrainGenerator& terrain) {

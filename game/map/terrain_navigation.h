@@ -34,6 +34,11 @@ public:
                                                                    const FacesSource& faces_source);
     static eng::NavBakeSettings bake_settings();
     static bool is_cached(const std::string& cache_key);
+    // A fresh bake with bake_settings(), uncached (safe on a worker thread); one_thread keeps the
+    // tiles on the calling thread. Never null.
+    static std::shared_ptr<const eng::NavMeshData> bake(const std::vector<glm::vec3>& corners, bool one_thread = false);
+    // Keeps a mesh baked elsewhere for the key; a key already kept keeps its first mesh.
+    static void keep(const std::string& cache_key, std::shared_ptr<const eng::NavMeshData> mesh);
 };
 
 }  // namespace varnhold

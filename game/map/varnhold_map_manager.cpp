@@ -21,6 +21,7 @@
 #include "engine/render/primitives.h"
 #include "engine/render/texture.h"
 #include "game/map/terrain/varnhold_terrain_generator.h"
+#include "game/map/terrain_load_parts.h"
 #include "game/map/terrain_mesh_builder.h"
 #include "game/map/terrain_navigation.h"
 
@@ -45,6 +46,8 @@ std::map<std::string, TerrainCacheEntry>& terrain_cache() {
     static std::map<std::string, TerrainCacheEntry> cache;  // never emptied
     return cache;
 }
+
+constexpr const char* HERO_WALLS_KEY_SUFFIX = ":hero_walls";
 
 int round_half_away(float v) { return static_cast<int>(std::round(v)); }
 
@@ -156,10 +159,13 @@ void VarnholdMapManager::build_terrain() {
     auto& cache = terrain_cache();
     auto it = cache.find(key);
     if (it == cache.end()) {
-        TerrainCacheEntry entry;
-        entry.mesh = VarnholdTerrainMeshBuilder::build(t, map_data->terrain_spacing);
-        entry.shape = std::make_shared<eng::TriangleMeshShape>(terrain_faces(*entry.mesh));
-        it = cache.emplace(key, std::move(entry)).first;
+        // First load of the layout: the parts that only depend on the ground are built side by side.
+        TerrainLoadParts parts = build_terrain_load_parts(t, map_data->terrain_spacing,
+                                                          !VarnholdTerrainNavigation::is_cached(key), LoadThreads::Several);
+        if (parts.hero_walk_grid) keep_hero_walk_grid(t, std::move(*parts.hero_walk_grid));
+        if (parts.hero_wall_shape) cache.emplace(key + HERO_WALLS_KEY_SUFFIX, TerrainCacheEntry{nullptr, parts.hero_wall_shape});
+        VarnholdTerrainNavigation::keep(key, parts.navigation);
+        it = cache.emplace(key, TerrainCacheEntry{parts.mesh, parts.ground_shape}).first;
     }
     const TerrainCacheEntry& cached = it->second;
     terrain_body = make_child<eng::StaticBody>("Terrain");
@@ -172,12 +178,8 @@ void VarnholdMapManager::build_terrain() {
     if (t.has_water()) terrain_body->add_child(create_water(t));
     const std::shared_ptr<eng::Mesh> source_mesh = cached.mesh;
     const std::shared_ptr<const VarnholdTerrainGenerator> terrain = map_data->terrain;
-    auto nav = VarnholdTerrainNavigation::navigation_mesh(key, [source_mesh, terrain] {
-        std::vector<glm::vec3> faces = walkable_faces(*terrain, terrain_faces(*source_mesh));
-        std::vector<glm::vec3> decks = bridge_deck_faces(*terrain);
-        faces.insert(faces.end(), decks.begin(), decks.end());
-        return faces;
-    });
+    auto nav = VarnholdTerrainNavigation::navigation_mesh(
+        key, [source_mesh, terrain] { return terrain_navigation_faces(*terrain, *source_mesh); });
     navigation_region = make_child<eng::NavRegionNode>(nav, "TerrainNavigation");
     build_bridges();
     build_props();
@@ -188,7 +190,7 @@ void VarnholdMapManager::build_terrain() {
 }
 
 void VarnholdMapManager::build_hero_walls() {
-    const std::string key = map_data->terrain_cache_key() + ":hero_walls";
+    const std::string key = map_data->terrain_cache_key() + HERO_WALLS_KEY_SUFFIX;
     auto& cache = terrain_cache();
     auto it = cache.find(key);
     if (it == cache.end()) {

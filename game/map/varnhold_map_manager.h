@@ -149,6 +149,8 @@ public:
     static bool hero_can_stand(const VarnholdTerrainGenerator& terrain, glm::vec2 point);
     // The cached grid (built on first use and kept for the process).
     static const HeroWalkGrid& hero_walk_grid(const VarnholdTerrainGenerator& terrain);
+    // Keeps a grid built elsewhere for the terrain; a terrain already kept keeps its first grid.
+    static void keep_hero_walk_grid(const VarnholdTerrainGenerator& terrain, HeroWalkGrid grid);
     // A fresh grid, small blocked pockets filled (what the cache keeps).
     static HeroWalkGrid build_hero_walk_grid(const VarnholdTerrainGenerator& terrain);
     // Blocked pockets (4-connected) of fewer than HERO_WALK_MIN_BLOCK cells away from the grid's

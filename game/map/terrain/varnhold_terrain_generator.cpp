@@ -109,7 +109,13 @@ void VarnholdTerrainGenerator::setup() {
                         static_cast<int>(i));
         for (const std::vector<int>& cell : index.cells) most_listed = std::max(most_listed, cell.size());
     }
-    scratch_.assign(3 * ROAD_BATCH * most_listed + terrain_lanes::LANE_ALIGN_SLACK, 0.0);
+    scratch_size_ = 3 * ROAD_BATCH * most_listed + terrain_lanes::LANE_ALIGN_SLACK;
+}
+
+std::vector<double>& VarnholdTerrainGenerator::road_scratch() const {
+    thread_local std::vector<double> scratch;
+    if (scratch.size() < scratch_size_) scratch.assign(scratch_size_, 0.0);
+    return scratch;
 }
 
 RoadHit VarnholdTerrainGenerator::closest_on_road(int road_number, glm::vec2 p) const {
@@ -126,7 +132,7 @@ RoadHit VarnholdTerrainGenerator::road_hit(size_t r, D2 q) const {
 
     // One projection per listed segment, kept for the blend below.
     const size_t count = listed->size();
-    double* distance = scratch_.data();
+    double* distance = road_scratch().data();
     double* width = distance + count;
     double* level = width + count;
     const RoadSegment* segments = segments_[r].data();
@@ -169,7 +175,7 @@ void VarnholdTerrainGenerator::road_hits_batch(size_t r, const double* xs, int c
         return;
     }
     static_assert(ROAD_BATCH == ROAD_RUN);
-    double* scratch = terrain_lanes::lane_aligned(scratch_);
+    double* scratch = terrain_lanes::lane_aligned(road_scratch());
 #if defined(VH_TERRAIN_AVX)
     static const bool wide = __builtin_cpu_supports("avx");
     if (wide && wide_lanes_allowed()) return road_hits_run_avx(segments_[r].data(), *listed, xs, count, z, scratch, out);
@@ -180,7 +186,7 @@ void VarnholdTerrainGenerator::road_hits_batch(size_t r, const double* xs, int c
 void VarnholdTerrainGenerator::road_hits_row(double x0, int columns, double z, std::vector<RoadHit>& out) const {
     out.resize(roads.size() * static_cast<size_t>(columns));
     // Road cells of the row's points, as RoadIndex::cell_at finds them, before each road's offset.
-    std::vector<int>& cell_columns = row_cells_;
+    thread_local std::vector<int> cell_columns;  // road cell columns of one bake row
     cell_columns.resize(static_cast<size_t>(columns));
     for (int c = 0; c < columns; ++c)
         cell_columns[static_cast<size_t>(c)] = cell_column(x0 + c * HEIGHT_GRID_SPACING);

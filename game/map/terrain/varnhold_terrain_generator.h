@@ -252,9 +252,10 @@ private:
     std::vector<RoadIndex> road_index_;
     mutable std::shared_ptr<const BakedTerrainGrids> grids_;
     // Distances, widths and levels of the segments listed in one cell while road hits are worked
-    // out (for up to ROAD_BATCH points); sized by setup() so queries allocate nothing (main thread only).
-    mutable std::vector<double> scratch_;
-    mutable std::vector<int> row_cells_;  // road cell columns of one bake row
+    // out (for up to ROAD_BATCH points): one buffer per thread, so a map's load may query from
+    // worker threads; grown to scratch_size_ (set by setup()) so a thread's later queries allocate nothing.
+    std::vector<double>& road_scratch() const;
+    size_t scratch_size_ = 0;
 };
 
 }  // namespace varnhold

@@ -9,6 +9,7 @@
 #include "game/assets/map_standins.h"
 #include "game/map/cliff_modules.h"
 #include "game/map/terrain/varnhold_terrain_generator.h"
+#include "game/map/terrain_load_parts.h"
 #include "game/map/terrain_mesh_builder.h"
 #include "game/map/terrain_navigation.h"
 #include "game/map/varnhold_map_data.h"
@@ -27,12 +28,8 @@ glm::vec3 ccw_normal(glm::vec3 a, glm::vec3 b, glm::vec3 c) { return glm::cross(
 
 // The navigation the manager bakes for a record: walkable terrain faces and the deck strips.
 std::shared_ptr<const eng::NavMeshData> bake(const VarnholdMapData& record, const eng::Mesh& mesh) {
-    return VarnholdTerrainNavigation::navigation_mesh(record.terrain_cache_key(), [&] {
-        auto faces = VarnholdMapManager::walkable_faces(*record.terrain, terrain_faces(mesh));
-        auto decks = VarnholdMapManager::bridge_deck_faces(*record.terrain);
-        faces.insert(faces.end(), decks.begin(), decks.end());
-        return faces;
-    });
+    return VarnholdTerrainNavigation::navigation_mesh(record.terrain_cache_key(),
+                                                     [&] { return terrain_navigation_faces(*record.terrain, mesh); });
 }
 
 }  // namespace
