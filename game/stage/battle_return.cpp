@@ -9,8 +9,10 @@
 #include "engine/ui/ui.h"
 #include "game/frontend/varnhold_settings_panel.h"
 #include "game/hero/player.h"
+#include "game/map/varnhold_map_data.h"
 #include "game/services/audio_director.h"
 #include "game/stage/battle_run.h"
+#include "game/stage/stage_regions.h"
 #include "game/stage/varnhold_stage.h"
 #include "game/structures/varnhold_core_upgrade_effect.h"
 #include "game/structures/varnhold_crossbow_bolt.h"
@@ -88,6 +90,14 @@ void BattleRun::return_to_build_phase() {
     }
     cleanup_battle_runtime();
     if (Player* hero = stage_.player()) hero->reset_for_battle();
+    // A new chapter is a new region: its map and buildings, the hero on safe ground there.
+    StageRegions& regions = stage_.regions();
+    if (regions.map_manager() && VarnholdMapData::chapter_of(c.current_stage) != c.current_region) {
+        regions.enter_region(VarnholdMapData::chapter_of(c.current_stage));
+        regions.apply_region_map();
+        regions.refresh_battlefield_button();
+        regions.place_hero_safely();
+    }
     stage_.begin_placement();
     if (!horse_was_unlocked && c.highest_unlocked_stage >= Player::MOUNT_UNLOCK_STAGE)
         ui.show_mount_reward([this] { stage_.show_pending_chapter_intro(); });

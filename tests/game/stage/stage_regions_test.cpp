@@ -316,3 +316,27 @@ TEST_F(RegionTest, TheWavesRoutePreviewCountsEveryEnemyOnItsRoadAndNamesTheBossR
     ASSERT_TRUE(stage->regions().switch_map("grassland_legacy"));
     EXPECT_EQ(run->wave_route_preview(1), "") << "the flat map has no roads to name";
 }
+
+TEST_F(RegionTest, WinningTheChaptersLastStageMovesTheBaseToTheNextRegion) {
+    ProgressSave save;
+    save.current_stage = 10;
+    save.highest_unlocked_stage = 10;
+    save.highest_cleared_stage = 9;
+    save.region = 1;
+    save.visited_regions = {1};
+    write_save(save);
+    start_stage();
+    ASSERT_EQ(stage->campaign().current_region, 1);
+    stage->start_battle();
+    stage->finish_level(true, "won");
+    ASSERT_TRUE(stage->battle_state().level_finished);
+    stage->battle().run()->return_to_build_phase();
+    frames(2);
+    const CampaignState& c = stage->campaign();
+    EXPECT_EQ(c.current_stage, 11);
+    EXPECT_EQ(c.current_region, 2);
+    EXPECT_EQ(live_map(), "mountain_valley");
+    const glm::vec3 hero = stage->player()->global_position();
+    EXPECT_NEAR(hero.y, stage->regions().map_manager()->get_ground_height(hero.x, hero.z), 0.5) << "on the new map";
+    EXPECT_EQ(read_save().region, 2);
+}
