@@ -2,7 +2,7 @@
 // The bake's road hits for a run of up to eight points of one row in one road cell, the points
 // sharing the cell's segment list: the operations of the point-by-point query, lane by lane, so
 // every point gets its bits. Written once for any lane count; a unit built with wider vectors
-// instantiates it for them.
+// compiles its own copy for them.
 #include <algorithm>
 #include <limits>
 #include <vector>
