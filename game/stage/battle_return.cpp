@@ -93,8 +93,7 @@ void BattleRun::return_to_build_phase() {
     // A new chapter is a new region: its map and buildings, the hero on safe ground there.
     StageRegions& regions = stage_.regions();
     if (regions.map_manager() && VarnholdMapData::chapter_of(c.current_stage) != c.current_region) {
-        regions.enter_region(VarnholdMapData::chapter_of(c.current_stage));
-        regions.apply_region_map();
+        regions.enter_region_of_stage(c.current_stage);
         regions.refresh_battlefield_button();
         regions.place_hero_safely();
     }

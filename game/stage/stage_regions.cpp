@@ -291,10 +291,7 @@ void StageRegions::switch_to_stage(int stage) {
     build.cancel_placement_candidate();
     build.selected_structure = nullptr;
     c.current_stage = std::clamp(stage, 1, std::max(1, c.highest_unlocked_stage));
-    if (map_manager_) {
-        enter_region(VarnholdMapData::chapter_of(c.current_stage));
-        apply_region_map();
-    }
+    enter_region_of_stage(c.current_stage);
     place_hero_safely();
     const bool notice = !region_notice_.empty();
     stage_->begin_placement();
@@ -306,6 +303,12 @@ void StageRegions::switch_to_stage(int stage) {
                                            eng::Value(c.current_stage)}));
     refresh_battlefield_button();
     stage_->save_varnhold_progress();
+}
+
+void StageRegions::enter_region_of_stage(int stage) {
+    if (!map_manager_) return;
+    enter_region(VarnholdMapData::chapter_of(stage));
+    apply_region_map();
 }
 
 void StageRegions::refresh_battlefield_button() {

@@ -51,6 +51,8 @@ public:
     // Regions (1..8).
     void enter_region(int region);
     void apply_region_map();
+    // The region of `stage`'s chapter entered and fitted to its map; nothing without the map manager.
+    void enter_region_of_stage(int stage);
     ResourceBundle structure_value(const VarnholdStructure* building, const BuildingId& id) const;
     ResourceBundle region_building_value() const;
     void remove_structure_at(size_t index);
