@@ -73,7 +73,7 @@ bool BuildMode::confirm_placement() {
 bool BuildMode::undo_built_structure(VarnholdStructure* building) {
     const int index = listed_index(building);
     if (index <= 0) return false;
-    if (selected_structure == building) selected_structure = nullptr;
+    deselect_structure(building);
     const BuildingId id = placed_building_ids[static_cast<size_t>(index)];
     remove_listed(static_cast<size_t>(index));
     refund_cost(stock(), structure_paid_cost(building, id));

@@ -90,7 +90,7 @@ void BuildMode::enter_build_phase(VarnholdStructure* core) {
 }
 
 void BuildMode::leave_build_phase() {
-    selected_structure = nullptr;
+    clear_structure_selections();
     close_building_tip();
     cancel_placement_candidate();
 }
@@ -110,7 +110,7 @@ bool BuildMode::select_building(const BuildingId& id) {
         stage_->set_status(eng::tr_format("材料不足：缺少%s", {format_shortage(stock(), row->build_cost)}));
         return false;
     }
-    selected_structure = nullptr;
+    clear_structure_selections();
     cancel_placement_candidate();
     placement_candidate_id = id;
     placement_candidate = make_placement_ghost(*stage_, *row, initial_placement_position());
@@ -265,7 +265,7 @@ void BuildMode::spawn_saved_buildings(const std::vector<SavedBuilding>& records)
 void BuildMode::remove_placed_buildings() {
     while (placed_structures.size() > 1) {
         VarnholdStructure* s = placed_structures.back();
-        if (selected_structure == s) selected_structure = nullptr;
+        deselect_structure(s);
         remove_listed(placed_structures.size() - 1);
         if (s) s->destroy_later();
     }
@@ -325,12 +325,31 @@ void BuildMode::toggle_structure_selection_at(const eng::CameraNode* cam, glm::v
         for (size_t i = 0; point && i < placed_structures.size() && !hit; ++i)
             if (placed_structures[i] && footprint_contains(*placed_structures[i], *point)) hit = placed_structures[i];
     }
-    selected_structure = (hit && hit != selected_structure) ? hit : nullptr;
-    selection_pulse = 0.0;
+    if (hit && selection.contains(hit)) deselect_structure(hit);
+    else if (hit) select_structure(hit);
+    else clear_structure_selections();
+}
+
+void BuildMode::select_structure(VarnholdStructure* s) {
+    if (selection.add(s)) on_selection_changed();
+}
+
+void BuildMode::deselect_structure(VarnholdStructure* s) {
+    if (selection.remove(s)) on_selection_changed();
+}
+
+void BuildMode::clear_structure_selections() {
+    if (selection.empty()) return;
+    selection.clear();
+    on_selection_changed();
+}
+
+void BuildMode::on_selection_changed() {
+    if (selection.empty()) selection_pulse = 0.0;
 }
 
 void BuildMode::update_selection_pulse(double dt) {
-    if (selected_structure) selection_pulse += dt;
+    if (!selection.empty()) selection_pulse += dt;
 }
 
 }  // namespace varnhold

@@ -16,6 +16,7 @@
 #include "game/build/milestone_scenery.h"
 #include "game/build/placement_plan.h"
 #include "game/build/placement_validity.h"
+#include "game/build/structure_selection.h"
 #include "game/build/undo_stack.h"
 #include "game/campaign/building_catalog.h"
 #include "game/campaign/building_slot_kind.h"
@@ -136,6 +137,11 @@ public:
     // footprints) becomes the selection, or leaves it when it was selected; empty ground clears
     // the selection.
     void toggle_structure_selection_at(const eng::CameraNode* camera, glm::vec2 screen_point);
+    void select_structure(VarnholdStructure* s);
+    // Deselecting a building that is not selected changes nothing.
+    void deselect_structure(VarnholdStructure* s);
+    void clear_structure_selections();
+    const std::vector<VarnholdStructure*>& selected_structures() const { return selection.selected(); }
 
     // Milestones around the base; a terrain map sets its siting rule (nullptr: fixed places).
     MilestoneScenery milestone_scenery;
@@ -149,7 +155,7 @@ public:
     BuildingId placement_candidate_id;
     std::vector<VarnholdStructure*> line_ghosts;
     LineDraw line;
-    VarnholdStructure* selected_structure = nullptr;
+    StructureSelection selection;
     double selection_pulse = 0.0;  // seconds into the selection's glow
 
     // Pointer state, design pixels.
@@ -179,6 +185,8 @@ private:
     void connect_card(const BuildingId& id);
     int listed_index(const VarnholdStructure* s) const;
     void remove_listed(size_t index);
+    // After every change of the selection: the controls that describe or act on it.
+    void on_selection_changed();
     void play_sound(const char* id) const;
     ResourceBundle& stock() const;
     eng::CameraNode* camera() const;

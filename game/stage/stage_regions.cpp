@@ -240,7 +240,7 @@ void StageRegions::remove_structure_at(size_t index) {
     if (index < build.placed_positions.size())
         build.placed_positions.erase(build.placed_positions.begin() + static_cast<long>(index));
     if (!s) return;
-    if (build.selected_structure == s) build.selected_structure = nullptr;
+    build.deselect_structure(s);
     s->destroy_later();
 }
 
@@ -289,7 +289,7 @@ void StageRegions::switch_to_stage(int stage) {
     CampaignState& c = stage_->campaign();
     BuildMode& build = stage_->build_mode();
     build.cancel_placement_candidate();
-    build.selected_structure = nullptr;
+    build.clear_structure_selections();
     c.current_stage = std::clamp(stage, 1, std::max(1, c.highest_unlocked_stage));
     enter_region_of_stage(c.current_stage);
     place_hero_safely();

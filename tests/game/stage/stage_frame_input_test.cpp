@@ -106,18 +106,18 @@ TEST_F(StagePointerTest, PressOnTheWorldSelectsUnlessTheBuildBarHoldsIt) {
     bar->place(eng::Anchors::at(0, 0), core - glm::vec2(20, 20), {40, 40});
     frames(1);
     EXPECT_FALSE(send(false, core));
-    EXPECT_EQ(stage->build_mode().selected_structure, nullptr);
+    EXPECT_TRUE(stage->build_mode().selected_structures().empty());
     // With the bar elsewhere the same press belongs to the world.
     bar->place(eng::Anchors::at(0, 0), {0, 0}, {10, 10});
     frames(1);
     wait_ms(500);
     EXPECT_TRUE(send(false, core));
-    EXPECT_EQ(stage->build_mode().selected_structure, stage->varnhold_core());
+    EXPECT_EQ(stage->build_mode().selection.anchor(), stage->varnhold_core());
     wait_ms(500);
     send(false, core);  // a second press on the selected core lets it go
-    EXPECT_EQ(stage->build_mode().selected_structure, nullptr);
+    EXPECT_TRUE(stage->build_mode().selected_structures().empty());
     send(false, core, false);  // releases never select
-    EXPECT_EQ(stage->build_mode().selected_structure, nullptr);
+    EXPECT_TRUE(stage->build_mode().selected_structures().empty());
 }
 
 TEST_F(StagePointerTest, PressesPassInBattleAndWithTheBuildBarHidden) {
@@ -128,7 +128,7 @@ TEST_F(StagePointerTest, PressesPassInBattleAndWithTheBuildBarHidden) {
     stage->battle_state().battle_started = false;
     stage->interface().placement_panel->set_visible(false);
     EXPECT_FALSE(send(true, core));
-    EXPECT_EQ(stage->build_mode().selected_structure, nullptr);
+    EXPECT_TRUE(stage->build_mode().selected_structures().empty());
     EXPECT_EQ(stage->last_touch_press_time, -1000);
 }
 
