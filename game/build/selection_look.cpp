@@ -13,8 +13,8 @@ namespace varnhold {
 namespace {
 
 constexpr int MARKER_SEGMENTS = 40;
-constexpr float MARKER_OPACITY = 0.42f;
-constexpr float MARKER_GLOW = 1.6f;
+constexpr float MARKER_OPACITY = 0.55f;
+constexpr float MARKER_GLOW = 0.6f;
 
 // One disc mesh for every marker: translucent, unshaded, glowing, drawn after the opaque world.
 const std::shared_ptr<eng::Mesh>& marker_mesh() {

@@ -95,7 +95,9 @@ void show_action_hint(StageInterface& ui, eng::Button* button) {
     }
     ui.action_tooltip_source = button;
     ui.action_tooltip_label->set_text(hint);
-    const float width = ui.action_tooltip_panel->size().x;
+    // A long hint widens the bubble; it still stays over the bar.
+    const float width =
+        std::min(BAR_WIDTH, std::max(ui.action_tooltip_panel->size().x, ui.action_tooltip_panel->effective_min_size().x));
     const float bar_x = ui.action_bar ? ui.action_bar->position().x : 0.0f;
     const float x = bar_x + button->position().x + button->size().x * 0.5f - width * 0.5f;
     ui.action_tooltip_panel->set_position({std::clamp(x, 0.0f, BAR_WIDTH - width), -HINT_ABOVE_BAR});
