@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/translate.h"
+#include "game/campaign/building_catalog.h"
 #include "game/campaign/resource_costs.h"
 #include "game/campaign/varnhold_equipment_tier.h"
 
@@ -53,6 +55,11 @@ ResourceBundle reinforcement_cost(int from_level, int to_level) {
     for (int n = VarnholdEquipmentTier::clamp_level(from_level) + 1; n <= to; ++n)
         merge_cost(total, VarnholdEquipmentTier::level_cost(n));
     return total;
+}
+
+std::string translated_building_name(std::string_view id) {
+    const BuildingCatalogEntry* row = find_building(id);
+    return row ? eng::tr(row->display_name) : std::string(id);
 }
 
 double health_share(double health, double maximum) {

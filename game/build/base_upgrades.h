@@ -38,6 +38,9 @@ int barrier_tier_level(std::string_view id);
 // when the target is not higher.
 ResourceBundle reinforcement_cost(int from_level, int to_level);
 
+// The catalogue name of a kind, translated; the id itself for anything else.
+std::string translated_building_name(std::string_view id);
+
 // health / maximum; 0 when the maximum is not above 0 or either is not a number.
 double health_share(double health, double maximum);
 

@@ -159,7 +159,7 @@ public:
     bool barriers_connected(const VarnholdStructure* first, const VarnholdStructure* second) const;
     // The listed pieces of the origin's barrier family joined to it, the origin first, breadth
     // first, ruins included; empty for a building that is no barrier.
-    std::vector<VarnholdStructure*> connected_barrier_line(const VarnholdStructure* origin) const;
+    std::vector<VarnholdStructure*> connected_barrier_line(VarnholdStructure* origin) const;
     void set_structure_highlight(VarnholdStructure* s, bool enabled);
     // The hint line describing the selection.
     void update_selection_label();

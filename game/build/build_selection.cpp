@@ -87,10 +87,10 @@ bool BuildMode::barriers_connected(const VarnholdStructure* first, const Varnhol
     return first && second && barriers_join(box_footprint(*first), box_footprint(*second));
 }
 
-std::vector<VarnholdStructure*> BuildMode::connected_barrier_line(const VarnholdStructure* origin) const {
+std::vector<VarnholdStructure*> BuildMode::connected_barrier_line(VarnholdStructure* origin) const {
     const std::string_view family = barrier_family(placed_building_id(origin));
     if (family.empty()) return {};
-    std::vector<VarnholdStructure*> listed{const_cast<VarnholdStructure*>(origin)};
+    std::vector<VarnholdStructure*> listed{origin};
     std::vector<RunPiece> pieces{{box_footprint(*origin), family}};
     const size_t count = std::min(placed_structures.size(), placed_building_ids.size());
     for (size_t i = 1; i < count; ++i) {

@@ -15,11 +15,6 @@ namespace {
 
 constexpr const char* HINT_JOIN = " · ";
 
-std::string display_name(std::string_view id) {
-    const BuildingCatalogEntry* row = find_building(id);
-    return row ? eng::tr(row->display_name) : std::string(id);
-}
-
 int64_t count_of(const std::vector<VarnholdStructure*>& list) { return static_cast<int64_t>(list.size()); }
 
 }  // namespace
@@ -58,7 +53,7 @@ void BuildMode::refresh_structure_upgrade_button() {
     }
     const bool affordable = can_afford(stock(), step->cost);
     if (step->kind == UpgradeStep::Kind::Replacement) {
-        const std::string hint = eng::tr_format("升级为%s", {display_name(step->next_id)}) + HINT_JOIN +
+        const std::string hint = eng::tr_format("升级为%s", {translated_building_name(step->next_id)}) + HINT_JOIN +
                                  eng::tr_format("升级费用：%s", {format_cost(step->cost)});
         set_upgrade_button(ui, button, barrier_tier_level(step->next_id), 1, hint, affordable);
         return;
@@ -85,8 +80,8 @@ void BuildMode::refresh_barrier_upgrade_all_button() {
     const BarrierStep* step = structure_upgrade(plan.from_id);
     const std::string next = step ? std::string(step->to) : plan.from_id;
     const int64_t all = count_of(plan.targets), paid = count_of(plan.affordable);
-    std::string hint = eng::tr_format("全部%s升一档（%d）", {display_name(plan.from_id), all}) + HINT_JOIN +
-                       eng::tr_format("全部升级为%s：%s", {display_name(next), format_cost(plan.full_cost)});
+    std::string hint = eng::tr_format("全部%s升一档（%d）", {translated_building_name(plan.from_id), all}) + HINT_JOIN +
+                       eng::tr_format("全部升级为%s：%s", {translated_building_name(next), format_cost(plan.full_cost)});
     if (paid < all) hint += eng::tr_format("；材料只够先升离主城最近的%d段（%s）", {paid, format_cost(plan.cost)});
     set_upgrade_button(ui, button, barrier_tier_level(next), static_cast<int>(all), hint, paid > 0);
 }

@@ -17,11 +17,6 @@ namespace varnhold {
 
 namespace {
 
-std::string display_name(std::string_view id) {
-    const BuildingCatalogEntry* row = find_building(id);
-    return row ? eng::tr(row->display_name) : std::string(id);
-}
-
 double percent(double share) { return share * 100.0; }
 
 // Nearest the point first; equal distances keep their order.
@@ -193,7 +188,7 @@ bool BuildMode::upgrade_selected_structure() {
         select_structure(replaced);
         record_upgrade_action({snap}, step->cost);
         stage_->set_status(eng::tr_format("已原位升级为%s，生命按%.0f%%继承，消耗%s",
-                                          {display_name(step->next_id), percent(share), format_cost(step->cost)}));
+                                          {translated_building_name(step->next_id), percent(share), format_cost(step->cost)}));
     }
     finish_upgrade();
     return true;
@@ -279,7 +274,8 @@ void BuildMode::finish_upgrade() {
     play_sound("ui_confirm");
     stage_->update_resource_ui();
     update_building_buttons();
-    update_selection_label();
+    // A raised building's level and health show in the line; with nothing selected it keeps its text.
+    if (!selection.empty()) update_selection_label();
     refresh_structure_upgrade_button();
     stage_->save_varnhold_progress();
 }
@@ -325,7 +321,10 @@ void BuildMode::undo_upgrade_action(const UndoAction& action) {
         if (was_selected) deselect_structure(s);
         if (placed_building_id(s) != snap.building_id) {
             VarnholdStructure* back = replace_structure(s, snap.building_id);
-            if (!back) continue;
+            if (!back) {
+                if (was_selected) select_structure(s);
+                continue;
+            }
             s = back;
         }
         if (s->reinforcement_level != snap.level) s->apply_reinforcement_level(snap.level, false);
@@ -340,7 +339,7 @@ void BuildMode::undo_upgrade_action(const UndoAction& action) {
     stage_->set_status(eng::tr_format("已撤回升级：%d座建筑恢复原样，返还%s", {restored, format_cost(refund)}));
     stage_->update_resource_ui();
     update_building_buttons();
-    update_selection_label();
+    if (!selection.empty()) update_selection_label();
     refresh_structure_upgrade_button();
     refresh_undo_control();
     stage_->save_varnhold_progress();

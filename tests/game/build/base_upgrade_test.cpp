@@ -221,7 +221,7 @@ TEST_F(BaseUpgradeTest, FamiliesNeverMixButTiersJoin) {
     EXPECT_EQ(build.connected_barrier_line(row[0]), (std::vector<VarnholdStructure*>{row[0], row[1], row[2]}));
     EXPECT_EQ(build.connected_barrier_line(row[4]), (std::vector<VarnholdStructure*>{row[4], row[3]}));
     EXPECT_TRUE(build.barriers_connected(row[2], row[3])) << "they touch, yet stay apart";
-    const VarnholdStructure* core = build.placed_structures[0];
+    VarnholdStructure* core = build.placed_structures[0];
     EXPECT_TRUE(build.connected_barrier_line(core).empty());
     EXPECT_EQ(build.placed_building_id(core), "");
     EXPECT_EQ(build.placed_building_id(row[1]), "stone_wall");
