@@ -337,6 +337,26 @@ TEST_F(BaseUpgradeTest, OneBuildingStepsAndTheirUndo) {
     EXPECT_EQ(stock(K::wood), 60);
 }
 
+TEST_F(BaseUpgradeTest, RuinsTakeTheirStepAndStayRuins) {
+    BuildMode& build = start(R"({"wood":60,"coin":40,"iron":10})", 45);
+    const std::vector<VarnholdStructure*> placed = place({at("crossbow_turret", 8.0f, 6.0f, 2, 0.0),
+                                                          at("wall", -8.0f, 6.0f, 1, 0.0), at("iron_wall", 0.0f, 12.0f)});
+    build.select_structure(placed[0]);
+    ASSERT_TRUE(build.upgrade_selected_structure());
+    EXPECT_EQ(placed[0]->reinforcement_level, 3);
+    EXPECT_TRUE(placed[0]->is_ruined());
+    build.clear_structure_selections();
+    build.select_structure(placed[1]);
+    ASSERT_TRUE(build.upgrade_selected_structure());
+    EXPECT_EQ(build.placed_building_ids[2], "reinforced_wall");
+    EXPECT_TRUE(build.placed_structures[2]->is_ruined()) << "a ruined fence becomes a ruined reinforced fence";
+    // An iron-bound wall waits for royal walls (stage 80).
+    build.clear_structure_selections();
+    build.select_structure(placed[2]);
+    EXPECT_FALSE(build.selected_structure_upgrade());
+    EXPECT_FALSE(build.barrier_can_upgrade(placed[2]));
+}
+
 TEST_F(BaseUpgradeTest, TheCatchUpAndTheTopLevel) {
     // Stage 10 recommends Lv8.
     BuildMode& build = start(R"({"wood":500,"coin":500,"iron":100,"stone":100})", 10, 10);
