@@ -177,6 +177,18 @@ protected:
     }
 };
 
+TEST_F(BaseUpgradeTest, UpgradeButtonsLeadTheActionRowHidden) {
+    start(R"({"wood":10})");
+    const StageInterface& ui = stage->interface();
+    ASSERT_GE(ui.action_bar->child_count(), 3u);
+    EXPECT_EQ(ui.action_bar->child(0), ui.structure_upgrade_button);
+    EXPECT_EQ(ui.action_bar->child(1), ui.barrier_upgrade_all_button);
+    EXPECT_EQ(ui.action_bar->child(2), ui.rotate_buttons[0]);
+    EXPECT_FALSE(ui.structure_upgrade_button->visible()) << "nothing to catch up on an empty base";
+    EXPECT_FALSE(ui.barrier_upgrade_all_button->visible());
+    EXPECT_TRUE(ui.structure_upgrade_button->in_group(StageInterface::PLACEMENT_UI_GROUP));
+}
+
 TEST_F(BaseUpgradeTest, ATapTakesTheWholeRunThenSinglePieces) {
     BuildMode& build = start(R"({"wood":10})");
     const std::vector<VarnholdStructure*> walls = wall_row("wall", 5);
