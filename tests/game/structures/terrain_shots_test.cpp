@@ -4,9 +4,11 @@
 #include <cmath>
 
 #include "game/enemies/varnhold_line_of_fire.h"
+#include "game/structures/siege_rig_limits.h"
 #include "game/structures/varnhold_crossbow_bolt.h"
 #include "game/structures/varnhold_crossbow_turret.h"
 #include "game/structures/varnhold_hit_effect.h"
+#include "game/structures/varnhold_static_attack_structure.h"
 #include "structures_fixture.h"
 #include "tests/game/line_of_fire/ridge_map.h"
 
@@ -44,6 +46,52 @@ TEST_F(StructuresTest, TurretSeesOverOpenGroundButNotThroughTheBank) {
     frames(150);
     EXPECT_TRUE(hidden->hits.empty());
     EXPECT_EQ(turret->cached_target, 0u);
+}
+
+// A bare structure with a siege rig's limit (its scene's parts do not matter to its sight).
+class RigSight : public VarnholdStructure {
+public:
+    explicit RigSight(std::string_view rig) : VarnholdStructure("RigSight"), rig_(rig) {}
+    float line_of_fire_limit() const override { return siege_line_of_fire_limit(rig_); }
+
+private:
+    std::string_view rig_;
+};
+
+TEST_F(StructuresTest, EachStructureSeesByItsOwnLimit) {
+    struct Case {
+        std::string_view rig;
+        float limit;
+        bool over_low_bank, over_high_bank;
+    };
+    const Case cases[] = {
+        {"repeater", VarnholdLineOfFire::DEFAULT_MAX_OBSTRUCTION, true, false},
+        {"ballista", 0.0f, false, false},
+        {"cannon", VarnholdLineOfFire::UNLIMITED, true, true},
+        {"trebuchet", VarnholdLineOfFire::UNLIMITED, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.rig));
+        for (float bank : {LOW_BANK, HIGH_BANK}) {
+            world->destroy_now();
+            world = tree.root()->make_child<eng::WorldNode>("World");
+            ridge_map::add_manager(*world, bank);
+            auto* rig = static_cast<RigSight*>(world->add_child(std::make_unique<RigSight>(c.rig)));
+            rig->set_position({6, 0, ROAD});
+            EXPECT_EQ(rig->line_of_sight(), nullptr);  // made on first use
+            EXPECT_EQ(rig->has_line_of_fire(*enemy_at({17, 0, ROAD})), bank == LOW_BANK ? c.over_low_bank : c.over_high_bank);
+            EXPECT_EQ(rig->line_of_sight()->max_obstruction(), c.limit);
+        }
+    }
+}
+
+TEST_F(StructuresTest, WatchtowerPassesOverAHiddenCandidateForTheNextVisibleOne) {
+    ridge_map::add_manager(*world, HIGH_BANK);
+    add_pool();
+    auto* watch = building<VarnholdStaticAttackStructure>("scenes/gameplay/watchtower_structure", {6, 0, ROAD});
+    enemy_at({16, 0, ROAD});  // 10 m, behind the bank
+    auto* open = enemy_at({-5, 0, ROAD});  // 11 m, across the base
+    EXPECT_EQ(watch->find_targets(), std::vector<eng::WorldNode*>{open});
 }
 
 TEST_F(StructuresTest, BoltsArcOverALowBankAndTheirTierTwoSplitFliesOn) {
