@@ -48,6 +48,9 @@ TEST(LineOfFire, PlansOverHandMadeGround) {
         {"bump 0.5 m by the shooter", 20.0f, bump(1.0f, 0.5f), LoF::DEFAULT_MAX_OBSTRUCTION, 1.3f / 0.19f},
         {"bump 0.6 m by the shooter: over 7 m of lift", 20.0f, bump(1.0f, 0.6f), LoF::DEFAULT_MAX_OBSTRUCTION, NO_SHOT},
         {"bump by the target counts the same", 20.0f, bump(19.0f, 0.1f), LoF::DEFAULT_MAX_OBSTRUCTION, 0.9f / 0.19f},
+        // A corrupt end point gives no length to sample: straight, never a runaway loop.
+        {"no finite length", std::numeric_limits<float>::infinity(), bump(5.0f, 3.5f), LoF::DEFAULT_MAX_OBSTRUCTION, 0.0f},
+        {"no length at all", NO_SHOT, bump(5.0f, 3.5f), LoF::DEFAULT_MAX_OBSTRUCTION, 0.0f},
     };
     for (const PlanCase& c : cases) {
         const float plan = LoF::plan_over(c.ground, {0, 1, 0}, {c.length, 1, 0}, c.limit);
