@@ -101,7 +101,7 @@ void VarnholdEnemy::install_animation_set() {
                 if (eng::ClipRef composed = sword_run_clip(*shared)) animation_player_->add_clip("run_sword", composed);
         }
     }
-    for (const std::string& name : {idle_animation(), run_animation()})
+    for (std::string_view name : {idle_animation(), run_animation()})
         if (eng::ClipRef clip = animation_player_->clip(name)) clip->set_repeat(eng::Repeat::Loop);
 }
 
