@@ -7,6 +7,7 @@
 #include "engine/animation/model_loader.h"
 #include "engine/animation/skeleton.h"
 #include "engine/core/log.h"
+#include "engine/render/mesh_node.h"
 #include "game/assets/enemy_standins.h"
 #include "game/enemies/varnhold_enemy.h"
 
@@ -21,12 +22,14 @@ constexpr int ANIMATION_PHASES = 6;
 }  // namespace
 
 void VarnholdEnemy::build_model() {
-    std::unique_ptr<eng::WorldNode> model = eng::ModelLoader::instance(model_path);
+    eng::ModelSource source = eng::ModelSource::Missing;
+    std::unique_ptr<eng::WorldNode> model = eng::ModelLoader::instance(model_path, &source);
     if (!model) {
         eng::log_error("无法加载敌人模型：" + model_path);
         return;
     }
     model->set_name("Model");
+    if (source == eng::ModelSource::Standin) shape_standin(*model);
     if (visual_) visual_->set_yaw(float(model_yaw_degrees) * float(M_PI) / 180.0f);
     if (animation_profile == AnimationProfile::wolf) model->set_rotation({float(M_PI) * 0.5f, 0.0f, 0.0f});
     eng::WorldNode* root = static_cast<eng::WorldNode*>((visual_ ? static_cast<eng::Node*>(visual_) : this)->add_child(std::move(model)));
@@ -39,6 +42,17 @@ void VarnholdEnemy::build_model() {
         animation_player_->set_manual(true);
         animation_phase = int(id() % ANIMATION_PHASES);
     }
+}
+
+// A stand-in is its family's shared body: the type's build is the model's scale and its colour
+// the meshes' tint, which keep the body in one instanced batch with the other types.
+void VarnholdEnemy::shape_standin(eng::WorldNode& model_root) {
+    const std::optional<EnemyStandinBody> body = enemy_standin_body(model_path);
+    if (!body) return;
+    model_root.set_scale(body->scale);
+    std::vector<eng::MeshNode*> meshes;
+    model_root.collect_descendants_of<eng::MeshNode>(meshes);
+    for (eng::MeshNode* mesh : meshes) mesh->set_color(body->tint);
 }
 
 void VarnholdEnemy::attach_sword(eng::WorldNode& model_root) {

@@ -256,6 +256,7 @@ protected:
 private:
     void build_parts();
     void build_model();
+    void shape_standin(eng::WorldNode& model_root);
     void attach_sword(eng::WorldNode& model_root);
     void add_screen_switch();
     void show_health();
