@@ -2,11 +2,16 @@
 // batching (null backend, no GL): in a real battle of the stage (its pools, its wave mix, at the
 // living-enemy cap) and in a crowd of all 24 types. An overhead camera sees the whole field; the
 // enemies' share is the frame's batches with the "Enemies" node shown less those with it hidden.
+// The battle also counts the heap allocations of a whole battle tick at the cap (everything:
+// enemies with their models and clips, the hero, the stage, its interface).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <set>
 #include <string>
 
@@ -33,12 +38,24 @@
 #include "game/hero/player.h"
 #include "game/structures/varnhold_structure.h"
 
+// Heap allocations, counted so the battle can report those a tick makes at the cap.
+std::atomic<long> g_allocations{0};
+
+__attribute__((noinline)) void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
 namespace {
 
 using namespace varnhold;
 
 constexpr double TICK = 1.0 / 60.0;
 constexpr int ENEMIES = 200;
+constexpr int MEASURED_TICKS = 300;
 constexpr glm::vec2 VIEWPORT{1280, 720};
 
 eng::CameraNode* overhead_camera(eng::Node* parent) {
@@ -135,6 +152,9 @@ void BM_BattleEnemyDrawCalls(benchmark::State& state) {
     const size_t cap = size_t(stage->battle().run()->active_cap());
     for (int i = 0; i < 60 * 300 && tree->group_size(VarnholdEnemy::ACTIVE_GROUP) < cap; ++i) tree->step(TICK);
     for (int i = 0; i < 60; ++i) tree->step(TICK);
+    const long allocations_before = g_allocations.load();
+    for (int i = 0; i < MEASURED_TICKS; ++i) tree->step(TICK);
+    state.counters["allocs_per_tick"] = double(g_allocations.load() - allocations_before) / MEASURED_TICKS;
     overhead_camera(stage);
     int active = 0;
     state.counters["types"] = active_types(*tree, active);
