@@ -31,7 +31,10 @@ void VarnholdEnemy::build_model() {
     model->set_name("Model");
     if (source == eng::ModelSource::Standin) shape_standin(*model);
     if (visual_) visual_->set_yaw(float(model_yaw_degrees) * float(M_PI) / 180.0f);
-    if (animation_profile == AnimationProfile::wolf) model->set_rotation({float(M_PI) * 0.5f, 0.0f, 0.0f});
+    // The packaged wolf lies along its own y axis and is stood up by a quarter turn; its stand-in
+    // is built standing, as every stand-in is.
+    if (animation_profile == AnimationProfile::wolf && source != eng::ModelSource::Standin)
+        model->set_rotation({float(M_PI) * 0.5f, 0.0f, 0.0f});
     eng::WorldNode* root = static_cast<eng::WorldNode*>((visual_ ? static_cast<eng::Node*>(visual_) : this)->add_child(std::move(model)));
     animation_player_ = dynamic_cast<eng::ClipPlayer*>(root);
     if (!animation_player_) animation_player_ = root->find_descendant_of<eng::ClipPlayer>();

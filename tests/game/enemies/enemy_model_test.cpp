@@ -42,7 +42,12 @@ TEST_F(EnemyModelTest, EveryTypeHasItsOwnModelAndClips) {
         EXPECT_TRUE(e->animation_player()->manual());
         EXPECT_EQ(e->holds_sword, row.id == varnhold::EnemyTypeId::bandit);
     }
-    EXPECT_TRUE(typed(varnhold::EnemyTypeId::wolf)->animation_player()->has_clip("attack_bite"));
+    VarnholdEnemy* wolf = typed(varnhold::EnemyTypeId::wolf);
+    EXPECT_TRUE(wolf->animation_player()->has_clip("attack_bite"));
+    // The stand-in wolf stands as built (the quarter turn is the packaged model's): up stays up.
+    const auto* wolf_model = dynamic_cast<eng::WorldNode*>(wolf->visual()->find_child("Model"));
+    ASSERT_NE(wolf_model, nullptr);
+    EXPECT_GT(glm::normalize(wolf_model->basis()[1]).y, 0.99f);
     EXPECT_FALSE(typed(varnhold::EnemyTypeId::bandit, true)->animation_player()->manual());
 }
 
