@@ -42,7 +42,8 @@ TEST_F(StructuresTest, HealthBarRatiosFillAndHiding) {
 }
 
 TEST_F(StructuresTest, HealthBarsOfEveryHealthDrawInOneCallALayer) {
-    // A crowd of hurt enemies: each fill is cropped to its own health, yet the fills batch.
+    // A crowd of hurt enemies and a few bars of another colour: each fill is cropped to its own
+    // health and tinted its own colour, yet the fills batch.
     eng::Renderer* renderer = eng::install_renderer(tree, {eng::RenderBackend::Null, nullptr, {1280, 720}, 0, false});
     auto* camera = world->make_child<eng::CameraNode>("Camera");
     camera->set_position({0, 30, 1});
@@ -50,7 +51,10 @@ TEST_F(StructuresTest, HealthBarsOfEveryHealthDrawInOneCallALayer) {
     camera->make_current();
     constexpr int BARS = 50;
     for (int i = 0; i < BARS; ++i) {
-        auto* bar = world->make_child<WorldHealthBar>();
+        auto made = std::make_unique<WorldHealthBar>();
+        if (i % 7 == 3) made->fill_color = {0.2f, 0.4f, 0.9f, 1.0f};
+        auto* bar = made.get();
+        world->add_child(std::move(made));
         bar->set_position({(i % 10) * 2.0f - 9.0f, 1.0f, (i / 10) * 2.0f - 4.0f});
         bar->set_health(i + 1, BARS + 1);
     }
