@@ -96,3 +96,45 @@ TEST(GlPainter, DrawsTheDesignViewportScaledWithShadersAndTheirParameters) {
     EXPECT_TRUE(near(yellow, {1, 1, 0, 1})) << yellow.r << " " << yellow.g << " " << yellow.b;
     EXPECT_FALSE(near(grey, {1, 1, 0, 1}));
 }
+
+TEST(GlPainter, LargeFlatFillsAroundAPictureDrawApartAndKeepTheirOrder) {
+    auto renderer = Renderer::create({RenderBackend::Offscreen, nullptr, {320, 180}, 0, false});
+    if (renderer->is_headless()) {
+        if (std::getenv("VH_ALLOW_NO_GL")) GTEST_SKIP() << "no offscreen GL on this machine";
+        FAIL() << "no offscreen GL";
+    }
+    NodeTree tree;
+    Interface* ui = Interface::install(tree);
+    GlPainter* painter = attach_interface(*renderer, *ui);
+    auto* layer = tree.root()->make_child<ScreenLayer>(1);
+    // Drawn in this order, each over the one before: a large red fill, a green picture from the
+    // atlas, a small yellow fill on it and a large blue fill over part of both.
+    layer->make_child<ColorFill>(Color(1, 0, 0, 1))->place(Anchors::at(0, 0), {0, 0}, {600, 400});
+    auto* picture = layer->make_child<ImageView>();
+    picture->set_image(Bitmap::solid(8, 8, 0x00ff00ff));
+    picture->place(Anchors::at(0, 0), {200, 100}, {400, 300});
+    layer->make_child<ColorFill>(Color(1, 1, 0, 1))->place(Anchors::at(0, 0), {240, 120}, {40, 40});
+    layer->make_child<ColorFill>(Color(0, 0, 1, 1))->place(Anchors::at(0, 0), {400, 200}, {600, 400});
+
+    renderer->draw_frame();
+    auto image = renderer->capture();
+    ASSERT_TRUE(image.has_value());
+    auto at = [&](float design_x, float design_y) { return image->get_pixel(int(design_x / 4), int(design_y / 4)); };
+    const struct {
+        glm::vec2 design;
+        glm::vec4 expected;
+    } cases[] = {
+        {{100, 50}, {1, 0, 0, 1}},   // the first fill alone
+        {{300, 300}, {0, 1, 0, 1}},  // the picture over it
+        {{260, 140}, {1, 1, 0, 1}},  // the small fill on the picture
+        {{500, 300}, {0, 0, 1, 1}},  // the last fill over the picture
+        {{900, 500}, {0, 0, 1, 1}},  // the last fill alone
+    };
+    for (const auto& c : cases) {
+        const glm::vec4 px = at(c.design.x, c.design.y);
+        EXPECT_TRUE(glm::all(glm::lessThan(glm::abs(px - c.expected), glm::vec4(0.02f))))
+            << c.design.x << "," << c.design.y << ": " << px.r << " " << px.g << " " << px.b;
+    }
+    // The large fills without a texture read; the small one goes with the picture.
+    EXPECT_EQ(painter->last_draw_calls(), 3);
+}
