@@ -1,6 +1,7 @@
 // The interface drawn on the GPU offscreen: geometry lands where the design
-// viewport says, interface shaders take their named parameters, and a shader
-// that does not compile draws plainly instead of breaking the frame.
+// viewport says, interface shaders take their named parameters, a shader
+// that does not compile draws plainly instead of breaking the frame, and
+// flat fills drawn apart from pictures keep their order.
 #include "engine/render/renderer.h"
 #include "engine/scene/tree.h"
 #include "engine/ui/gl_painter.h"
@@ -97,18 +98,22 @@ TEST(GlPainter, DrawsTheDesignViewportScaledWithShadersAndTheirParameters) {
     EXPECT_FALSE(near(grey, {1, 1, 0, 1}));
 }
 
-TEST(GlPainter, LargeFlatFillsAroundAPictureDrawApartAndKeepTheirOrder) {
-    auto renderer = Renderer::create({RenderBackend::Offscreen, nullptr, {320, 180}, 0, false});
-    if (renderer->is_headless()) {
-        if (std::getenv("VH_ALLOW_NO_GL")) GTEST_SKIP() << "no offscreen GL on this machine";
-        FAIL() << "no offscreen GL";
-    }
+namespace {
+
+// Draws, each over the one before: a large red fill, a green picture from the atlas, a small
+// yellow fill on it and a large blue fill over part of both; checks the colours and the calls.
+void check_flat_fills_around_a_picture(bool gles) {
+    SCOPED_TRACE(gles ? "GLES" : "desktop GL");
+    RenderSettings settings{RenderBackend::Offscreen, nullptr, {320, 180}, 0, false};
+    settings.prefer_gles = gles;
+    settings.own_context = true;
+    auto renderer = Renderer::create(settings);
+    ASSERT_FALSE(renderer->is_headless());
+    ASSERT_EQ(renderer->api(), gles ? GpuApi::Es30 : GpuApi::Desktop33);
     NodeTree tree;
     Interface* ui = Interface::install(tree);
     GlPainter* painter = attach_interface(*renderer, *ui);
     auto* layer = tree.root()->make_child<ScreenLayer>(1);
-    // Drawn in this order, each over the one before: a large red fill, a green picture from the
-    // atlas, a small yellow fill on it and a large blue fill over part of both.
     layer->make_child<ColorFill>(Color(1, 0, 0, 1))->place(Anchors::at(0, 0), {0, 0}, {600, 400});
     auto* picture = layer->make_child<ImageView>();
     picture->set_image(Bitmap::solid(8, 8, 0x00ff00ff));
@@ -137,4 +142,15 @@ TEST(GlPainter, LargeFlatFillsAroundAPictureDrawApartAndKeepTheirOrder) {
     }
     // The large fills without a texture read; the small one goes with the picture.
     EXPECT_EQ(painter->last_draw_calls(), 3);
+}
+
+}  // namespace
+
+TEST(GlPainter, LargeFlatFillsAroundAPictureDrawApartAndKeepTheirOrder) {
+    if (Renderer::create({RenderBackend::Offscreen, nullptr, {16, 16}, 0, false})->is_headless()) {
+        if (std::getenv("VH_ALLOW_NO_GL")) GTEST_SKIP() << "no offscreen GL on this machine";
+        FAIL() << "no offscreen GL";
+    }
+    // Desktop GL and the phones' GLES, each in a context of its own.
+    for (bool gles : {false, true}) check_flat_fills_around_a_picture(gles);
 }
