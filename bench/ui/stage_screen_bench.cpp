@@ -160,6 +160,20 @@ void BM_StageScreenOurs(benchmark::State& state) {
 }
 BENCHMARK(BM_StageScreenOurs)->Unit(benchmark::kMillisecond);
 
+// The toolkit's share alone, without painting: steadier on a loaded machine and what a profile of
+// the toolkit should run.
+void BM_StageScreenOursToolkitOnly(benchmark::State& state) {
+    OurScreen s;
+    if (!s.ui) return state.SkipWithError("no offscreen GL");
+    for (auto _ : state) {
+        s.set_counts();
+        s.tree.step(1.0 / 60.0);
+        benchmark::DoNotOptimize(s.ui->paint_list().vertices().data());
+    }
+    state.counters["paint_builds"] = static_cast<double>(s.ui->paint_builds());
+}
+BENCHMARK(BM_StageScreenOursToolkitOnly)->Unit(benchmark::kMicrosecond);
+
 // ---- Dear ImGui ------------------------------------------------------------------------------
 
 // The few GL calls made here, looked up through SDL (the engine's own GL loader stays out of it).

@@ -2,6 +2,7 @@
 
 #include "engine/ui/picture_atlas.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace eng {
@@ -21,10 +22,26 @@ void PaintList::clear() {
     vertices_.clear();
     indices_.clear();
     commands_.clear();
+    runs_.clear();
+    pieces_.clear();
+    from_pieces_ = true;
     transform_ = {};
     clipped_ = false;
     material_.reset();
     tint_ = Color(1.0f);
+}
+
+void PaintList::record_for(const PaintList& target, const Rect2* clip) {
+    // Kept to tell whether the new contents can overwrite the old in place.
+    prev_indices_.swap(indices_);
+    prev_runs_.swap(runs_);
+    prev_vertex_count_ = vertices_.size();
+    prev_revision_ = revision_;
+    clear();
+    recording_ = true;
+    pixel_scale_ = target.pixel_scale_;
+    atlas_ = target.atlas_;
+    set_clip(clip);
 }
 
 void PaintList::set_clip(const Rect2* clip) {
@@ -32,8 +49,81 @@ void PaintList::set_clip(const Rect2* clip) {
     if (clip) clip_ = *clip;
 }
 
+void PaintList::note_run(const std::shared_ptr<Bitmap>& texture) {
+    if (!runs_.empty()) {
+        const Run& last = runs_.back();
+        if (last.texture == texture && last.material == material_ && last.clipped == clipped_ &&
+            (!clipped_ || last.clip == clip_))
+            return;
+    }
+    runs_.push_back({texture, material_, clip_, clipped_, uint32_t(indices_.size())});
+}
+
+bool PaintList::same_shape_as_before() const {
+    return vertices_.size() == prev_vertex_count_ && indices_ == prev_indices_ && runs_ == prev_runs_;
+}
+
+bool PaintList::begin_patch() {
+    if (!from_pieces_ || pieces_.empty()) return false;
+    patching_ = true;
+    patch_failed_ = patched_ = false;
+    patch_at_ = 0;
+    return true;
+}
+
+bool PaintList::end_patch() {
+    patching_ = false;
+    const bool ok = !patch_failed_ && patch_at_ == pieces_.size();
+    if (patched_) touch();
+    return ok;
+}
+
+void PaintList::patch(const PaintList& rec) {
+    if (patch_failed_) return;
+    if (patch_at_ >= pieces_.size() || pieces_[patch_at_].recording != &rec) {
+        patch_failed_ = true;
+        return;
+    }
+    Piece& piece = pieces_[patch_at_++];
+    if (piece.revision == rec.revision_) return;
+    if (piece.revision != rec.prev_revision_ || !rec.same_shape_as_before()) {
+        patch_failed_ = true;
+        return;
+    }
+    std::copy(rec.vertices_.begin(), rec.vertices_.end(), vertices_.begin() + piece.first_vertex);
+    piece.revision = rec.revision_;
+    patched_ = true;
+}
+
+void PaintList::append(const PaintList& rec) {
+    // Recordings with nothing in them leave no piece, in building and patching alike.
+    if (rec.runs_.empty()) return;
+    if (patching_) return patch(rec);
+    pieces_.push_back({&rec, rec.revision_, uint32_t(vertices_.size())});
+    appending_ = true;
+    const uint32_t base = uint32_t(vertices_.size());
+    vertices_.insert(vertices_.end(), rec.vertices_.begin(), rec.vertices_.end());
+    // Each run batches as each of its primitives would have: same texture, material and clip throughout.
+    for (size_t r = 0; r < rec.runs_.size(); ++r) {
+        const Run& run = rec.runs_[r];
+        const uint32_t end = r + 1 < rec.runs_.size() ? rec.runs_[r + 1].first_index : uint32_t(rec.indices_.size());
+        clipped_ = run.clipped;
+        clip_ = run.clip;
+        material_ = run.material;
+        PaintCommand& cmd = command_for(run.texture);
+        const size_t at = indices_.size();
+        indices_.resize(at + (end - run.first_index));
+        uint32_t* out = indices_.data() + at;
+        for (uint32_t i = run.first_index; i < end; ++i) *out++ = rec.indices_[i] + base;
+        cmd.index_count += end - run.first_index;
+    }
+    appending_ = false;
+}
+
 PaintCommand& PaintList::command_for(const std::shared_ptr<Bitmap>& texture) {
     touch();
+    if (!appending_) from_pieces_ = false;
+    if (recording_) note_run(texture);
     if (!commands_.empty()) {
         PaintCommand& last = commands_.back();
         bool same_clip = last.clipped == clipped_ && (!clipped_ || last.clip == clip_);

@@ -46,11 +46,36 @@ struct Transform2 {
     static Transform2 moved(glm::vec2 by) { return {{1, 0}, {0, 1}, by}; }
     static Transform2 turned(float radians);
     bool is_translation() const { return x == glm::vec2(1, 0) && y == glm::vec2(0, 1); }
+    bool operator==(const Transform2& o) const { return x == o.x && y == o.y && origin == o.origin; }
 };
 
 class PaintList {
 public:
     void clear();
+
+    // A recording list notes where its texture, material and clip change, so
+    // that append() can batch it into another list exactly as if its geometry
+    // had been added there directly. Kept across clear().
+    void set_recording(bool on) { recording_ = on; }
+    // Empties the list and takes `target`'s pixel scale and atlas and the
+    // clip, to record geometry that will be appended to `target`.
+    void record_for(const PaintList& target, const Rect2* clip);
+    // Adds a recording list's geometry (already in final coordinates) after
+    // this list's, batched into this list's commands. Leaves clip and material
+    // as the recording's last run had them. While patching, checks it against
+    // the same recording's last append instead (see begin_patch).
+    void append(const PaintList& recording);
+    // Patching: the same recordings are appended in the same order as when the
+    // list was built, and those recorded again since, with the same number of
+    // vertices and the same indices, textures and clips, overwrite their own
+    // vertices in place. begin_patch is false when the list was not built from
+    // recordings alone; end_patch is false when an append did not match (the
+    // list is then partly patched: clear and build it again).
+    bool begin_patch();
+    bool end_patch();
+    // Whether a recording's contents have the same shape as before its last
+    // record_for: vertex count, indices and runs.
+    bool same_shape_as_before() const;
 
     // State for the geometry that follows.
     void set_transform(const Transform2& t) { transform_ = t; }
@@ -66,6 +91,7 @@ public:
     // Small pictures and glyphs drawn without an interface shader come from
     // this atlas's pages instead of their own textures. Kept across clear().
     void set_picture_atlas(PictureAtlas* atlas) { atlas_ = atlas; }
+    PictureAtlas* picture_atlas() const { return atlas_; }
 
     void add_rect(const Rect2& r, Color c);
     void add_image(const Rect2& r, const std::shared_ptr<Bitmap>& image, const Rect2& uv, Color c);
@@ -88,6 +114,25 @@ public:
     uint64_t revision() const { return revision_; }
 
 private:
+    // A stretch of a recording's indices drawn with one texture (or none), material and clip.
+    struct Run {
+        std::shared_ptr<Bitmap> texture;
+        std::shared_ptr<const UiMaterial> material;
+        Rect2 clip;
+        bool clipped = false;
+        uint32_t first_index = 0;
+        bool operator==(const Run& o) const {
+            return texture == o.texture && material == o.material && clipped == o.clipped &&
+                   (!clipped || clip == o.clip) && first_index == o.first_index;
+        }
+    };
+    // Where one recording's vertices went, and which of its contents they are.
+    struct Piece {
+        const PaintList* recording;
+        uint64_t revision;
+        uint32_t first_vertex;
+    };
+    void patch(const PaintList& recording);
     PaintCommand& command_for(const std::shared_ptr<Bitmap>& texture);
     uint32_t push_vertex(glm::vec2 p, glm::vec2 uv, uint32_t color, FillMode mode, glm::vec2 local = {0, 0});
     void push_index(uint32_t a, uint32_t b, uint32_t c);
@@ -104,7 +149,20 @@ private:
     float pixel_scale_ = 1.0f;
     PictureAtlas* atlas_ = nullptr;
     uint64_t revision_ = 0;
+    bool recording_ = false;
+    std::vector<Run> runs_;
+    // A recording's contents before its last record_for.
+    std::vector<uint32_t> prev_indices_;
+    std::vector<Run> prev_runs_;
+    size_t prev_vertex_count_ = 0;
+    uint64_t prev_revision_ = 0;
+    // A list built by appends.
+    std::vector<Piece> pieces_;
+    bool from_pieces_ = true, appending_ = false;
+    bool patching_ = false, patch_failed_ = false, patched_ = false;
+    size_t patch_at_ = 0;
     void touch();
+    void note_run(const std::shared_ptr<Bitmap>& texture);
 };
 
 }  // namespace eng
