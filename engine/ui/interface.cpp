@@ -146,7 +146,10 @@ void Interface::build_list() {
     // counter's digits): those overwrite their own part of the list in place.
     const bool tooltip_shown = !tooltip_text_.empty();
     list_.set_pixel_scale(scale_);
-    if (!tooltip_shown && !tooltip_in_list_ && list_.begin_patch()) {
+    // After a global change the list is built anew.
+    const bool whole = whole_drawing_seen_ != ui_state::whole_drawing_serial();
+    whole_drawing_seen_ = ui_state::whole_drawing_serial();
+    if (!whole && !tooltip_shown && !tooltip_in_list_ && list_.begin_patch()) {
         draw_widgets();
         if (list_.end_patch()) return;
     }

@@ -104,7 +104,7 @@ private:
     float scale_ = 1.0f;
     std::vector<Layer> layers_;
     uint64_t structure_seen_ = 0, layout_seen_ = 0, drawing_seen_ = 0, geometry_seen_ = 0;
-    uint64_t whole_layout_seen_ = 0;
+    uint64_t whole_layout_seen_ = 0, whole_drawing_seen_ = 0;
     bool tooltip_in_list_ = false;
     std::vector<Widget*> hits_;
     PictureAtlas atlas_;
