@@ -31,14 +31,55 @@ void PaintList::clear() {
     tint_ = Color(1.0f);
 }
 
-void PaintList::record_for(const PaintList& target, const Rect2* clip) {
+PaintList& PaintList::begin_recording(PaintList& rec, const Rect2* clip) {
+    if (patching_) {
+        rec.record_for(*this, clip);
+        return rec;
+    }
+    noting_runs_ = appending_ = true;
+    runs_.clear();
+    recorded_from_vertex_ = uint32_t(vertices_.size());
+    recorded_from_index_ = uint32_t(indices_.size());
+    return *this;
+}
+
+void PaintList::end_recording(PaintList& rec) {
+    if (patching_) return append(rec);
+    noting_runs_ = appending_ = false;
+    rec.keep_as_previous();
+    rec.clear();
+    rec.recording_ = rec.noting_runs_ = true;
+    rec.pixel_scale_ = pixel_scale_;
+    rec.atlas_ = atlas_;
+    const uint32_t v0 = recorded_from_vertex_, i0 = recorded_from_index_;
+    // The first time only the shape: most widgets never need their geometry
+    // replayed into a list built anew, and those that do keep it from the second time on.
+    rec.holds_geometry_ = rec.times_recorded_++ > 0;
+    rec.shape_vertices_ = vertices_.size() - v0;
+    if (rec.holds_geometry_) {
+        rec.vertices_.assign(vertices_.begin() + v0, vertices_.end());
+        rec.indices_.resize(indices_.size() - i0);
+        for (size_t i = 0; i < rec.indices_.size(); ++i) rec.indices_[i] = indices_[i0 + i] - v0;
+    }
+    rec.runs_.assign(runs_.begin(), runs_.end());
+    for (Run& r : rec.runs_) r.first_index -= i0;
+    runs_.clear();
+    if (!rec.runs_.empty()) pieces_.push_back({&rec, rec.revision_, v0, i0, uint32_t(indices_.size() - i0)});
+}
+
+void PaintList::keep_as_previous() {
     // Kept to tell whether the new contents can overwrite the old in place.
-    prev_indices_.swap(indices_);
     prev_runs_.swap(runs_);
-    prev_vertex_count_ = vertices_.size();
+    prev_vertex_count_ = vertex_count();
     prev_revision_ = revision_;
+}
+
+void PaintList::record_for(const PaintList& target, const Rect2* clip) {
+    keep_as_previous();
     clear();
-    recording_ = true;
+    recording_ = noting_runs_ = true;
+    holds_geometry_ = true;
+    ++times_recorded_;
     pixel_scale_ = target.pixel_scale_;
     atlas_ = target.atlas_;
     set_clip(clip);
@@ -57,10 +98,6 @@ void PaintList::note_run(const std::shared_ptr<Bitmap>& texture) {
             return;
     }
     runs_.push_back({texture, material_, clip_, clipped_, uint32_t(indices_.size())});
-}
-
-bool PaintList::same_shape_as_before() const {
-    return vertices_.size() == prev_vertex_count_ && indices_ == prev_indices_ && runs_ == prev_runs_;
 }
 
 bool PaintList::begin_patch() {
@@ -86,7 +123,12 @@ void PaintList::patch(const PaintList& rec) {
     }
     Piece& piece = pieces_[patch_at_++];
     if (piece.revision == rec.revision_) return;
-    if (piece.revision != rec.prev_revision_ || !rec.same_shape_as_before()) {
+    // Only the same shape fits in place: vertex count, runs and the indices the list holds for it.
+    bool fits = piece.revision == rec.prev_revision_ && rec.vertices_.size() == rec.prev_vertex_count_ &&
+                rec.runs_ == rec.prev_runs_ && rec.indices_.size() == piece.index_count;
+    for (size_t i = 0; fits && i < rec.indices_.size(); ++i)
+        fits = indices_[piece.first_index + i] == rec.indices_[i] + piece.first_vertex;
+    if (!fits) {
         patch_failed_ = true;
         return;
     }
@@ -99,7 +141,8 @@ void PaintList::append(const PaintList& rec) {
     // Recordings with nothing in them leave no piece, in building and patching alike.
     if (rec.runs_.empty()) return;
     if (patching_) return patch(rec);
-    pieces_.push_back({&rec, rec.revision_, uint32_t(vertices_.size())});
+    pieces_.push_back({&rec, rec.revision_, uint32_t(vertices_.size()), uint32_t(indices_.size()),
+                       uint32_t(rec.indices_.size())});
     appending_ = true;
     const uint32_t base = uint32_t(vertices_.size());
     vertices_.insert(vertices_.end(), rec.vertices_.begin(), rec.vertices_.end());
@@ -123,7 +166,9 @@ void PaintList::append(const PaintList& rec) {
 PaintCommand& PaintList::command_for(const std::shared_ptr<Bitmap>& texture) {
     touch();
     if (!appending_) from_pieces_ = false;
-    if (recording_) note_run(texture);
+    if (noting_runs_) note_run(texture);
+    // A recording batches only when appended: its runs are all it keeps.
+    if (recording_) return *(open_ = &unbatched_);
     if (!commands_.empty()) {
         PaintCommand& last = commands_.back();
         bool same_clip = last.clipped == clipped_ && (!clipped_ || last.clip == clip_);
@@ -134,7 +179,7 @@ PaintCommand& PaintList::command_for(const std::shared_ptr<Bitmap>& texture) {
                 last.texture_owner = texture;
                 last.plain = atlas_ && atlas_->owns(texture.get());
             }
-            return last;
+            return *(open_ = &last);
         }
     }
     PaintCommand cmd;
@@ -147,7 +192,7 @@ PaintCommand& PaintList::command_for(const std::shared_ptr<Bitmap>& texture) {
     cmd.clipped = clipped_;
     cmd.first_index = uint32_t(indices_.size());
     commands_.push_back(cmd);
-    return commands_.back();
+    return *(open_ = &commands_.back());
 }
 
 uint32_t PaintList::push_vertex(glm::vec2 p, glm::vec2 uv, uint32_t color, FillMode mode, glm::vec2 local) {
@@ -159,7 +204,7 @@ void PaintList::push_index(uint32_t a, uint32_t b, uint32_t c) {
     indices_.push_back(a);
     indices_.push_back(b);
     indices_.push_back(c);
-    commands_.back().index_count += 3;
+    open_->index_count += 3;
 }
 
 void PaintList::add_rect(const Rect2& r, Color c) {
@@ -263,7 +308,7 @@ void PaintList::add_polygon(const std::vector<glm::vec2>& points, Color c, bool 
     for (glm::vec2 p : points) push_vertex(p, {0, 0}, col, FillMode::Flat);
     for (uint32_t i : triangulate(points)) {
         indices_.push_back(base + i);
-        commands_.back().index_count++;
+        open_->index_count++;
     }
     if (aa) {
         // A soft one-pixel rim along the edge.

@@ -55,11 +55,18 @@ public:
 
     // A recording list notes where its texture, material and clip change, so
     // that append() can batch it into another list exactly as if its geometry
-    // had been added there directly. Kept across clear().
-    void set_recording(bool on) { recording_ = on; }
+    // had been added there directly; it has no commands of its own. Kept
+    // across clear().
+    void set_recording(bool on) { recording_ = noting_runs_ = on; }
     // Empties the list and takes `target`'s pixel scale and atlas and the
     // clip, to record geometry that will be appended to `target`.
     void record_for(const PaintList& target, const Rect2* clip);
+    // Records what is drawn into the returned list until end_recording into
+    // `recording`, and adds it to this list as append() would. While building,
+    // the geometry goes straight into this list (set its clip and material
+    // first) and is copied out at the end; while patching, into `recording`.
+    PaintList& begin_recording(PaintList& recording, const Rect2* clip);
+    void end_recording(PaintList& recording);
     // Adds a recording list's geometry (already in final coordinates) after
     // this list's, batched into this list's commands. Leaves clip and material
     // as the recording's last run had them. While patching, checks it against
@@ -73,9 +80,10 @@ public:
     // list is then partly patched: clear and build it again).
     bool begin_patch();
     bool end_patch();
-    // Whether a recording's contents have the same shape as before its last
-    // record_for: vertex count, indices and runs.
-    bool same_shape_as_before() const;
+    bool patching() const { return patching_; }
+    // A recording made straight into a list the first time keeps only its
+    // shape (runs and counts), enough for patching; appending needs the geometry.
+    bool holds_geometry() const { return holds_geometry_; }
 
     // State for the geometry that follows.
     void set_transform(const Transform2& t) { transform_ = t; }
@@ -130,9 +138,10 @@ private:
     struct Piece {
         const PaintList* recording;
         uint64_t revision;
-        uint32_t first_vertex;
+        uint32_t first_vertex, first_index, index_count;
     };
     void patch(const PaintList& recording);
+    void keep_as_previous();
     PaintCommand& command_for(const std::shared_ptr<Bitmap>& texture);
     uint32_t push_vertex(glm::vec2 p, glm::vec2 uv, uint32_t color, FillMode mode, glm::vec2 local = {0, 0});
     void push_index(uint32_t a, uint32_t b, uint32_t c);
@@ -149,17 +158,23 @@ private:
     float pixel_scale_ = 1.0f;
     PictureAtlas* atlas_ = nullptr;
     uint64_t revision_ = 0;
-    bool recording_ = false;
+    bool recording_ = false, noting_runs_ = false;
     std::vector<Run> runs_;
+    uint32_t recorded_from_vertex_ = 0, recorded_from_index_ = 0;
     // A recording's contents before its last record_for.
-    std::vector<uint32_t> prev_indices_;
     std::vector<Run> prev_runs_;
     size_t prev_vertex_count_ = 0;
     uint64_t prev_revision_ = 0;
+    bool holds_geometry_ = true;
+    size_t shape_vertices_ = 0;  // the vertex count of a recording kept as its shape only
+    uint32_t times_recorded_ = 0;
+    size_t vertex_count() const { return holds_geometry_ ? vertices_.size() : shape_vertices_; }
     // A list built by appends.
     std::vector<Piece> pieces_;
-    bool from_pieces_ = true, appending_ = false;
+    bool from_pieces_ = true, appending_ = false;  // appending_: added geometry still counts as pieces
     bool patching_ = false, patch_failed_ = false, patched_ = false;
+    PaintCommand* open_ = nullptr;  // the command the last primitive went into
+    PaintCommand unbatched_;        // a recording's stand-in for its commands
     size_t patch_at_ = 0;
     void touch();
     void note_run(const std::shared_ptr<Bitmap>& texture);

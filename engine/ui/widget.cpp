@@ -481,20 +481,11 @@ void Widget::run_draw(PaintList& list, const Transform2& parent, Color parent_ti
     const bool reuse = !paint_dirty_ && rec.whole_drawing == ui_state::whole_drawing_serial() &&
                        rec.atlas_generation == atlas_generation && rec.pixel_scale == list.pixel_scale() &&
                        rec.transform == t && rec.tint == tint && rec.clipped == (clip != nullptr) &&
-                       (!clip || rec.clip == *clip);
+                       (!clip || rec.clip == *clip) &&
+                       (list.patching() || (rec.own.holds_geometry() && rec.over.holds_geometry()));
     if (!reuse) {
         // Cleared first: a repaint asked for while drawing holds for the next frame.
         paint_dirty_ = false;
-        rec.own.record_for(list, clip);
-        {
-            Canvas canvas(rec.own, t, tint * self_tint_);
-            draw(canvas);
-        }
-        rec.over.record_for(list, clip);
-        {
-            Canvas over(rec.over, t, tint * self_tint_);
-            draw_over(over);
-        }
         rec.transform = t;
         rec.tint = tint;
         rec.clipped = clip != nullptr;
@@ -503,7 +494,19 @@ void Widget::run_draw(PaintList& list, const Transform2& parent, Color parent_ti
         rec.whole_drawing = ui_state::whole_drawing_serial();
         rec.atlas_generation = atlas_generation;
     }
-    list.append(rec.own);
+    // Draws (and keeps) what changed, replays the rest.
+    auto paint = [&](PaintList& kept, void (Widget::*drawing)(Canvas&)) {
+        if (reuse) return list.append(kept);
+        list.set_clip(clip);
+        list.set_material(nullptr);
+        PaintList& into = list.begin_recording(kept, clip);
+        {
+            Canvas canvas(into, t, tint * self_tint_);
+            (this->*drawing)(canvas);
+        }
+        list.end_recording(kept);
+    };
+    paint(rec.own, &Widget::draw);
     Rect2 own_clip;
     const Rect2* child_clip = clip;
     if (clip_) {
@@ -516,7 +519,7 @@ void Widget::run_draw(PaintList& list, const Transform2& parent, Color parent_ti
     const std::vector<Widget*>& kids = sorted_children();
     for (size_t i = 0; i < kids.size(); ++i)
         if (!kids[i]->top_level_) kids[i]->run_draw(list, t, tint, child_clip);
-    list.append(rec.over);
+    paint(rec.over, &Widget::draw_over);
 }
 
 }  // namespace eng
