@@ -108,6 +108,12 @@ bool PaintList::begin_patch() {
     return true;
 }
 
+bool PaintList::skip_pieces(size_t count) {
+    if (!patching_ || patch_failed_ || patch_at_ + count > pieces_.size()) return false;
+    patch_at_ += count;
+    return true;
+}
+
 bool PaintList::end_patch() {
     patching_ = false;
     const bool ok = !patch_failed_ && patch_at_ == pieces_.size();

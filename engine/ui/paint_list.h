@@ -81,6 +81,11 @@ public:
     bool begin_patch();
     bool end_patch();
     bool patching() const { return patching_; }
+    // Counts recordings added (building) or checked (patching) so far.
+    size_t piece_mark() const { return patching_ ? patch_at_ : pieces_.size(); }
+    // Patching: takes the next `count` recordings as unchanged. False when
+    // not patching (they must be appended) or when fewer are left.
+    bool skip_pieces(size_t count);
     // A recording made straight into a list the first time keeps only its
     // shape (runs and counts), enough for patching; appending needs the geometry.
     bool holds_geometry() const { return holds_geometry_; }

@@ -338,12 +338,18 @@ float Widget::theme_constant(std::string_view name, float fallback) const {
 }
 
 void Widget::request_repaint() {
-    paint_dirty_ = true;
+    mark_for_drawing(true);
     ui_state::widget_drawing_changed();
 }
 
+void Widget::mark_for_drawing(bool draw_again) {
+    if (draw_again) paint_dirty_ = true;
+    // Up to the top, not only to the first marked: a hidden widget keeps its mark.
+    for (Widget* w = this; w; w = w->parent_widget_) w->paint_below_ = true;
+}
+
 void Widget::queue_layout() {
-    paint_dirty_ = true;
+    mark_for_drawing(true);
     needs_arrange_ = true;
     // Every ancestor's minimum size may follow this one's.
     for (Widget* w = this; w; w = w->parent_widget_) {
@@ -362,11 +368,12 @@ void Widget::fit_rect(const Rect2& r) {
     if (r == rect_) return;
     bool resized_now = r.size != rect_.size;
     rect_ = r;
+    // Moved, it and its subtree draw in new places; resized, it draws anew.
+    mark_for_drawing(resized_now);
     ui_state::widget_moved();
     if (resized_now) {
         // A parent may draw by its children's sizes (a scroll bar by its content's).
-        paint_dirty_ = true;
-        if (parent_widget_) parent_widget_->paint_dirty_ = true;
+        if (parent_widget_) parent_widget_->mark_for_drawing(true);
         on_resized();
         resized.emit();
     }
@@ -483,6 +490,10 @@ void Widget::run_draw(PaintList& list, const Transform2& parent, Color parent_ti
                        rec.transform == t && rec.tint == tint && rec.clipped == (clip != nullptr) &&
                        (!clip || rec.clip == *clip) &&
                        (list.patching() || (rec.own.holds_geometry() && rec.over.holds_geometry()));
+    // Patching, a subtree with nothing changed in it keeps its part of the list as it is.
+    if (reuse && !paint_below_ && list.skip_pieces(subtree_pieces_)) return;
+    const size_t pieces_before = list.piece_mark();
+    paint_below_ = false;
     if (!reuse) {
         // Cleared first: a repaint asked for while drawing holds for the next frame.
         paint_dirty_ = false;
@@ -520,6 +531,7 @@ void Widget::run_draw(PaintList& list, const Transform2& parent, Color parent_ti
     for (size_t i = 0; i < kids.size(); ++i)
         if (!kids[i]->top_level_) kids[i]->run_draw(list, t, tint, child_clip);
     paint(rec.over, &Widget::draw_over);
+    subtree_pieces_ = uint32_t(list.piece_mark() - pieces_before);
 }
 
 }  // namespace eng

@@ -261,6 +261,9 @@ private:
     struct PaintRecord;
     std::unique_ptr<PaintRecord> record_;
     bool paint_dirty_ = true;
+    bool paint_below_ = true;      // this widget or one below it may draw differently
+    uint32_t subtree_pieces_ = 0;  // recordings the subtree added to the list last time
+    void mark_for_drawing(bool draw_again);
 };
 
 }  // namespace eng
