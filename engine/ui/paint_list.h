@@ -53,11 +53,11 @@ class PaintList {
 public:
     void clear();
 
-    // A recording list notes where its texture, material and clip change, so
-    // that append() can batch it into another list exactly as if its geometry
-    // had been added there directly; it has no commands of its own. Kept
-    // across clear().
-    void set_recording(bool on) { recording_ = noting_runs_ = on; }
+    // A recording list (made by record_for or end_recording) notes where its
+    // texture, material and clip change, so that append() can batch it into
+    // another list exactly as if its geometry had been added there directly;
+    // it has no commands of its own.
+    //
     // Empties the list and takes `target`'s pixel scale and atlas and the
     // clip, to record geometry that will be appended to `target`.
     void record_for(const PaintList& target, const Rect2* clip);
