@@ -71,11 +71,8 @@ bool BuildMode::confirm_placement() {
 }
 
 bool BuildMode::undo_built_structure(VarnholdStructure* building) {
-    const int index = listed_index(building);
-    if (index <= 0) return false;
-    deselect_structure(building);
-    const BuildingId id = placed_building_ids[static_cast<size_t>(index)];
-    remove_listed(static_cast<size_t>(index));
+    const BuildingId id = placed_building_id(building);
+    if (!unlist_structure(building)) return false;
     refund_cost(stock(), structure_paid_cost(building, id));
     building->destroy_later();
     return true;
@@ -112,10 +109,7 @@ void BuildMode::undo_placement() {
         }
         refund_cost(stock(), refund);
         stage_->set_status(eng::tr_format("已撤回修复：恢复%d座建筑的原血量，返还%s", {restored, format_cost(refund)}));
-        stage_->update_resource_ui();
-        update_building_buttons();
-        refresh_undo_control();
-        stage_->save_varnhold_progress();
+        repair.after_repair();
         return;
     }
     int removed = 0;
@@ -142,6 +136,9 @@ void BuildMode::connect_build_bar() {
     if (ui.undo_button) ui.undo_button->pressed.connect_to(stage_, [this] { undo_placement(); });
     if (ui.rotate_buttons[0]) ui.rotate_buttons[0]->pressed.connect_to(stage_, [this] { rotate_placement(-1.0f); });
     if (ui.rotate_buttons[1]) ui.rotate_buttons[1]->pressed.connect_to(stage_, [this] { rotate_placement(1.0f); });
+    if (ui.recycle_button)
+        ui.recycle_button->pressed.connect_to(stage_, [this] { recycling.recycle_selected_structures(); });
+    if (ui.repair_all_button) ui.repair_all_button->pressed.connect_to(stage_, [this] { repair.repair_by_selection(); });
     if (ui.start_button) ui.start_button->pressed.connect_to(stage_, [this] { stage_->start_battle(); });
     for (const auto& [id, card] : ui.building_buttons) connect_card(id);
     // A new page or tab hides the card a tip stood over.

@@ -46,6 +46,8 @@ bool footprint_contains(const VarnholdStructure& s, const glm::vec3& point) {
 
 void BuildMode::attach(VarnholdStage& stage) {
     stage_ = &stage;
+    recycling.attach(stage);
+    repair.attach(stage);
     touchscreen_cards = eng::input().has_touchscreen();
     build_building_tip();
     connect_build_bar();
@@ -86,7 +88,9 @@ void BuildMode::enter_build_phase(VarnholdStructure* core) {
     if (stage_ && stage_->tree())
         placement_joystick =
             dynamic_cast<VarnholdVirtualJoystick*>(stage_->tree()->first_in_group(VarnholdVirtualJoystick::GROUP));
-    if (stage_) show_building_selection();
+    if (!stage_) return;
+    show_building_selection();
+    repair.refresh_repair_controls();
 }
 
 void BuildMode::leave_build_phase() {
@@ -200,6 +204,20 @@ int BuildMode::listed_index(const VarnholdStructure* s) const {
     for (size_t i = 0; i < placed_structures.size(); ++i)
         if (placed_structures[i] == s) return static_cast<int>(i);
     return -1;
+}
+
+BuildingId BuildMode::placed_building_id(const VarnholdStructure* s) const {
+    const int index = listed_index(s);
+    if (index <= 0 || static_cast<size_t>(index) >= placed_building_ids.size()) return {};
+    return placed_building_ids[static_cast<size_t>(index)];
+}
+
+bool BuildMode::unlist_structure(VarnholdStructure* s) {
+    const int index = listed_index(s);
+    if (index <= 0) return false;
+    deselect_structure(s);
+    remove_listed(static_cast<size_t>(index));
+    return true;
 }
 
 void BuildMode::remove_listed(size_t index) {
@@ -346,6 +364,8 @@ void BuildMode::clear_structure_selections() {
 
 void BuildMode::on_selection_changed() {
     if (selection.empty()) selection_pulse = 0.0;
+    recycling.refresh_recycle_control();
+    repair.refresh_repair_controls();
 }
 
 void BuildMode::update_selection_pulse(double dt) {

@@ -11,6 +11,8 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "game/build/base_recycling.h"
+#include "game/build/base_repair.h"
 #include "game/build/card_enabling.h"
 #include "game/build/line_layout.h"
 #include "game/build/milestone_scenery.h"
@@ -50,7 +52,7 @@ public:
     static constexpr float SAFE_FALLBACK_SOUTH = 13.0f;  // metres south of the core
     static constexpr glm::vec4 PLACE_BUTTON_DIMMED{0.72f, 0.72f, 0.72f, 1.0f};
 
-    // Connects the build bar's cards, rotate, undo, place and start buttons, and makes the tip.
+    // Connects the build bar's cards, action, place and start buttons, and makes the tip.
     void attach(VarnholdStage& stage);
     // The ground's answers for placing; nullptr (the default) is the flat world. The map manager
     // sets its own while a terrain map is loaded and must outlive its use.
@@ -142,6 +144,17 @@ public:
     void deselect_structure(VarnholdStructure* s);
     void clear_structure_selections();
     const std::vector<VarnholdStructure*>& selected_structures() const { return selection.selected(); }
+    // The id listed beside the building; "" for the core, for one not listed and past the ids.
+    BuildingId placed_building_id(const VarnholdStructure* s) const;
+    // Takes a building out of the placed lists, deselecting it first; the caller frees it.
+    // False (nothing changed) for the core and for a building not listed.
+    bool unlist_structure(VarnholdStructure* s);
+    // A sound of the audio director with the stage as the emitting node.
+    void play_sound(const char* id) const;
+
+    // Upkeep between battles: recycling and repairing placed buildings.
+    BaseRecycling recycling;
+    BaseRepair repair;
 
     // Milestones around the base; a terrain map sets its siting rule (nullptr: fixed places).
     MilestoneScenery milestone_scenery;
@@ -187,7 +200,6 @@ private:
     void remove_listed(size_t index);
     // After every change of the selection: the controls that describe or act on it.
     void on_selection_changed();
-    void play_sound(const char* id) const;
     ResourceBundle& stock() const;
     eng::CameraNode* camera() const;
     glm::vec2 to_viewport(glm::vec2 design_point) const;
