@@ -56,10 +56,7 @@ protected:
     }
 
     void frames(int n, double dt = 1.0 / 60.0) {
-        for (int i = 0; i < n; ++i) {
-            eng::clock::advance_simulated(dt);
-            tree.step(dt);
-        }
+        for (int i = 0; i < n; ++i) tree.step(dt);
     }
 
     eng::NodeTree tree;
