@@ -5,6 +5,7 @@
 #include "engine/physics/collision_shape_node.h"
 #include "game/build/build_mode.h"
 #include "game/build/placement_ghost.h"
+#include "game/build/structure_health.h"
 #include "game/campaign/resource_costs.h"
 #include "game/stage/varnhold_stage.h"
 #include "game/structures/varnhold_structure.h"
@@ -102,7 +103,8 @@ void BuildMode::undo_placement() {
         int restored = 0;
         for (const RepairRecord& r : action.records) {
             VarnholdStructure* s = r.structure.get();
-            if (!s) continue;
+            // Gone, or recycled this frame and on its way out: nothing to give back.
+            if (!structure_is_valid(s)) continue;
             s->restore_health_value(r.health);
             merge_cost(refund, r.cost);
             ++restored;

@@ -15,6 +15,11 @@
 using namespace varnhold;
 using K = ResourceKind;
 
+namespace varnhold {
+// Bundles read as the game shows them in failure messages.
+void PrintTo(const ResourceBundle& b, std::ostream* os) { *os << (b.empty() ? "(empty)" : format_cost(b)); }
+}  // namespace varnhold
+
 namespace {
 
 class BaseUpkeepTest : public vh_test::StageTest {
@@ -133,9 +138,10 @@ TEST_F(BaseUpkeepTest, RepairAllGoesCoreFirstThenWeakestAndSkipsWhatItCannotPay)
     VarnholdStructure* wall = add("wall", 4.0f, 0.5);               // wood 1
     VarnholdStructure* turret = add("crossbow_turret", -4.0f, 0.0);  // a ruin: wood 12
     VarnholdStructure* fence = add("reinforced_wall", 8.0f, 1.0);    // undamaged
-    core->restore_health_value(core->max_health * 0.5);              // wood 5
+    VarnholdStructure* ruin = add("wall", 0.0f, 0.0);                // a ruin: wood 1
+    core->restore_health_value(core->max_health * 0.6);              // wood 4, healthier than the wall
     const double wall_health = wall->health, core_health = core->health;
-    ASSERT_EQ(build.repair.damaged_structures(), (std::vector<VarnholdStructure*>{core, wall, turret}));
+    ASSERT_EQ(build.repair.damaged_structures(), (std::vector<VarnholdStructure*>{core, wall, turret, ruin}));
     EXPECT_EQ(build.repair.get_repair_all_cost(), (ResourceBundle{{K::wood, 18}}));
     build.repair.refresh_repair_controls();
     eng::Button* button = stage->interface().repair_all_button;
@@ -143,34 +149,36 @@ TEST_F(BaseUpkeepTest, RepairAllGoesCoreFirstThenWeakestAndSkipsWhatItCannotPay)
     EXPECT_EQ(hint(button), "修复所有建筑（木材 ×18）");
     EXPECT_EQ(stage->interface().repair_action_label->text(), "修复");
 
-    // Wood 7: the core (5), not the turret (12), then the cheaper wall (1).
-    set_wood(7);
+    // Wood 5: the core (4) first; the turret (12) is skipped, the ruined wall (1) is paid before
+    // the half-health wall, for which nothing is left.
+    set_wood(5);
     build.repair.repair_by_selection();
-    EXPECT_EQ(wood(), 1);
+    EXPECT_EQ(wood(), 0);
     EXPECT_EQ(core->health, core->max_health);
-    EXPECT_EQ(wall->health, wall->max_health);
+    EXPECT_TRUE(ruin->active);
+    EXPECT_EQ(wall->health, wall_health);
     EXPECT_TRUE(turret->is_ruined());
     EXPECT_EQ(fence->health, fence->max_health);
-    EXPECT_EQ(status(), "一键修复完成：2/3 座，消耗木材 ×6");
+    EXPECT_EQ(status(), "一键修复完成：2/4 座，消耗木材 ×5");
     ASSERT_EQ(build.undo_stack().size(), 1u);
     const UndoAction& entry = build.undo_stack().actions().back();
     ASSERT_EQ(entry.type, UndoType::Repair);
     ASSERT_EQ(entry.records.size(), 2u);
     EXPECT_EQ(entry.records[0].structure.get(), core);
-    EXPECT_EQ(entry.records[1].structure.get(), wall);
-    EXPECT_EQ(entry.cost, (ResourceBundle{{K::wood, 6}}));
-    EXPECT_EQ(hint(button), "修复所有建筑（木材 ×12）");
+    EXPECT_EQ(entry.records[1].structure.get(), ruin);
+    EXPECT_EQ(entry.cost, (ResourceBundle{{K::wood, 5}}));
+    EXPECT_EQ(hint(button), "修复所有建筑（木材 ×13）");
 
     // Nothing payable: nothing repaired, nothing pushed.
     build.repair.repair_all_structures();
-    EXPECT_EQ(status(), "一键修复完成：0/1 座，消耗0材料");
+    EXPECT_EQ(status(), "一键修复完成：0/2 座，消耗0材料");
     EXPECT_EQ(build.undo_stack().size(), 1u);
 
     build.undo_placement();
     EXPECT_EQ(core->health, core_health);
-    EXPECT_EQ(wall->health, wall_health);
-    EXPECT_EQ(wood(), 7);
-    EXPECT_EQ(status(), "已撤回修复：恢复2座建筑的原血量，返还木材 ×6");
+    EXPECT_TRUE(ruin->is_ruined());
+    EXPECT_EQ(wood(), 5);
+    EXPECT_EQ(status(), "已撤回修复：恢复2座建筑的原血量，返还木材 ×5");
     EXPECT_EQ(hint(button), "修复所有建筑（木材 ×18）");
 }
 
