@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "../stage/stage_fixture.h"
+#include "engine/input/input_events.h"
+#include "engine/ui/interface.h"
 #include "game/build/structure_health.h"
 #include "game/campaign/resource_costs.h"
 #include "game/stage/progress_save.h"
@@ -47,6 +49,12 @@ protected:
     int64_t wood() { return stage->campaign().resources.get(K::wood); }
     std::string status() { return stage->interface().status_label->text(); }
     std::string hint(const eng::Button* b) { return ActionHints::action_hint(*b); }
+    void point_at(glm::vec2 design_point) {
+        eng::MouseMotionEvent e;
+        e.position = design_point;
+        tree.dispatch_input(e);
+        frames(1);
+    }
     size_t saved_buildings() {
         std::ifstream in(user / "varnhold_progress.json");
         return nlohmann::json::parse(in)["buildings"].size();
@@ -237,6 +245,7 @@ TEST_F(BaseUpkeepTest, RepairingTheSelectionIsAllOrNothing) {
 }
 
 TEST_F(BaseUpkeepTest, HintBubbleSitsOverItsButtonAndBelongsToTheLastShown) {
+    eng::Interface::install(tree);  // pointer motion reaches the controls
     BuildMode& build = start_with(20);
     StageInterface& ui = stage->interface();
     ActionHints& hints = ui.action_hints;
@@ -272,4 +281,14 @@ TEST_F(BaseUpkeepTest, HintBubbleSitsOverItsButtonAndBelongsToTheLastShown) {
     hints.hide_action_hint(undo);
     EXPECT_FALSE(bubble->visible());
     EXPECT_EQ(hints.action_tooltip_source, nullptr);
+
+    // The pointer itself: entering the repair button shows its hint, a new selection rewrites
+    // the shown text at once, and leaving the row hides it.
+    point_at(repair->global_rect().position + repair->size() / 2.0f);
+    EXPECT_TRUE(bubble->visible());
+    EXPECT_EQ(hints.action_tooltip_source, repair);
+    build.select_structure(add("wall", -4.0f, 0.0));
+    EXPECT_EQ(ui.action_tooltip_label->text(), "修复选中的2座建筑（木材 ×2）");
+    point_at({640, 200});
+    EXPECT_FALSE(bubble->visible());
 }
