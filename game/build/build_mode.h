@@ -1,8 +1,9 @@
 #pragma once
 // Build mode: the placed buildings (the core first), the building being placed with its ghost and
-// line, the catalogue cards and tips, confirming, the undo stack, the hand-over to the battle, the
-// buildings' trip through the progress file and the hero's safe spot beside the core. One part of
-// the stage; it reaches the stage's stock, interface and hero through the stage it is attached to.
+// line, the catalogue cards and tips, confirming, the undo stack, recycling and repair (parts of
+// their own), the hand-over to the battle, the buildings' trip through the progress file and the
+// hero's safe spot beside the core. One part of the stage; it reaches the stage's stock,
+// interface and hero through the stage it is attached to.
 #include <map>
 #include <optional>
 #include <string>
