@@ -33,7 +33,8 @@ void ActionHints::show_action_hint(eng::Button* button) {
     }
     action_tooltip_source = button;
     label_->set_text(hint);
-    const float width = pinned_width(*bubble_);
+    // A hint longer than the bubble widens it; the wider box must stay inside the bar too.
+    const float width = std::max(pinned_width(*bubble_), bubble_->effective_min_size().x);
     const float row_x = action_bar_ ? action_bar_->position().x : 0.0f;
     const float x = row_x + button->position().x + button->size().x * 0.5f - width * 0.5f;
     bubble_->set_position({std::clamp(x, 0.0f, std::max(0.0f, BAR_WIDTH - width)), BUBBLE_Y});

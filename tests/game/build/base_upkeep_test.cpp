@@ -282,6 +282,14 @@ TEST_F(BaseUpkeepTest, HintBubbleSitsOverItsButtonAndBelongsToTheLastShown) {
     EXPECT_FALSE(bubble->visible());
     EXPECT_EQ(hints.action_tooltip_source, nullptr);
 
+    // A hint wider than the bubble widens it, and the wider bubble stays inside the bar.
+    hints.set_action_hint(repair, "修复选中的12座建筑（木材 ×120、石料 ×30、铁矿 ×12、玄铁 ×4、灵晶 ×2）");
+    hints.show_action_hint(repair);
+    frames(1);
+    EXPECT_GT(bubble->size().x, width);
+    EXPECT_LE(bubble->position().x + bubble->size().x, 1000.0f);
+    hints.hide_action_hint(repair);
+
     // The pointer itself: entering the repair button shows its hint, a new selection rewrites
     // the shown text at once, and leaving the row hides it.
     point_at(repair->global_rect().position + repair->size() / 2.0f);
