@@ -117,9 +117,9 @@ eng::WorldNode* HeroBow::held_target(const Player& /*hero*/) const {
 }
 
 bool HeroBow::sees(const Player& hero, const eng::WorldNode& enemy) const {
-    if (!hero.tree()) return true;
     const glm::vec3 eye = hero.global_position() + glm::vec3(0.0f, SIGHT_HEIGHT, 0.0f);
-    return sight_.can_see(*hero.tree(), eye, enemy, AIM_HEIGHT, enemy.id() == aim_hold_target, hero.body_id());
+    // The target it holds aim on stays locked whether or not the hold still runs.
+    return bow_sight.can_see(hero.tree(), eye, enemy, AIM_HEIGHT, enemy.id() == aim_hold_target);
 }
 
 void HeroBow::frame(Player& hero, double dt) {

@@ -11,7 +11,7 @@
 
 #include "engine/core/object.h"
 #include "game/hero/hero_weapon.h"
-#include "game/structures/structure_sight.h"
+#include "game/enemies/varnhold_line_of_fire.h"
 
 namespace eng {
 class Node;
@@ -75,6 +75,8 @@ public:
     // The arrows of the last shot, primary first, and the shots released so far (tests, the log).
     std::vector<VarnholdProjectile*> last_volley;
     int released_shots = 0;
+    // What the bow can shoot at over the terrain (the default limit).
+    mutable VarnholdLineOfFire::Sight bow_sight;
 
 private:
     void configure(Player& hero, VarnholdProjectile& arrow, bool primary);
@@ -87,7 +89,6 @@ private:
     std::optional<PendingShot> pending_;
     bool meshes_collected_ = false;
     std::vector<eng::ObjectId> hand_meshes_, bow_meshes_, bow_grips_, sword_grips_;
-    mutable StructureSight sight_;
 };
 
 }  // namespace varnhold

@@ -11,8 +11,10 @@
 #include "engine/render/primitives.h"
 #include "engine/scene/tree.h"
 #include "game/campaign/varnhold_equipment_tier.h"
+#include "game/enemies/varnhold_line_of_fire.h"
 #include "game/structures/enemy_target.h"
 #include "game/structures/tower_hit.h"
+#include "game/structures/varnhold_hit_effect.h"
 
 namespace varnhold {
 
@@ -122,8 +124,14 @@ void VarnholdCrossbowBolt::launch(glm::vec3 origin, glm::vec3 direction, eng::Wo
     velocity = glm::dot(direction, direction) > 1e-12f ? glm::normalize(direction) * SPEED : glm::vec3(0.0f);
     flight_base = origin;
     flat_traveled = 0.0f;
-    // Flat ground: no arc over hills until the terrain's line of fire is in.
     arc_lift = 0.0f;
+    terrain = VarnholdLineOfFire::terrain_of(tree());
+    if (target_enemy && terrain) {
+        const glm::vec3 aim = target_enemy->global_position() + glm::vec3(0.0f, AIM_HEIGHT, 0.0f);
+        // A blocked shot flies without an arc (and normally ends on the ground).
+        const float lift = VarnholdLineOfFire::plan_on(terrain.get(), origin, aim);
+        arc_lift = std::isnan(lift) ? 0.0f : lift;
+    }
     roll_ = 0.0f;
     face_direction(direction);
     set_bolt_active(true);
@@ -161,9 +169,21 @@ void VarnholdCrossbowBolt::on_frame(double dt) {
     }
     velocity = glm::normalize(to_target) * SPEED;
     const glm::vec3 step = velocity * static_cast<float>(dt);
+    const float remaining = std::hypot(to_target.x, to_target.z);
     flight_base += step;
     flat_traveled += std::hypot(step.x, step.z);
-    const glm::vec3 drawn = flight_base;
+    // The arc re-spans itself every frame as the target moves; its apex stays at mid-flight.
+    glm::vec3 drawn = flight_base;
+    if (arc_lift > 0.0f)
+        drawn.y += VarnholdLineOfFire::arc_offset(arc_lift, flat_traveled / std::max(flat_traveled + remaining, 0.001f));
+    if (terrain && flat_traveled > GROUND_TEST_AFTER) {
+        const float ground = VarnholdLineOfFire::ground_height(terrain.get(), drawn);
+        if (drawn.y < ground) {
+            VarnholdHitEffect::spawn(parent(), {drawn.x, ground, drawn.z}, HitEffectStyle::ground_slam, GROUND_BURST_RADIUS);
+            retire();
+            return;
+        }
+    }
     roll_ = std::fmod(roll_ + SPIN_SPEED * static_cast<float>(dt), 6.2831853f);
     face_direction(drawn - global_position());
     set_position(drawn);

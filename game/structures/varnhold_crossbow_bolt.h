@@ -1,7 +1,8 @@
 #pragma once
 // The small homing bolt the attack towers fire: it flies at one enemy, follows it, hands the
 // hit to the tower-hit rules and goes back to its pool. No physics body: the hit is a distance
-// test against its single target.
+// test against its single target. Over terrain it lifts itself on a planned arc and ends in a
+// ground burst where it meets the ground.
 #include <memory>
 
 #include <glm/vec3.hpp>
@@ -15,6 +16,8 @@ class MeshNode;
 
 namespace varnhold {
 
+class VarnholdTerrainGenerator;
+
 class VarnholdCrossbowBolt : public eng::WorldNode {
 public:
     static constexpr float SPEED = 18.0f;         // m/s
@@ -23,6 +26,8 @@ public:
     static constexpr float HIT_DISTANCE = 0.5f;   // m from the aim point
     static constexpr float AIM_HEIGHT = 0.85f;    // m above the target's origin
     static constexpr float SPLIT_SCALE = 0.7f;
+    static constexpr float GROUND_TEST_AFTER = 1.0f;  // m of horizontal flight before the ground stops it
+    static constexpr float GROUND_BURST_RADIUS = 0.3f;
     static constexpr glm::vec3 PARK_POSITION{0.0f, -50.0f, 0.0f};
     static constexpr const char* TRANSIENT_GROUP = "battle_transient";
 
@@ -38,9 +43,11 @@ public:
     bool pooled = false;
     int tier = 0;
     bool can_split = true;
-    float arc_lift = 0.0f;
-    glm::vec3 flight_base{0.0f};
-    float flat_traveled = 0.0f;
+    float arc_lift = 0.0f;         // m: apex of the terrain arc, 0 for a straight flight
+    glm::vec3 flight_base{0.0f};   // where it would be without the arc; homing and the hit use it
+    float flat_traveled = 0.0f;    // m flown horizontally since launch
+    // The map's terrain at launch; none on flat ground (no arc, no ground test).
+    std::shared_ptr<const VarnholdTerrainGenerator> terrain;
 
     // `direction` only sets the first facing; the flight heads for the target from the first frame.
     void launch(glm::vec3 origin, glm::vec3 direction, eng::WorldNode* target_enemy, double shot_damage,

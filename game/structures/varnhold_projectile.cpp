@@ -16,7 +16,7 @@
 #include "engine/render/texture.h"
 #include "engine/scene/tree.h"
 #include "game/services/audio_director.h"
-#include "game/structures/arrow_ground.h"
+#include "game/enemies/varnhold_line_of_fire.h"
 #include "game/structures/current_camera.h"
 #include "game/structures/enemy_target.h"
 #include "game/structures/varnhold_hit_effect.h"
@@ -180,10 +180,11 @@ void VarnholdProjectile::launch(glm::vec3 origin, glm::vec3 shot_direction, doub
     hits = 0;
     flight_base = origin;
     flat_traveled = arc_lift = arc_span = 0.0f;
-    terrain = tree() ? ArrowGround::terrain_of(*tree()) : 0;
+    terrain = VarnholdLineOfFire::terrain_of(tree());
     if (eng::WorldNode* aim_at = live_target(); aim_at && terrain) {
         const glm::vec3 aim = aim_at->global_position() + glm::vec3(0.0f, AIM_HEIGHT, 0.0f);
-        const float lift = ArrowGround::plan_on(ArrowGround::resolve(terrain), origin, aim);
+        // A blocked shot flies without an arc (and normally ends on the ground).
+        const float lift = VarnholdLineOfFire::plan_on(terrain.get(), origin, aim);
         arc_lift = std::isfinite(lift) ? lift : 0.0f;
         arc_span = std::hypot(aim.x - origin.x, aim.z - origin.z);
     }
@@ -234,7 +235,7 @@ void VarnholdProjectile::flight_tick(double dt) {
     const glm::vec3 next_base = flight_base + step;
     const float next_flat = flat_traveled + std::hypot(step.x, step.z);
     glm::vec3 next = next_base;
-    if (arc_lift > 0.0f && arc_span > 0.001f) next.y += ArrowGround::arc_offset(arc_lift, next_flat / arc_span);
+    if (arc_lift > 0.0f && arc_span > 0.001f) next.y += VarnholdLineOfFire::arc_offset(arc_lift, next_flat / arc_span);
     const glm::vec3 here = global_position();
     const bool turns = glm::distance(here, next) > MIN_STEP;
     if (tree()) {
@@ -249,8 +250,8 @@ void VarnholdProjectile::flight_tick(double dt) {
             }
         }
     }
-    if (const TerrainHeights* ground = ArrowGround::resolve(terrain); ground && traveled > GROUND_TEST_AFTER) {
-        const float height = ground->terrain_height(next.x, next.z);
+    if (terrain && traveled > GROUND_TEST_AFTER) {
+        const float height = VarnholdLineOfFire::ground_height(terrain.get(), next);
         if (next.y < height) {
             hit_ground({next.x, height, next.z});
             return;

@@ -22,6 +22,8 @@ class SpriteNode;
 
 namespace varnhold {
 
+class VarnholdTerrainGenerator;
+
 enum class ArrowStyle { Plain, Multi, Fragment };
 
 class VarnholdProjectile : public eng::TriggerArea {
@@ -89,7 +91,8 @@ public:
     float arc_span = 0.0f;
     glm::vec3 flight_base{0.0f};
     float flat_traveled = 0.0f;
-    eng::ObjectId terrain = 0;
+    // The map's terrain at launch; none on flat ground (no arc, no ground test).
+    std::shared_ptr<const VarnholdTerrainGenerator> terrain;
     // Bodies hit in all (for tests and the pierce count).
     int hits = 0;
 

@@ -14,7 +14,6 @@
 #include "game/campaign/varnhold_equipment_tier.h"
 #include "game/map/varnhold_map_manager.h"
 #include "game/services/audio_director.h"
-#include "game/structures/structure_sight.h"
 #include "game/structures/varnhold_equipment_materials.h"
 #include "game/structures/world_health_bar.h"
 
@@ -181,14 +180,13 @@ bool VarnholdStructure::reaches(glm::vec3 point, float base_range) const {
     return horizontal_distance_squared_to(point) <= reach * reach;
 }
 
-float VarnholdStructure::line_of_fire_limit() const { return StructureSight::DEFAULT_MAX_OBSTRUCTION; }
+float VarnholdStructure::line_of_fire_limit() const { return VarnholdLineOfFire::DEFAULT_MAX_OBSTRUCTION; }
 
 glm::vec3 VarnholdStructure::sight_origin() const { return global_position() + glm::vec3(0, SIGHT_HEIGHT, 0); }
 
 bool VarnholdStructure::has_line_of_fire(const eng::WorldNode& enemy, bool locked) {
-    if (!tree()) return false;
-    if (!sight_) sight_ = std::make_unique<StructureSight>(line_of_fire_limit());
-    return sight_->can_see(*tree(), sight_origin(), enemy, TARGET_AIM_HEIGHT, locked, body_id());
+    if (!line_of_sight_) line_of_sight_ = std::make_unique<VarnholdLineOfFire::Sight>(line_of_fire_limit());
+    return line_of_sight_->can_see(tree(), sight_origin(), enemy, TARGET_AIM_HEIGHT, locked);
 }
 
 void VarnholdStructure::snapshot_stats(std::map<std::string, double>& out) const { out["max_health"] = max_health; }

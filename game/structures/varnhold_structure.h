@@ -13,6 +13,7 @@
 
 #include "engine/core/signal.h"
 #include "engine/physics/static_body.h"
+#include "game/enemies/varnhold_line_of_fire.h"
 #include "game/structures/enemy_target.h"
 
 namespace eng {
@@ -24,7 +25,6 @@ class NodeTree;
 
 namespace varnhold {
 
-class StructureSight;
 class WorldHealthBar;
 
 class VarnholdStructure : public eng::StaticBody, public Damageable {
@@ -99,10 +99,15 @@ public:
     float horizontal_distance_squared_to(glm::vec3 point) const;
     // Within base_range horizontally, ×1.25 when standing 3 m or more above the point.
     bool reaches(glm::vec3 point, float base_range) const;
+    // Metres of terrain over the straight line a shot may still arc over (the default 3 m);
+    // read once, when the structure's sight is made.
     virtual float line_of_fire_limit() const;
     virtual glm::vec3 sight_origin() const;
-    // The enemy, aimed at 0.85 m above its origin, is visible from sight_origin.
+    // The enemy, aimed at 0.85 m above its origin, is clear of the terrain from sight_origin, by
+    // this structure's own sight (answers kept 0.2 s; a locked target held 0.3 s once hidden).
     bool has_line_of_fire(const eng::WorldNode& enemy, bool locked = false);
+    // Made on the first has_line_of_fire; none before.
+    const VarnholdLineOfFire::Sight* line_of_sight() const { return line_of_sight_.get(); }
 
     // Sets the level (clamped 1..20) and scales the stats from the first snapshot.
     void apply_reinforcement_level(int requested_level, bool preserve_health_ratio = true);
@@ -138,7 +143,7 @@ private:
     eng::WorldNode* slot_marker_ = nullptr;
     eng::WorldNode* ruin_ = nullptr;
     eng::MeshNode* foundation_ = nullptr;
-    std::unique_ptr<StructureSight> sight_;
+    std::unique_ptr<VarnholdLineOfFire::Sight> line_of_sight_;
     bool inert_ = false;
 };
 

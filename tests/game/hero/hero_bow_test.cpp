@@ -5,7 +5,7 @@
 
 #include "engine/animation/clip_player.h"
 #include "game/hero/hero_animation.h"
-#include "game/structures/arrow_ground.h"
+#include "tests/game/line_of_fire/ridge_map.h"
 #include "weapon_fixture.h"
 
 namespace vh_test {
@@ -191,33 +191,44 @@ TEST_F(WeaponTest, ArrowsWithoutATargetFlyStraightForTwoSeconds) {
     EXPECT_FALSE(arrow->active);
 }
 
-// A map manager whose terrain is a ridge across the z axis.
-class Ridge : public eng::Node, public varnhold::TerrainHeights {
-public:
-    float top = 3.0f;
-    float from = 4.0f, to = 6.0f;  // z range of the ridge
-    bool has_terrain() const override { return true; }
-    float terrain_height(float, float z) const override { return z >= from && z <= to ? top : 0.0f; }
-};
-
-TEST_F(WeaponTest, OverTerrainTheArrowArcsOverARidgeAndLandsOnAWall) {
-    auto* ridge = tree.root()->make_child<Ridge>();
-    ridge->join_group(varnhold::ArrowGround::MAP_MANAGER_GROUP);
-    TestEnemy* beyond = enemy_at({0, 0, 10});
+TEST_F(WeaponTest, OverTerrainTheArrowArcsOverABankAndLandsOnAHigherOne) {
+    const float road = ridge_map::ROAD_Z;
+    auto* manager = ridge_map::add_manager(*tree.root(), 3.0f);
+    TestEnemy* beyond = enemy_at({18, 0, road});
     VarnholdProjectile* arrow = pool->acquire_arrow();
-    arrow->launch({0, 1.2f, 0}, {0, 0, 1}, 10.0, beyond);
-    EXPECT_GT(arrow->arc_lift, 2.0f);
-    ticks(40);
-    ASSERT_EQ(beyond->hits.size(), 1u);  // over the 3 m ridge, not into it
+    arrow->launch({8, 1.2f, road}, {1, 0, 0}, 10.0, beyond);
+    EXPECT_GT(arrow->arc_lift, 1.0f);
+    float highest = 0.0f;
+    for (int i = 0; i < 40 && beyond->hits.empty(); ++i) {
+        ticks(1);
+        highest = std::max(highest, arrow->global_position().y);
+    }
+    ASSERT_EQ(beyond->hits.size(), 1u);  // over the bank, not into it
+    EXPECT_GT(highest, 0.6f * 3.0f);
 
-    ridge->top = 6.0f;  // a wall: more ground in the way than a shot may pass
-    EXPECT_TRUE(std::isnan(varnhold::ArrowGround::plan_on(ridge, {0, 1.2f, 0}, {0, 0.8f, 10})));
-    ridge->to = 100.0f;
+    // A bank taller than a shot may pass: no arc, and the arrow ends on it.
+    manager->destroy_now();
+    ridge_map::add_manager(*tree.root(), 10.0f);
     VarnholdProjectile* blocked = pool->acquire_arrow();
-    blocked->launch({0, 1.2f, 0}, {0, 0, 1}, 10.0, nullptr);
+    blocked->launch({8, 1.2f, road}, {1, 0, 0}, 10.0, beyond);
+    EXPECT_EQ(blocked->arc_lift, 0.0f);
     ticks(30);
     EXPECT_FALSE(blocked->active);
-    EXPECT_NEAR(blocked->flat_traveled, 4.0f, 0.31f);
+    EXPECT_EQ(beyond->hits.size(), 1u);
+    const float stopped = 8.0f + blocked->flat_traveled;  // where it last stood: one tick short of the slope
+    EXPECT_GT(stopped, ridge_map::BANK_FROM - 1.5f);
+    EXPECT_LT(stopped, ridge_map::BANK_FROM);
+}
+
+// The bow looks from 1.4 m above the hero's feet: a nearer enemy behind the bank is passed over.
+TEST_F(WeaponTest, TheBowPassesOverAnEnemyTheTerrainHides) {
+    const float road = ridge_map::ROAD_Z;
+    ridge_map::add_manager(*tree.root(), 10.0f);
+    hero->set_position({8, 0, road});
+    hero->equip(0);
+    enemy_at({15, 0, road});
+    TestEnemy* open = enemy_at({0, 0, road});
+    EXPECT_EQ(hero->nearest_enemy(false), open);
 }
 
 }  // namespace

@@ -36,7 +36,6 @@ protected:
     }
     void ticks(int n) {
         for (int i = 0; i < n; ++i) {
-            eng::clock::advance_simulated(TICK);
             eng::input().begin_frame();
             tree.step(TICK);
         }

@@ -1,6 +1,7 @@
-// An offscreen picture of a base: one building of every catalogue row, the crossbow turret at
-// each reinforcement tier, a ruin, and the core at every tier. Saved as structures_base.png in
-// the working folder (or VH_CAPTURE_DIR); skipped where offscreen drawing is not available.
+// Offscreen pictures: a base with one building of every catalogue row, the crossbow turret at
+// each reinforcement tier, a ruin, and the core at every tier; the hit effects; turrets shooting
+// over a bank of terrain. Saved in the working folder (or VH_CAPTURE_DIR); skipped where
+// offscreen drawing is not available.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,13 +19,19 @@
 #include "engine/render/renderer.h"
 #include "engine/scene/scene_registry.h"
 #include "engine/scene/tree.h"
+#include "game/assets/map_standins.h"
 #include "game/boot.h"
 #include "game/campaign/building_catalog.h"
 #include "game/campaign/core_tiers.h"
+#include "game/map/terrain_mesh_builder.h"
 #include "game/stage/varnhold_stage.h"
 #include "game/structures/structure_scenes.h"
+#include "game/structures/varnhold_bolt_pool.h"
+#include "game/structures/varnhold_crossbow_bolt.h"
 #include "game/structures/varnhold_hit_effect.h"
 #include "game/structures/varnhold_structure.h"
+#include "structures_fixture.h"
+#include "tests/game/line_of_fire/ridge_map.h"
 
 using namespace varnhold;
 
@@ -147,6 +154,61 @@ TEST(StructuresCapture, HitEffectsMidFlight) {
     r->wait_idle();
     const char* dir = std::getenv("VH_CAPTURE_DIR");
     const std::filesystem::path out = std::filesystem::path(dir ? dir : ".") / "structures_effects.png";
+    ASSERT_TRUE(r->capture_png(out.string()));
+    std::printf("structures: captured %s, %d draw calls\n", out.string().c_str(), r->stats().draw_calls);
+}
+
+// Three turrets on the base shooting at enemies beyond a bank across the road: the bolts arc over
+// it. Saved as structures_over_terrain.png.
+TEST(StructuresCapture, BoltsArcOverABank) {
+    eng::NodeTree tree;
+    eng::Renderer* r = eng::install_renderer(tree, {eng::RenderBackend::Offscreen, nullptr, {1280, 720}, 4, false});
+    if (r->is_headless()) GTEST_SKIP() << "no offscreen GL";
+    install_global_services(tree);
+    register_stage_scenes();
+    register_map_standins();
+    auto* world = tree.root()->make_child<eng::WorldNode>("Field");
+    auto* env = world->make_child<eng::EnvironmentNode>("Environment");
+    env->environment()->background_color = {0.55f, 0.72f, 0.92f};
+    env->environment()->ambient_color = {0.6f, 0.62f, 0.7f};
+    env->environment()->ambient_energy = 0.55f;
+    auto* sun = world->make_child<eng::SunLight>("Sun");
+    sun->set_rotation({-0.9f, 0.6f, 0});
+    sun->set_energy(1.2f);
+    auto* manager = ridge_map::add_manager(*world, 3.0f);
+    world->make_child<eng::MeshNode>("Terrain")->set_mesh(
+        VarnholdTerrainMeshBuilder::build(*manager->map_data->terrain, manager->map_data->terrain_spacing));
+    auto* pool = world->make_child<VarnholdBoltPool>(VarnholdBoltPool::DEFAULT_SIZE);
+    auto red = std::make_shared<eng::SurfaceMaterial>();
+    red->albedo_color = {0.75f, 0.16f, 0.12f, 1.0f};
+    const float road = ridge_map::ROAD_Z;
+    for (int i = 0; i < 3; ++i) {
+        const float z = road - 2.0f + 2.0f * static_cast<float>(i);
+        place(*world, make_structure_scene("scenes/gameplay/crossbow_turret"), {6, 0, z});
+        auto* e = world->make_child<vh_test::TestEnemy>(1e9);
+        e->set_position({16.5f + 0.8f * static_cast<float>(i), 0, z});
+        e->make_child<eng::MeshNode>("Body")->set_mesh(eng::make_box_mesh({0.6f, 1.6f, 0.6f}, red));
+        e->find_child_of<eng::MeshNode>("Body")->set_position({0, 0.8f, 0});
+    }
+    auto* camera = world->make_child<eng::CameraNode>("Camera");
+    camera->set_position({11, 11, 11});  // above the open ground south of the road
+    camera->look_at({11.5f, 1.0f, road});
+    camera->set_fov(55);
+    camera->make_current();
+
+    // Until most bolts are part-way over the bank.
+    int high = 0;
+    for (int i = 0; i < 240 && high < 2; ++i) {
+        tree.step(1.0 / 60);
+        high = 0;
+        for (auto* b : pool->bolts())
+            if (b->active && b->arc_lift > 0.0f && b->flat_traveled > 5.0f && b->flat_traveled < 8.0f) ++high;
+    }
+    EXPECT_GE(high, 2);
+    r->draw_frame();
+    r->wait_idle();
+    const char* dir = std::getenv("VH_CAPTURE_DIR");
+    const std::filesystem::path out = std::filesystem::path(dir ? dir : ".") / "structures_over_terrain.png";
     ASSERT_TRUE(r->capture_png(out.string()));
     std::printf("structures: captured %s, %d draw calls\n", out.string().c_str(), r->stats().draw_calls);
 }

@@ -1,4 +1,4 @@
-// Bolts and their pool, the crossbow turret's line of fire, the static towers' picking, stakes,
+// Bolts and their pool, the crossbow turret's aim and targets, the static towers' picking, stakes,
 // stacked support and the palace foundation's stages.
 #include <cmath>
 
@@ -62,7 +62,7 @@ TEST_F(StructuresTest, BoltsHitCloseTargetsAtOnceAndVanishWithoutOne) {
     EXPECT_FALSE(b->active);
 }
 
-TEST_F(StructuresTest, TurretFiresThroughClearSightButNotThroughAWall) {
+TEST_F(StructuresTest, TurretTurnsBeforeItsFirstShotAndShootsPastBuildings) {
     add_pool();
     auto* turret = building<VarnholdCrossbowTurret>("scenes/gameplay/crossbow_turret");
     ASSERT_TRUE(turret->armed());
@@ -73,15 +73,34 @@ TEST_F(StructuresTest, TurretFiresThroughClearSightButNotThroughAWall) {
     ASSERT_FALSE(seen->hits.empty());
     EXPECT_NEAR(seen->hits.front(), 32 * 1.4, 1e-9);
 
-    auto* hidden_side = building("scenes/gameplay/stone_wall", {6, 0, 0});
-    hidden_side->set_yaw(1.5707963f);  // spans z, between the turret and the next enemy
+    // Only terrain hides a target: a wall in between is met (or not) by the bolt in flight, and
+    // bolts have no body.
+    auto* wall = building("scenes/gameplay/stone_wall", {6, 0, 0});
+    wall->set_yaw(1.5707963f);  // spans z, between the turret and the next enemy
     seen->in_play = false;
-    auto* hidden = enemy_at({9, 0, 0});
-    frames(120);
-    EXPECT_TRUE(hidden->hits.empty());
-    hidden_side->take_damage(1e9);  // the wall falls: its collision goes at the end of the frame
+    auto* behind_wall = enemy_at({9, 0, 0});
     frames(90);
-    EXPECT_FALSE(hidden->hits.empty());
+    EXPECT_FALSE(behind_wall->hits.empty());
+}
+
+TEST_F(StructuresTest, TurretMeshKicksBackOnAShotAndSettlesWithAnOvershoot) {
+    add_pool();
+    auto* turret = building<VarnholdCrossbowTurret>("scenes/gameplay/crossbow_turret");
+    auto* mesh = dynamic_cast<eng::WorldNode*>(turret->find_descendant("Mesh_Turret"));
+    ASSERT_NE(mesh, nullptr);
+    const glm::vec3 rest = mesh->position();
+    enemy_at({0, 0, 8});  // dead ahead of the +z aim: the first frame shoots
+    frames(1);
+    // Back along the aim, away from the target, by the recoil distance.
+    EXPECT_NEAR(mesh->position().z, rest.z - turret->recoil_distance, 1e-4);
+    EXPECT_NEAR(mesh->position().x, rest.x, 1e-4);
+    bool overshot = false;
+    for (int i = 0; i < 12; ++i) {  // 0.2 s: past the 0.18 s return
+        frames(1);
+        overshot = overshot || mesh->position().z > rest.z + 1e-4f;
+    }
+    EXPECT_TRUE(overshot);
+    EXPECT_NEAR(glm::distance(mesh->position(), rest), 0.0f, 1e-5);
 }
 
 TEST_F(StructuresTest, TurretIgnoresTargetsOutOfRangeAndStaysIdleWithoutItsPivot) {
