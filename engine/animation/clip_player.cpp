@@ -241,24 +241,25 @@ void ClipPlayer::write_value(const Target& t, int kind, const glm::vec4& v) cons
     }
 }
 
-std::vector<Skeleton*> ClipPlayer::driven_skeletons() const {
-    std::vector<Skeleton*> out;
+// Fills driven_ (kept between calls, so stepping and clip changes allocate nothing).
+void ClipPlayer::collect_driven_skeletons() {
+    driven_.clear();
     for (const Target& t : targets_) {
         if (t.kind != Target::Kind::Bone || !is_alive(t.object)) continue;
         auto* sk = static_cast<Skeleton*>(object_from_id(t.object));
-        if (std::find(out.begin(), out.end(), sk) == out.end()) out.push_back(sk);
+        if (std::find(driven_.begin(), driven_.end(), sk) == driven_.end()) driven_.push_back(sk);
     }
-    return out;
 }
 
 void ClipPlayer::claim() {
     release_claims();
-    for (Skeleton* sk : driven_skeletons()) {
-        std::vector<bool> bones(sk->bone_count(), false);
+    collect_driven_skeletons();
+    for (Skeleton* sk : driven_) {
+        claim_bones_.assign(size_t(sk->bone_count()), false);
         for (const Target& t : targets_) {
-            if (t.kind == Target::Kind::Bone && t.object == sk->id()) bones[t.bone] = true;
+            if (t.kind == Target::Kind::Bone && t.object == sk->id()) claim_bones_[size_t(t.bone)] = true;
         }
-        sk->set_claim(id(), layer_, bones);
+        sk->set_claim(id(), layer_, claim_bones_);
         claimed_.push_back(sk->id());
     }
 }
@@ -288,7 +289,8 @@ bool ClipPlayer::play(const std::string& name, double blend, double speed) {
     const double b = blend < 0.0 ? default_blend_ : blend;
 
     // Targets the previous clip drove, to ease back to rest when the new clip leaves them.
-    std::vector<std::pair<Target, int>> previous;
+    std::vector<std::pair<Target, int>>& previous = previous_targets_;
+    previous.clear();
     if (current_) {
         for (size_t i = 0; i < targets_.size() && i < current_->track_count(); ++i)
             previous.emplace_back(targets_[i], static_cast<int>(current_->track(i).kind));
@@ -400,7 +402,8 @@ void ClipPlayer::apply(bool update_skeletons) {
         blend_total_ = blend_left_ = 0.0;
     }
     if (update_skeletons) {
-        for (Skeleton* sk : driven_skeletons()) sk->update_pose();
+        collect_driven_skeletons();
+        for (Skeleton* sk : driven_) sk->update_pose();
     }
 }
 

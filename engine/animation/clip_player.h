@@ -113,7 +113,7 @@ private:
     void apply(bool update_skeletons);
     void claim();
     void release_claims();
-    std::vector<Skeleton*> driven_skeletons() const;
+    void collect_driven_skeletons();
 
     std::string root_path_ = "..";
     std::vector<std::pair<std::string, ClipLibraryRef>> libraries_;
@@ -135,6 +135,10 @@ private:
     bool manual_ = false;
     int layer_ = 0;
     std::vector<ObjectId> claimed_;
+    // Scratch lists kept between calls, so a clip change or a step costs no allocation.
+    std::vector<std::pair<Target, int>> previous_targets_;
+    std::vector<Skeleton*> driven_;
+    std::vector<bool> claim_bones_;
 };
 
 }  // namespace eng

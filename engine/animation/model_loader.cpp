@@ -146,7 +146,10 @@ LoadedModel ModelLoader::load(std::string_view path) {
             out.source = ModelSource::Unreadable;
         }
     } else if (auto standin = system<ModelRegistry>().get(path)) {
-        out.asset = std::make_shared<const ModelAsset>(standin);
+        // Paths sharing one stand-in object share its asset, so its meshes are built once.
+        for (const auto& [other, loaded] : cache)
+            if (loaded.source == ModelSource::Standin && &loaded.asset->data() == standin.get()) out = loaded;
+        if (!out.asset) out.asset = std::make_shared<const ModelAsset>(standin);
         out.source = ModelSource::Standin;
     } else {
         return out;  // a stand-in may still be registered later

@@ -10,6 +10,12 @@ std::string normalized_asset_path(std::string_view path) {
 }
 
 void ModelRegistry::add(std::string_view path, Factory factory) {
+    SharedFactory shared;
+    if (factory) shared = [f = std::move(factory)] { return std::make_shared<const ModelData>(f()); };
+    add_shared(path, std::move(shared));
+}
+
+void ModelRegistry::add_shared(std::string_view path, SharedFactory factory) {
     entries_[normalized_asset_path(path)] = Entry{std::move(factory), nullptr};
 }
 
@@ -20,7 +26,7 @@ bool ModelRegistry::has(std::string_view path) const { return entries_.count(nor
 std::shared_ptr<const ModelData> ModelRegistry::get(std::string_view path) {
     auto it = entries_.find(normalized_asset_path(path));
     if (it == entries_.end() || !it->second.factory) return nullptr;
-    if (!it->second.built) it->second.built = std::make_shared<const ModelData>(it->second.factory());
+    if (!it->second.built) it->second.built = it->second.factory();
     return it->second.built;
 }
 

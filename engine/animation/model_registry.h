@@ -19,9 +19,13 @@ std::string normalized_asset_path(std::string_view path);
 class ModelRegistry {
 public:
     using Factory = std::function<ModelData()>;
+    using SharedFactory = std::function<std::shared_ptr<const ModelData>()>;
 
     // Replaces a stand-in registered at the same path.
     void add(std::string_view path, Factory factory);
+    // A stand-in whose model object several paths may share (the factory hands out the same
+    // object): the loader then builds its meshes once for all of them, so they draw in one batch.
+    void add_shared(std::string_view path, SharedFactory factory);
     bool remove(std::string_view path);
     bool has(std::string_view path) const;
     // Built on first use and kept; nullptr when nothing is registered.
@@ -30,7 +34,7 @@ public:
 
 private:
     struct Entry {
-        Factory factory;
+        SharedFactory factory;
         std::shared_ptr<const ModelData> built;
     };
     std::map<std::string, Entry, std::less<>> entries_;

@@ -173,24 +173,34 @@ void Skeleton::unbind_skin(int binding) {
     std::erase_if(skins_, [binding](const Skin& s) { return s.id == binding; });
 }
 
+// Claim entries are reused (player 0 marks a free one), so a clip change allocates nothing.
 void Skeleton::set_claim(ObjectId player, int layer, const std::vector<bool>& bones) {
-    clear_claim(player);
-    Claim c{player, layer, bones};
-    c.bones.resize(bones_.size(), false);
-    claims_.push_back(std::move(c));
+    Claim* slot = nullptr;
+    for (Claim& c : claims_)
+        if (c.player == player) slot = &c;
+    for (Claim& c : claims_)
+        if (!slot && !c.player) slot = &c;
+    if (!slot) slot = &claims_.emplace_back();
+    slot->player = player;
+    slot->layer = layer;
+    slot->bones.assign(bones.begin(), bones.end());
+    slot->bones.resize(bones_.size(), false);
     rebuild_claim_levels();
 }
 
 void Skeleton::clear_claim(ObjectId player) {
-    size_t before = claims_.size();
-    std::erase_if(claims_, [player](const Claim& c) { return c.player == player; });
-    if (claims_.size() != before) rebuild_claim_levels();
+    bool found = false;
+    for (Claim& c : claims_)
+        if (player && c.player == player) c.player = 0, found = true;
+    if (found) rebuild_claim_levels();
 }
 
 void Skeleton::rebuild_claim_levels() {
-    std::erase_if(claims_, [](const Claim& c) { return !is_alive(c.player); });
+    for (Claim& c : claims_)
+        if (c.player && !is_alive(c.player)) c.player = 0;
     claim_level_.assign(bones_.size(), INT_MIN);
     for (const Claim& c : claims_) {
+        if (!c.player) continue;
         for (size_t b = 0; b < c.bones.size() && b < claim_level_.size(); ++b) {
             if (c.bones[b]) claim_level_[b] = std::max(claim_level_[b], c.layer);
         }

@@ -100,8 +100,8 @@ private:
         std::function<void(std::span<const glm::mat4>)> sink;
     };
     struct Claim {
-        ObjectId player;
-        int layer;
+        ObjectId player = 0;  // 0: a free entry, kept for its room
+        int layer = 0;
         std::vector<bool> bones;
     };
 

@@ -154,28 +154,30 @@ std::optional<glm::vec3> NavWorld::closest_point(NavMapId map, const glm::vec3& 
 
 NavPath NavWorld::plan_path(NavMapId map, const glm::vec3& from, const glm::vec3& to, bool optimize) {
     NavPath out;
+    out.status = fill_path(map, from, to, out.points, optimize);
+    return out;
+}
+
+PathStatus NavWorld::fill_path(NavMapId map, const glm::vec3& from, const glm::vec3& to, std::vector<glm::vec3>& points,
+                               bool optimize) {
+    points.clear();
     auto it = maps_.find(map);
-    if (it == maps_.end()) return out;
-    out.status = PathStatus::NotFinite;
-    if (!finite(from) || !finite(to)) return out;
-    out.status = PathStatus::StartOffMesh;
+    if (it == maps_.end()) return PathStatus::NoMap;
+    if (!finite(from) || !finite(to)) return PathStatus::NotFinite;
     auto start = nearest(it->second, from);
-    if (!start) return out;
+    if (!start) return PathStatus::StartOffMesh;
     Region& r = *start->region;
-    out.status = PathStatus::EndOffMesh;
     auto end = nearest_in(r, r.inverse.apply(to));
-    if (!end) return out;
+    if (!end) return PathStatus::EndOffMesh;
 
     dtQueryFilter filter;
     r.polys.resize(MAX_PATH_POLYS);
     int npolys = 0;
     dtStatus st = r.query->findPath(start->poly, end->poly, &start->local.x, &end->local.x, &filter, r.polys.data(),
                                     &npolys, MAX_PATH_POLYS);
-    out.status = PathStatus::SearchFailed;
-    if (dtStatusFailed(st) || npolys == 0) return out;
+    if (dtStatusFailed(st) || npolys == 0) return PathStatus::SearchFailed;
     // A corridor that stops short of the target's polygon means the target is out of reach.
-    out.status = PathStatus::OutOfReach;
-    if (r.polys[size_t(npolys) - 1] != end->poly) return out;
+    if (r.polys[size_t(npolys) - 1] != end->poly) return PathStatus::OutOfReach;
 
     // Room for a corner and an edge crossing per polygon plus both ends, so a long corridor is
     // never cut short (the buffers grow to the longest path seen, at most MAX_PATH_POLYS).
@@ -189,14 +191,12 @@ NavPath NavWorld::plan_path(NavMapId map, const glm::vec3& from, const glm::vec3
     st = r.query->findStraightPath(&start->local.x, &end->local.x, r.polys.data(), npolys, r.corners.data(),
                                    r.corner_flags.data(), r.corner_polys.data(), &ncorners, max_corners,
                                    optimize ? 0 : DT_STRAIGHTPATH_ALL_CROSSINGS);
-    out.status = PathStatus::SearchFailed;
-    if (dtStatusFailed(st) || dtStatusDetail(st, DT_BUFFER_TOO_SMALL)) return out;
-    out.status = PathStatus::Found;
-    out.points.reserve(size_t(ncorners));
+    if (dtStatusFailed(st) || dtStatusDetail(st, DT_BUFFER_TOO_SMALL)) return PathStatus::SearchFailed;
+    points.reserve(size_t(ncorners));
     for (int i = 0; i < ncorners; ++i)
-        out.points.push_back(r.transform.apply({r.corners[size_t(i) * 3], r.corners[size_t(i) * 3 + 1],
-                                         r.corners[size_t(i) * 3 + 2]}));
-    return out;
+        points.push_back(r.transform.apply({r.corners[size_t(i) * 3], r.corners[size_t(i) * 3 + 1],
+                                            r.corners[size_t(i) * 3 + 2]}));
+    return PathStatus::Found;
 }
 
 }  // namespace eng

@@ -54,6 +54,10 @@ public:
     // the string-pulled corners, else also a point at every polygon edge the path crosses.
     // On failure the points are empty and the status says why.
     NavPath plan_path(NavMapId map, const glm::vec3& from, const glm::vec3& to, bool optimize = true);
+    // plan_path into a buffer the caller keeps: `points` is emptied, then holds the corners when
+    // Found. Its capacity is kept, so a buffer that has held the longest path costs no allocation.
+    PathStatus fill_path(NavMapId map, const glm::vec3& from, const glm::vec3& to, std::vector<glm::vec3>& points,
+                         bool optimize = true);
     // The points of plan_path alone: empty for every failure.
     std::vector<glm::vec3> find_path(NavMapId map, const glm::vec3& from, const glm::vec3& to, bool optimize = true) {
         return plan_path(map, from, to, optimize).points;
@@ -88,6 +92,12 @@ struct NavMap {
     }
     std::vector<glm::vec3> find_path(const glm::vec3& from, const glm::vec3& to, bool optimize = true) const {
         return plan_path(from, to, optimize).points;
+    }
+    PathStatus fill_path(const glm::vec3& from, const glm::vec3& to, std::vector<glm::vec3>& points,
+                         bool optimize = true) const {
+        if (valid()) return world->fill_path(id, from, to, points, optimize);
+        points.clear();
+        return PathStatus::NoMap;
     }
     std::optional<glm::vec3> closest_point(const glm::vec3& point) const {
         return valid() ? world->closest_point(id, point) : std::nullopt;

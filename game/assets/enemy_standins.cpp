@@ -1,10 +1,12 @@
 #include "game/assets/enemy_standins.h"
 
+#include <map>
+#include <memory>
 #include <string>
 #include <variant>
 
 #include "engine/core/system.h"
-#include "engine//animation/model_registry.h"
+#include "engine/animation/model_registry.h"
 #include "engine/animation/standin_models.h"
 #include "game/assets/standin_assets.h"
 #include "game/campaign/enemy_types.h"
@@ -82,17 +84,84 @@ Look look_of(EnemyTypeId type) {
     return person(1.8f, 1.0f, 0x7a3b2e, 0x3d3a35, 0xd9a980, Headgear::None);
 }
 
-eng::ModelData model_of(EnemyTypeId type) {
-    eng::ModelData m = std::visit(
-        [](const auto& look) {
-            using L = std::decay_t<decltype(look)>;
-            if constexpr (std::is_same_v<L, eng::HumanoidLook>) return eng::make_humanoid_model(look);
-            else if constexpr (std::is_same_v<L, eng::QuadrupedLook>) return eng::make_quadruped_model(look);
-            else return eng::make_bird_model(look);
-        },
-        look_of(type));
-    m.name = std::string(enemy_type_name(type));
-    return m;
+// Every type of a family wears one shared body, built in light neutral tones: the type's own
+// colour comes from the instance tint and its build from the model's scale, so a wave of many
+// types draws in a few instanced calls. Beasts keep three bodies (horned bulls, paws, horned paws).
+enum class Family { Humanoid, HornedBeast, PawedBeast, HornedPawedBeast, Bird };
+
+glm::vec4 grey(float v) { return {v, v, v, 1.0f}; }
+
+std::shared_ptr<const eng::ModelData> build_family_model(Family family) {
+    eng::ModelData m;
+    if (family == Family::Humanoid) {
+        eng::HumanoidLook l;
+        l.tunic = grey(1.0f);
+        l.trousers = grey(0.55f);
+        l.boots = grey(0.3f);
+        l.skin = rgb(0xf2e2d0);
+        l.hair = grey(0.35f);
+        l.accent = rgb(0xffe08a);
+        m = eng::make_humanoid_model(l);
+    } else if (family == Family::Bird) {
+        eng::BirdLook l;
+        l.feathers = grey(1.0f);
+        l.beak = rgb(0xffd060);
+        l.eyes = grey(0.2f);
+        m = eng::make_bird_model(l);
+    } else {
+        const bool paws = family != Family::HornedBeast;
+        eng::QuadrupedLook l = paws ? wolf_look() : bull_look();
+        l.coat = grey(1.0f);
+        l.mane = grey(0.5f);
+        l.muzzle = grey(0.7f);
+        l.hoof = grey(0.3f);
+        l.horns = family != Family::PawedBeast;
+        l.horn_color = rgb(0xfff0c0);
+        l.paws = paws;
+        l.hump = !paws;
+        m = eng::make_quadruped_model(l);
+    }
+    m.name = "enemy_body";
+    return std::make_shared<const eng::ModelData>(std::move(m));
+}
+
+std::shared_ptr<const eng::ModelData> family_model(Family family) {
+    static std::shared_ptr<const eng::ModelData> built[5];
+    auto& slot = built[int(family)];
+    if (!slot) slot = build_family_model(family);
+    return slot;
+}
+
+Family family_of(const Look& look) {
+    if (std::holds_alternative<eng::HumanoidLook>(look)) return Family::Humanoid;
+    if (std::holds_alternative<eng::BirdLook>(look)) return Family::Bird;
+    const auto& q = std::get<eng::QuadrupedLook>(look);
+    if (!q.paws) return Family::HornedBeast;
+    return q.horns ? Family::HornedPawedBeast : Family::PawedBeast;
+}
+
+// The type's build on its family body (model axes: x across, y up, z along) and its colour.
+EnemyStandinBody body_of(const Look& look) {
+    EnemyStandinBody b;
+    if (const auto* h = std::get_if<eng::HumanoidLook>(&look)) {
+        b.scale = {h->bulk, h->height / eng::HumanoidLook{}.height, h->bulk};
+        b.tint = h->tunic;
+    } else if (const auto* bird = std::get_if<eng::BirdLook>(&look)) {
+        b.scale = glm::vec3(bird->size / eng::BirdLook{}.size);
+        b.tint = bird->feathers;
+    } else {
+        const auto& q = std::get<eng::QuadrupedLook>(look);
+        const eng::QuadrupedLook base = q.paws ? wolf_look() : bull_look();
+        b.scale = {q.bulk / base.bulk, q.shape.back_height / base.shape.back_height,
+                   q.shape.body_length / base.shape.body_length};
+        b.tint = q.coat;
+    }
+    return b;
+}
+
+std::map<std::string, EnemyStandinBody, std::less<>>& bodies() {
+    static std::map<std::string, EnemyStandinBody, std::less<>> by_path;
+    return by_path;
 }
 
 eng::ModelData sword_model() {
@@ -112,10 +181,19 @@ void register_enemy_standins() {
     auto& models = eng::system<eng::ModelRegistry>();
     for (const EnemyTypeEntry& row : ENEMY_TYPES) {
         if (models.has(row.model_path)) continue;
-        const EnemyTypeId type = row.id;
-        models.add(row.model_path, [type] { return model_of(type); });
+        const Look look = look_of(row.id);
+        const Family family = family_of(look);
+        models.add_shared(row.model_path, [family] { return family_model(family); });
+        bodies()[eng::normalized_asset_path(row.model_path)] = body_of(look);
     }
     if (!models.has(SWORD_MODEL_PATH)) models.add(SWORD_MODEL_PATH, sword_model);
+}
+
+std::optional<EnemyStandinBody> enemy_standin_body(std::string_view model_path) {
+    const auto& by_path = bodies();
+    const auto it = by_path.find(eng::normalized_asset_path(model_path));
+    if (it == by_path.end()) return std::nullopt;
+    return it->second;
 }
 
 }  // namespace varnhold

@@ -120,8 +120,8 @@ glm::vec3 EnemyCrowd::building_direction(const VarnholdEnemy* member, const eng:
 
 void EnemyCrowd::build_slots(SlotSet& set, glm::vec4 g) {
     set.geometry = g;
-    set.owners.clear();
-    set.points.clear();
+    set.count = 0;
+    auto add = [&set](const glm::vec3& p) { set.points[size_t(set.count++)] = p; };
     const glm::vec2 h{g.x, g.y};
     const float R = g.z, ring = g.w, s = 2.0f * R + GAP;
     if (h == glm::vec2(0.0f)) {
@@ -133,7 +133,7 @@ void EnemyCrowd::build_slots(SlotSet& set, glm::vec4 g) {
             }
         for (int i = 0; i < count; ++i) {
             const float a = float(i) * 2.0f * float(M_PI) / float(count);
-            set.points.push_back({std::sin(a), 0.0f, std::cos(a)});
+            add({std::sin(a), 0.0f, std::cos(a)});
         }
     } else {
         const float o = R + SLOT_OFFSET;
@@ -141,12 +141,12 @@ void EnemyCrowd::build_slots(SlotSet& set, glm::vec4 g) {
         const int along = std::clamp(int(std::floor(2.0f * h.y / s)), 1, 12);
         for (int side = -1; side <= 1; side += 2) {
             for (int k = 0; k < across; ++k)
-                set.points.push_back({h.x * (-1.0f + 2.0f * (float(k) + 0.5f) / float(across)), 0.0f, float(side) * (h.y + o)});
+                add({h.x * (-1.0f + 2.0f * (float(k) + 0.5f) / float(across)), 0.0f, float(side) * (h.y + o)});
             for (int k = 0; k < along; ++k)
-                set.points.push_back({float(side) * (h.x + o), 0.0f, h.y * (-1.0f + 2.0f * (float(k) + 0.5f) / float(along))});
+                add({float(side) * (h.x + o), 0.0f, h.y * (-1.0f + 2.0f * (float(k) + 0.5f) / float(along))});
         }
     }
-    set.owners.assign(set.points.size(), 0);
+    set.owners.fill(0);
 }
 
 // Another building (or anything on layer 1) between the target's centre and the slot.
@@ -170,14 +170,16 @@ bool EnemyCrowd::attack_position(VarnholdEnemy* member, const eng::WorldNode* ta
     const glm::vec2 h = structure_half_extents(target);
     const bool ring = h == glm::vec2(0.0f);
     const float ring_radius = ring ? std::max(shared_reach, t + R + SLOT_OFFSET) - 0.08f : 0.0f;
-    SlotSet& set = attack_slots_[target->id()];
+    SlotSet* found = attack_slots_.find(target->id());
+    SlotSet& set = found ? *found : attack_slots_.at(target->id());
     const glm::vec4 geometry{h.x, h.y, R, ring_radius};
-    if (set.points.empty() || set.geometry != geometry) build_slots(set, geometry);
+    if (!found || set.geometry != geometry) build_slots(set, geometry);
+    const size_t slots = size_t(set.count);
 
     const glm::vec3 centre = target->global_position();
     // Free the slots of holders that left, changed target or wandered off.
     int held = -1;
-    for (size_t i = 0; i < set.owners.size(); ++i) {
+    for (size_t i = 0; i < slots; ++i) {
         if (!set.owners[i]) continue;
         auto* holder = dynamic_cast<VarnholdEnemy*>(eng::object_from_id(set.owners[i]));
         const bool stale = !holder || !holder->is_crowd_member() || holder->current_target_id != target->id() ||
@@ -210,7 +212,7 @@ bool EnemyCrowd::attack_position(VarnholdEnemy* member, const eng::WorldNode* ta
         const glm::vec2 start = flat(local_me);
         const glm::vec2 box = h + glm::vec2(R + 0.04f);
         float best = INF;
-        for (size_t i = 0; i < set.owners.size(); ++i) {
+        for (size_t i = 0; i < slots; ++i) {
             if (set.owners[i] || far_side(i)) continue;
             const glm::vec3 wp = world_point(i);
             if (!walkable(member, wp) || slot_hidden(member, target, wp)) continue;
@@ -233,9 +235,10 @@ bool EnemyCrowd::attack_position(VarnholdEnemy* member, const eng::WorldNode* ta
 }
 
 void EnemyCrowd::release_slots(const VarnholdEnemy* member) {
-    for (auto& [id, set] : attack_slots_)
-        for (eng::ObjectId& owner : set.owners)
-            if (owner == member->id()) owner = 0;
+    attack_slots_.for_each([member](eng::ObjectId, SlotSet& set) {
+        for (int i = 0; i < set.count; ++i)
+            if (set.owners[size_t(i)] == member->id()) set.owners[size_t(i)] = 0;
+    });
 }
 
 // ---- Flanking ----
@@ -378,12 +381,13 @@ glm::vec3 EnemyCrowd::building_sidestep(VarnholdEnemy* member, const eng::WorldN
 }
 
 glm::vec3 EnemyCrowd::entry_lane_yield(VarnholdEnemy* member, const eng::WorldNode* target) const {
-    const auto it = attack_slots_.find(target->id());
-    if (it == attack_slots_.end()) return glm::vec3(0.0f);
+    const SlotSet* set = attack_slots_.find(target->id());
+    if (!set) return glm::vec3(0.0f);
     const glm::vec3 here = member->global_position();
     const glm::vec2 outward_unit = unit(flat(here - target->global_position()));
     const bool building = is_building(target);
-    for (eng::ObjectId owner : it->second.owners) {
+    for (int i = 0; i < set->count; ++i) {
+        const eng::ObjectId owner = set->owners[size_t(i)];
         if (!owner || owner == member->id()) continue;
         const auto* holder = dynamic_cast<const VarnholdEnemy*>(eng::object_from_id(owner));
         if (!holder || !holder->is_crowd_member() || !holder->has_crowd_goal()) continue;

@@ -31,8 +31,19 @@ constexpr float ROUTE_WALL_LOOKAHEAD = 10.0f;  // metres of route checked for wa
 constexpr double SPECIAL_PERIOD = 2.0;    // seconds
 constexpr double DEFAULT_IMPACT_DELAY = 0.12;  // seconds
 constexpr double BARRIER_CACHE_MSEC = 1000.0;  // stage time an answer holds
-constexpr size_t BARRIER_MAX_WALLS = 32, BARRIER_CACHE_LIMIT = 512;
+constexpr size_t BARRIER_MAX_WALLS = 32;
+constexpr int BARRIER_PROBE_HITS = 8;
+// One search adds at most the walls found from the last wall's two ends past the limit.
+static_assert(BARRIER_MAX_WALLS + 1 + 2 * BARRIER_PROBE_HITS < EnemyCrowd::BARRIER_CACHE_ROOM - EnemyCrowd::BARRIER_CACHE_LIMIT);
 constexpr float IMPACT_REACH_SLACK = 0.45f;  // metres beyond the reach a blow still lands
+
+// The barrier search's lists, kept between searches (main thread only) so a search allocates nothing.
+struct BarrierScratch {
+    std::vector<eng::ObjectId> visited;
+    std::vector<const VarnholdStructure*> stack;
+    std::vector<eng::OverlapHit> hits;
+};
+BarrierScratch g_barrier_scratch;
 
 }  // namespace
 
@@ -214,7 +225,7 @@ glm::vec3 VarnholdEnemy::travel_direction(const eng::WorldNode* target, const gl
     // An empty answer (no way found) is asked again only after a short rest, not every decision.
     if ((nav_path.empty() && age > REPATH_MIN_AGE) || age > PATH_MAX_AGE_MSEC + double(id() % 300) ||
         (age > REPATH_MIN_AGE && glm::distance(goal, nav_path_goal) > REPATH_MOVED)) {
-        nav_path = nav_map.find_path(global_position(), goal, true);
+        nav_map.fill_path(global_position(), goal, nav_path, true);
         nav_path_index = 1;
         nav_path_goal = goal;
         nav_path_time_msec = now;
@@ -231,7 +242,7 @@ bool VarnholdEnemy::wall_on_route(const VarnholdStructure* wall) {
     if (!varnhold_core) return false;
     const double now = sim_msec();
     if (core_route.empty() || now - core_route_time_msec > PATH_MAX_AGE_MSEC) {
-        core_route = nav_map.find_path(global_position(), varnhold_core->global_position(), true);
+        nav_map.fill_path(global_position(), varnhold_core->global_position(), core_route, true);
         core_route_time_msec = now;
     }
     if (core_route.size() < 2) return true;
@@ -263,17 +274,17 @@ bool VarnholdEnemy::barrier_sealed(const VarnholdStructure* wall) {
     const double now = sim_msec();
     if (crowd) {
         auto& cache = crowd->barrier_cache();
-        auto it = cache.find(wall->id());
-        if (it != cache.end() && now - it->second.time_msec < BARRIER_CACHE_MSEC) return it->second.sealed;
+        const auto* hit = cache.find(wall->id());
+        if (hit && now - hit->time_msec < BARRIER_CACHE_MSEC) return hit->sealed;
     }
     eng::SphereShape probe(crowd_radius());
     const eng::BodyId exclude[] = {body_id()};
     eng::QueryFilter filter;
     filter.mask = mask_bits() & ~EnemyCrowd::GROUND_LAYER;
     filter.exclude = exclude;
-    std::vector<eng::ObjectId> visited{wall->id()};
-    std::vector<const VarnholdStructure*> stack{wall};
-    std::vector<eng::OverlapHit> hits;
+    auto& [visited, stack, hits] = g_barrier_scratch;
+    visited.assign(1, wall->id());
+    stack.assign(1, wall);
     bool sealed = true;
     while (sealed && !stack.empty()) {
         if (visited.size() > BARRIER_MAX_WALLS) break;
@@ -288,7 +299,7 @@ bool VarnholdEnemy::barrier_sealed(const VarnholdStructure* wall) {
             at.y = w->global_position().y + float(RAY_HEIGHT);
             eng::Transform3 place;
             place.origin = at;
-            eng::physics_world(*t).overlap_shape(probe, place, filter, 8, hits);
+            eng::physics_world(*t).overlap_shape(probe, place, filter, BARRIER_PROBE_HITS, hits);
             bool open = true;
             for (const eng::OverlapHit& hit : hits) {
                 auto* node = dynamic_cast<eng::Node*>(hit.collider);
@@ -309,8 +320,8 @@ bool VarnholdEnemy::barrier_sealed(const VarnholdStructure* wall) {
     }
     if (crowd) {
         auto& cache = crowd->barrier_cache();
-        if (cache.size() > BARRIER_CACHE_LIMIT) cache.clear();
-        for (eng::ObjectId id : visited) cache[id] = {now, sealed};
+        if (cache.size() > EnemyCrowd::BARRIER_CACHE_LIMIT) cache.clear();
+        for (eng::ObjectId id : visited) cache.at(id) = {now, sealed};
     }
     return sealed;
 }

@@ -31,6 +31,7 @@ glm::vec2 flat(const glm::vec3& v) { return {v.x, v.z}; }
 EnemyCrowd::EnemyCrowd() : eng::Node(NODE_NAME) {
     set_priority(TICK_PRIORITY);
     set_tick_enabled(true);
+    target_sizes_.reserve(TARGET_ROOM);
 }
 
 EnemyCrowd::~EnemyCrowd() {

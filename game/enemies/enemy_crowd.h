@@ -5,7 +5,7 @@
 // hands out attack slots round targets. After warm-up a tick allocates nothing.
 #include <cmath>
 #include <cstdint>
-#include <unordered_map>
+#include <array>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -15,6 +15,7 @@
 #include "engine/core/object.h"
 #include "engine/scene/node.h"
 #include "game/enemies/enemy_ground.h"
+#include "game/enemies/id_table.h"
 
 namespace eng {
 class WorldNode;
@@ -40,6 +41,12 @@ public:
     static constexpr double GOLDEN_ANGLE = 2.399963229728653;  // radians
     static constexpr float WAIT_BAND_BACK = 0.8f;   // metres of waiting band behind a building's queue
     static constexpr float DETOUR_PENALTY = 3.0f;   // metres added to a slot behind a building
+    // Targets with slots or sizes before the tables first grow; a battle seldom meets more.
+    static constexpr size_t TARGET_ROOM = 96;
+    // Sealed-barrier answers kept before the cache starts afresh; the table has room for a last
+    // batch of walls beyond it.
+    static constexpr size_t BARRIER_CACHE_LIMIT = 512, BARRIER_CACHE_ROOM = BARRIER_CACHE_LIMIT + 64;
+    static constexpr int MAX_SLOTS = 48;  // a building's 2 × (12 across + 12 along)
 
     EnemyCrowd();
     ~EnemyCrowd() override;
@@ -124,7 +131,7 @@ public:
         double time_msec = 0;
         bool sealed = false;
     };
-    std::unordered_map<eng::ObjectId, BarrierEntry>& barrier_cache() { return barrier_cache_; }
+    IdTable<BarrierEntry>& barrier_cache() { return barrier_cache_; }
     void clear_battle_caches();
 
 protected:
@@ -136,10 +143,12 @@ private:
         int first = -1;  // first snapshot index, -1: empty slot
         int last = -1;
     };
+    // Held in place so a new target's slots cost no allocation.
     struct SlotSet {
-        glm::vec4 geometry{-1.0f};          // footprint half x, half z, crowd radius, ring radius
-        std::vector<eng::ObjectId> owners;  // one per slot; 0: free
-        std::vector<glm::vec3> points;      // ring: unit directions; building: points in its frame
+        glm::vec4 geometry{-1.0f};  // footprint half x, half z, crowd radius, ring radius
+        int count = 0;
+        std::array<eng::ObjectId, MAX_SLOTS> owners{};  // one per slot; 0: free
+        std::array<glm::vec3, MAX_SLOTS> points{};      // ring: unit directions; building: points in its frame
     };
     struct TargetSize {
         eng::ObjectId target = 0;
@@ -168,8 +177,8 @@ private:
     float max_radius_ = MIN_MAX_RADIUS;
     std::vector<TargetSize> target_sizes_;  // few targets: a short list, searched in order
     const EnemyGround* ground_ = nullptr;
-    std::unordered_map<eng::ObjectId, SlotSet> attack_slots_;
-    std::unordered_map<eng::ObjectId, BarrierEntry> barrier_cache_;
+    IdTable<SlotSet> attack_slots_{TARGET_ROOM};
+    IdTable<BarrierEntry> barrier_cache_{BARRIER_CACHE_ROOM};
 };
 
 // The cell hash is probed on every neighbour query: kept here so the queries inline it.

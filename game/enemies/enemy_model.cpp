@@ -7,6 +7,7 @@
 #include "engine/animation/model_loader.h"
 #include "engine/animation/skeleton.h"
 #include "engine/core/log.h"
+#include "engine/render/mesh_node.h"
 #include "game/assets/enemy_standins.h"
 #include "game/enemies/varnhold_enemy.h"
 
@@ -21,14 +22,19 @@ constexpr int ANIMATION_PHASES = 6;
 }  // namespace
 
 void VarnholdEnemy::build_model() {
-    std::unique_ptr<eng::WorldNode> model = eng::ModelLoader::instance(model_path);
+    eng::ModelSource source = eng::ModelSource::Missing;
+    std::unique_ptr<eng::WorldNode> model = eng::ModelLoader::instance(model_path, &source);
     if (!model) {
         eng::log_error("无法加载敌人模型：" + model_path);
         return;
     }
     model->set_name("Model");
+    if (source == eng::ModelSource::Standin) shape_standin(*model);
     if (visual_) visual_->set_yaw(float(model_yaw_degrees) * float(M_PI) / 180.0f);
-    if (animation_profile == AnimationProfile::wolf) model->set_rotation({float(M_PI) * 0.5f, 0.0f, 0.0f});
+    // The packaged wolf lies along its own y axis and is stood up by a quarter turn; its stand-in
+    // is built standing, as every stand-in is.
+    if (animation_profile == AnimationProfile::wolf && source != eng::ModelSource::Standin)
+        model->set_rotation({float(M_PI) * 0.5f, 0.0f, 0.0f});
     eng::WorldNode* root = static_cast<eng::WorldNode*>((visual_ ? static_cast<eng::Node*>(visual_) : this)->add_child(std::move(model)));
     animation_player_ = dynamic_cast<eng::ClipPlayer*>(root);
     if (!animation_player_) animation_player_ = root->find_descendant_of<eng::ClipPlayer>();
@@ -39,6 +45,17 @@ void VarnholdEnemy::build_model() {
         animation_player_->set_manual(true);
         animation_phase = int(id() % ANIMATION_PHASES);
     }
+}
+
+// A stand-in is its family's shared body: the type's build is the model's scale and its colour
+// the meshes' tint, which keep the body in one instanced batch with the other types.
+void VarnholdEnemy::shape_standin(eng::WorldNode& model_root) {
+    const std::optional<EnemyStandinBody> body = enemy_standin_body(model_path);
+    if (!body) return;
+    model_root.set_scale(body->scale);
+    std::vector<eng::MeshNode*> meshes;
+    model_root.collect_descendants_of<eng::MeshNode>(meshes);
+    for (eng::MeshNode* mesh : meshes) mesh->set_color(body->tint);
 }
 
 void VarnholdEnemy::attach_sword(eng::WorldNode& model_root) {
@@ -101,7 +118,7 @@ void VarnholdEnemy::install_animation_set() {
                 if (eng::ClipRef composed = sword_run_clip(*shared)) animation_player_->add_clip("run_sword", composed);
         }
     }
-    for (const std::string& name : {idle_animation(), run_animation()})
+    for (std::string_view name : {idle_animation(), run_animation()})
         if (eng::ClipRef clip = animation_player_->clip(name)) clip->set_repeat(eng::Repeat::Loop);
 }
 

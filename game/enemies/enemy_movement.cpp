@@ -18,6 +18,7 @@ namespace varnhold {
 using namespace enemy_math;
 
 namespace {
+std::vector<eng::OverlapHit> g_rescue_hits;  // kept between rescues (main thread only)
 constexpr float AVOID_TURN = 58.0f, AVOID_BLOCKED_TURN = 88.0f;  // degrees
 constexpr double AVOID_MEMORY = 0.75, REPATH_AVOID_MEMORY = 1.0;  // seconds
 constexpr double CROWD_BLOCK = 0.05;    // seconds
@@ -311,7 +312,7 @@ void VarnholdEnemy::place_rescued(const glm::vec3& point) {
         blocked = true;
         blocker = hit->collider;
     } else {
-        std::vector<eng::OverlapHit> hits;
+        std::vector<eng::OverlapHit>& hits = g_rescue_hits;
         eng::Transform3 at;
         at.origin = point + up;
         world.overlap_shape(eng::SphereShape(crowd_radius()), at, filter, 1, hits);
@@ -344,7 +345,8 @@ void VarnholdEnemy::advance_along_path() {
     else if (varnhold_core && eng::is_alive(varnhold_core->id())) goal = varnhold_core->global_position();
     else return;
     const glm::vec3 me = global_position();
-    const std::vector<glm::vec3> path = nav_map.find_path(me, goal, true);
+    std::vector<glm::vec3>& path = rescue_path;
+    nav_map.fill_path(me, goal, path, true);
     float left = STUCK_ADVANCE_DISTANCE;
     glm::vec3 at = me;
     bool walked = false;

@@ -36,6 +36,9 @@ VarnholdEnemy::VarnholdEnemy(std::string name) : eng::CharacterBody(std::move(na
     phase_base_attack_damage = attack_damage;
     phase_base_attack_interval = attack_interval;
     phase_base_structure_multiplier = structure_damage_multiplier;
+    nav_path.reserve(PATH_CAPACITY);
+    core_route.reserve(PATH_CAPACITY);
+    rescue_path.reserve(PATH_CAPACITY);
     build_parts();
 }
 
@@ -372,7 +375,7 @@ double VarnholdEnemy::sim_msec() const {
 
 // ---- Clips ----
 
-std::string VarnholdEnemy::run_animation() const {
+std::string_view VarnholdEnemy::run_animation() const {
     switch (animation_profile) {
         case AnimationProfile::corpse_shaman:
         case AnimationProfile::shield_guard:
@@ -388,7 +391,7 @@ std::string VarnholdEnemy::run_animation() const {
     return "run";
 }
 
-std::string VarnholdEnemy::attack_animation() const {
+std::string_view VarnholdEnemy::attack_animation() const {
     using S = AttackStyle;
     switch (attack_style) {
         case S::staff: return "staff_attack";
@@ -410,11 +413,11 @@ std::string VarnholdEnemy::attack_animation() const {
     }
 }
 
-void VarnholdEnemy::play_animation(const std::string& name, double blend, double speed_scale) {
+void VarnholdEnemy::play_animation(std::string_view name, double blend, double speed_scale) {
     if (!animation_player_ || !animation_player_->has_clip(name)) return;
     if (animation_player_->current_clip() == name && animation_player_->is_playing()) return;
-    animation_player_->play(name, blend, speed_scale);
-    current_clip = name;
+    current_clip.assign(name);  // the player takes a string: this one keeps its room between clips
+    animation_player_->play(current_clip, blend, speed_scale);
 }
 
 void VarnholdEnemy::on_frame(double dt) {

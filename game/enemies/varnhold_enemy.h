@@ -7,6 +7,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -52,6 +53,8 @@ public:
     static constexpr float STUCK_PROGRESS = 0.3f;         // metres a window must gain
     static constexpr float STUCK_ANCHOR_RADIUS = 3.0f;    // metres
     static constexpr double PATH_MAX_AGE_MSEC = 1000.0;
+    // Corners each path buffer holds from the start, so re-asked paths fill it without allocating.
+    static constexpr size_t PATH_CAPACITY = 32;
     static constexpr double SWORD_IMPACT_TIME = 0.29, SWORD_LUNGE_START = 0.08;  // seconds into the swing
     static constexpr float SWORD_SWEET_SPOT = 0.7f, SWORD_LUNGE_MAX = 0.4f;      // metres
     static constexpr double STUCK_REPATH = 1.5, STUCK_SNAP = 3.0, STUCK_ADVANCE = 4.5;  // seconds stuck
@@ -128,6 +131,7 @@ public:
     double nav_path_time_msec = -1e9;
     std::vector<glm::vec3> core_route;
     double core_route_time_msec = -1e9;
+    std::vector<glm::vec3> rescue_path;  // the advance rescue's fresh path, kept for its capacity
     int avoidance_side = 0;
     double avoidance_memory = 0.0;
     eng::ObjectId detour_structure_id = 0;
@@ -183,10 +187,11 @@ public:
     virtual bool is_attack_playing() const;
 
     // Clips.
-    virtual std::string idle_animation() const { return "idle"; }
-    virtual std::string run_animation() const;
-    virtual std::string attack_animation() const;
-    void play_animation(const std::string& name, double blend = 0.12, double speed = 1.0);
+    // Clip names are literals, so asking for one every tick costs no allocation.
+    virtual std::string_view idle_animation() const { return "idle"; }
+    virtual std::string_view run_animation() const;
+    virtual std::string_view attack_animation() const;
+    void play_animation(std::string_view name, double blend = 0.12, double speed = 1.0);
     eng::ClipPlayer* animation_player() const { return animation_player_; }
     // Steps a manual-advance player: every 2nd frame within 12 m of the hero, else every 3rd.
     void step_animation(double frame_delta, uint64_t frame_count);
@@ -251,6 +256,7 @@ protected:
 private:
     void build_parts();
     void build_model();
+    void shape_standin(eng::WorldNode& model_root);
     void attach_sword(eng::WorldNode& model_root);
     void add_screen_switch();
     void show_health();

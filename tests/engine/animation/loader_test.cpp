@@ -32,7 +32,8 @@ protected:
         ModelLoader::clear_cache();
     }
     void TearDown() override {
-        for (const char* p : {"assets/enemies/packaged_rig", "assets/enemies/standin_only", "assets/enemies/broken"})
+        for (const char* p : {"assets/enemies/packaged_rig", "assets/enemies/standin_only", "assets/enemies/broken",
+                              "assets/enemies/shared_a", "assets/enemies/shared_b", "assets/enemies/look_alike"})
             system<ModelRegistry>().remove(p);
         system<ClipLibraryRegistry>().remove("assets/animations/test_library");
         files::set_data_dir(saved_data_dir_);
@@ -48,6 +49,28 @@ protected:
     std::string saved_data_dir_;
     std::string data_dir_;
 };
+
+// Paths handing out one stand-in object share one asset and so one render mesh; a look-alike
+// registered by value stays its own.
+TEST_F(LoaderTest, PathsSharingAStandinShareItsMeshes) {
+    auto shared = std::make_shared<const ModelData>(small_standin("shared"));
+    system<ModelRegistry>().add_shared("assets/enemies/shared_a", [shared] { return shared; });
+    system<ModelRegistry>().add_shared("assets/enemies/shared_b", [shared] { return shared; });
+    system<ModelRegistry>().add("assets/enemies/look_alike", [] { return small_standin("shared"); });
+    LoadedModel a = ModelLoader::load("assets/enemies/shared_a");
+    LoadedModel b = ModelLoader::load("assets/enemies/shared_b");
+    LoadedModel other = ModelLoader::load("assets/enemies/look_alike");
+    ASSERT_TRUE(a && b && other);
+    EXPECT_EQ(b.source, ModelSource::Standin);
+    EXPECT_EQ(a.asset, b.asset);
+    EXPECT_EQ(a.asset->render_mesh(0), b.asset->render_mesh(0));
+    EXPECT_NE(other.asset->render_mesh(0), a.asset->render_mesh(0));
+    auto mesh_of = [](const char* path) {
+        std::unique_ptr<WorldNode> node = ModelLoader::instance(path);
+        return node ? node->find_descendant_of<MeshNode>()->mesh() : nullptr;
+    };
+    EXPECT_EQ(mesh_of("assets/enemies/shared_a"), mesh_of("assets/enemies/shared_b"));
+}
 
 TEST_F(LoaderTest, PackagedFileWinsOverItsStandin) {
     system<ModelRegistry>().add("assets/enemies/packaged_rig", [] { return small_standin("standin"); });

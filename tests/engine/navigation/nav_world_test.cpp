@@ -46,6 +46,17 @@ TEST_F(NavFixture, PathGoesAroundTheWall) {
     EXPECT_EQ(nav.find_path(map, {-8, 0, -7}, {8, 0, -7}).size(), 2u);
 }
 
+TEST_F(NavFixture, AKeptBufferIsFilledInItsOwnRoom) {
+    std::vector<glm::vec3> kept;
+    kept.reserve(16);
+    const glm::vec3* room = kept.data();
+    ASSERT_EQ(nav.fill_path(map, {-8, 0, 0}, {8, 0, 0}, kept), PathStatus::Found);
+    EXPECT_EQ(kept, nav.find_path(map, {-8, 0, 0}, {8, 0, 0}));
+    ASSERT_EQ(nav.fill_path(map, {-8, 0, -7}, {8, 0, -7}, kept), PathStatus::Found);
+    EXPECT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept.data(), room);
+}
+
 TEST_F(NavFixture, PointsOffTheMeshSnapToTheClosestPoint) {
     struct Case {
         glm::vec3 point, expect;
@@ -97,12 +108,19 @@ TEST(NavWorld, FailedPathsSayWhy) {
         {"unknown map", 999, {0, 0, 0}, {1, 0, 0}, PathStatus::NoMap},
         {"freed map", freed_map, {0, 0, 0}, {1, 0, 0}, PathStatus::NoMap},
     };
+    // A kept buffer holding an older path: every answer replaces it.
+    std::vector<glm::vec3> kept{{1, 2, 3}, {4, 5, 6}, {7, 8, 9}};
     for (const Case& c : cases) {
         NavPath path = nav.plan_path(c.map, c.from, c.to);
         EXPECT_EQ(path.status, c.expect) << c.what;
         EXPECT_EQ(path.points.empty(), c.expect != PathStatus::Found) << c.what;
         EXPECT_EQ(nav.find_path(c.map, c.from, c.to), path.points) << c.what;
+        EXPECT_EQ(nav.fill_path(c.map, c.from, c.to, kept), c.expect) << c.what;
+        EXPECT_EQ(kept, path.points) << c.what;
     }
+    std::vector<glm::vec3> none{{1, 2, 3}};
+    EXPECT_EQ(NavMap{}.fill_path({0, 0, 0}, {1, 0, 0}, none), PathStatus::NoMap);
+    EXPECT_TRUE(none.empty());
     EXPECT_EQ(NavMap{}.plan_path({0, 0, 0}, {1, 0, 0}).status, PathStatus::NoMap);
     EXPECT_EQ((NavMap{&nav, map}).plan_path({-10, 0, 0}, {10, 0, 0}).status, PathStatus::OutOfReach);
     EXPECT_FALSE(nav.closest_point(map, {0, -inf, 0}));

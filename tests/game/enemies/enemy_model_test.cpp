@@ -1,9 +1,14 @@
 // Every enemy type gets its stand-in model and clips; the bandit holds its sword; clips step
 // every 2nd frame near the hero and every 3rd beyond.
+#include <set>
+#include <string>
+#include <vector>
+
 #include "engine/core/system.h"
 #include "engine//animation/clip_player.h"
 #include "engine/animation/model_loader.h"
 #include "engine/animation/model_registry.h"
+#include "engine/render/mesh_node.h"
 #include "engine/render/screen_notifier.h"
 #include "enemy_fixture.h"
 #include "game/assets/standin_assets.h"
@@ -37,8 +42,45 @@ TEST_F(EnemyModelTest, EveryTypeHasItsOwnModelAndClips) {
         EXPECT_TRUE(e->animation_player()->manual());
         EXPECT_EQ(e->holds_sword, row.id == varnhold::EnemyTypeId::bandit);
     }
-    EXPECT_TRUE(typed(varnhold::EnemyTypeId::wolf)->animation_player()->has_clip("attack_bite"));
+    VarnholdEnemy* wolf = typed(varnhold::EnemyTypeId::wolf);
+    EXPECT_TRUE(wolf->animation_player()->has_clip("attack_bite"));
+    // The stand-in wolf stands as built (the quarter turn is the packaged model's): up stays up.
+    const auto* wolf_model = dynamic_cast<eng::WorldNode*>(wolf->visual()->find_child("Model"));
+    ASSERT_NE(wolf_model, nullptr);
+    EXPECT_GT(glm::normalize(wolf_model->basis()[1]).y, 0.99f);
     EXPECT_FALSE(typed(varnhold::EnemyTypeId::bandit, true)->animation_player()->manual());
+}
+
+// Stand-ins of one family wear one body mesh (so a wave batches into a few draws), yet no two
+// types look alike: each differs from every other in body, build or colour.
+TEST_F(EnemyModelTest, TypesShareFamilyBodiesButNeverLookAlike) {
+    varnhold::register_standin_assets();
+    struct Seen {
+        std::string type, path;
+        const eng::Mesh* body;
+        glm::vec3 scale;
+        glm::vec4 tint;
+    };
+    std::vector<Seen> seen;
+    std::set<const eng::Mesh*> bodies;
+    for (const varnhold::EnemyTypeEntry& row : varnhold::ENEMY_TYPES) {
+        VarnholdEnemy* e = typed(row.id);
+        auto* model = dynamic_cast<eng::WorldNode*>(e->visual()->find_child("Model"));
+        ASSERT_NE(model, nullptr);
+        const auto* body = model->find_descendant_of<eng::MeshNode>();
+        ASSERT_NE(body, nullptr);
+        seen.push_back({std::string(varnhold::enemy_type_name(row.id)), std::string(row.model_path), body->mesh().get(),
+                        model->scale(), body->color()});
+        bodies.insert(body->mesh().get());
+    }
+    EXPECT_LE(bodies.size(), 5u);
+    for (size_t i = 0; i < seen.size(); ++i)
+        for (size_t j = i + 1; j < seen.size(); ++j) {
+            if (seen[i].path == seen[j].path) continue;  // one model for both
+            const bool alike = seen[i].body == seen[j].body && glm::distance(seen[i].scale, seen[j].scale) < 0.05f &&
+                               glm::distance(seen[i].tint, seen[j].tint) < 0.08f;
+            EXPECT_FALSE(alike) << seen[i].type << " and " << seen[j].type;
+        }
 }
 
 TEST_F(EnemyModelTest, ClipsStepLessOftenFarFromTheHero) {

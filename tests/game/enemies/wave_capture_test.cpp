@@ -1,6 +1,10 @@
-// Offscreen picture of a mixed wave of every enemy type attacking a wall before the core, for
-// looking at (written to wave_capture.png in the test's folder), with a check that it drew.
+// Offscreen picture of a mixed wave (a late stage's wave: many types) attacking the ring of walls
+// round the core, for looking at (written to wave_capture.png in the test's folder), with checks
+// that it drew, that the wave came to the walls and that it struck them.
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <vector>
 #include <filesystem>
 
 #include "engine/render/camera_node.h"
@@ -14,6 +18,7 @@
 #include "enemy_fixture.h"
 #include "game/assets/standin_assets.h"
 #include "game/campaign/enemy_types.h"
+#include "game/campaign/varnhold_stage_rules.h"
 #include "game/enemies/enemy_config.h"
 
 namespace vh_test {
@@ -44,35 +49,48 @@ TEST_F(WaveCapture, MixedWaveAttacksAWall) {
     auto* ground = root->make_child<eng::MeshNode>("Ground");
     ground->set_mesh(eng::make_plane_mesh({80, 80}, 0, 0, lit({0.36f, 0.5f, 0.25f, 1})));
 
-    core = structure_at({0, 0, -7}, {3, 3, 3}, nullptr, 0.0f, varnhold::VarnholdStructure::CORE_NODE_NAME);
+    core = structure_at({0, 0, 0}, {3, 3, 3}, nullptr, 0.0f, varnhold::VarnholdStructure::CORE_NODE_NAME);
     core->visual()->make_child<eng::MeshNode>("Mesh")->set_mesh(eng::make_box_mesh({3, 3, 3}, lit({0.6f, 0.45f, 0.3f, 1})));
     core->visual()->find_child_of<eng::MeshNode>("Mesh")->set_position({0, 1.5f, 0});
-    varnhold::VarnholdStructure* wall = structure_at({0, 0, 0}, {14, 2.2f, 0.6f}, "wall");
-    wall->max_health = 1e9;
-    wall->restore_full_health();
-    auto* wall_mesh = wall->visual()->make_child<eng::MeshNode>("Mesh");
-    wall_mesh->set_mesh(eng::make_box_mesh({14, 2.2f, 0.6f}, lit({0.6f, 0.58f, 0.54f, 1})));
-    wall_mesh->set_position({0, 1.1f, 0});
+    // A closed ring: twelve pieces, each a little longer than its share so the joints close.
+    constexpr int PIECES = 12;
+    constexpr float RING = 7.0f, PIECE = 2.0f * RING * 0.2679f + 0.3f;  // tan 15 degrees
+    std::vector<varnhold::VarnholdStructure*> walls;
+    for (int k = 0; k < PIECES; ++k) {
+        const float a = float(k) * 2.0f * float(M_PI) / PIECES;
+        varnhold::VarnholdStructure* wall =
+            structure_at({RING * std::sin(a), 0, RING * std::cos(a)}, {PIECE, 2.2f, 0.6f}, "wall", a);
+        wall->max_health = 1e9;
+        wall->restore_full_health();
+        auto* mesh = wall->visual()->make_child<eng::MeshNode>("Mesh");
+        mesh->set_mesh(eng::make_box_mesh({PIECE, 2.2f, 0.6f}, lit({0.6f, 0.58f, 0.54f, 1})));
+        mesh->set_position({0, 1.1f, 0});
+        walls.push_back(wall);
+    }
 
-    int i = 0;
-    for (const varnhold::EnemyTypeEntry& row : varnhold::ENEMY_TYPES) {
+    // The first wave of stage 80, marching in from the south in a loose arc.
+    constexpr int STAGE = 80, WAVE_SIZE = 60;
+    std::vector<varnhold::VarnholdEnemy*> wave;
+    for (int i = 0; i < WAVE_SIZE; ++i) {
+        const varnhold::EnemyTypeId type = varnhold::VarnholdStageRules::enemy_type(STAGE, 1, i);
         auto e = std::make_unique<varnhold::VarnholdEnemy>();
-        e->configure(varnhold::enemy_config_for(row.id, 4, false));
+        e->configure(varnhold::enemy_config_for(type, STAGE, false));
         e->crowd = crowd;
         e->varnhold_core = core;
         e->terrain_height = [](float, float) { return 0.0f; };
         e->spawn_active = false;
         auto* raw = static_cast<varnhold::VarnholdEnemy*>(enemies->add_child(std::move(e)));
-        raw->set_elite(i % 7 == 3);
-        raw->activate_at({float(i % 8) * 1.6f - 5.6f, 0, 9.0f + float(i / 8) * 2.0f});
-        ++i;
+        raw->set_elite(i % 11 == 5);
+        const float a = -0.9f + 1.8f * float(i % 12) / 11.0f, r = 15.0f + float(i / 12) * 2.2f;
+        raw->activate_at({r * std::sin(a), 0, r * std::cos(a)});
+        wave.push_back(raw);
     }
     auto* camera = root->make_child<eng::CameraNode>("Camera");
     camera->set_fov(50);
     camera->set_far(200);
-    camera->set_position({9, 11, 18});
-    camera->look_at({0, 0, 2});
-    for (int f = 0; f < 60 * 5; ++f) {
+    camera->set_position({7, 12, 22});
+    camera->look_at({0, 0, 6});
+    for (int f = 0; f < 60 * 9; ++f) {
         ticks(1);
         if (f % 10 == 0) r->draw_frame();
     }
@@ -89,6 +107,24 @@ TEST_F(WaveCapture, MixedWaveAttacksAWall) {
         for (int x = 0; x < image->width(); x += 8)
             if (glm::length(glm::vec3(image->get_pixel(x, y) - sky)) > 0.1f) ++differing;
     EXPECT_GT(differing, 100);
+
+    // The wave crowds at the ring, most of it set on the walls, and strikes them.
+    int at_walls = 0, on_walls = 0;
+    for (const varnhold::VarnholdEnemy* e : wave) {
+        const glm::vec3 p = e->global_position();
+        if (std::hypot(p.x, p.z) < RING + 6.0f) ++at_walls;
+        if (std::find(walls.begin(), walls.end(), e->current_target) != walls.end()) ++on_walls;
+    }
+    double damage = 0.0;
+    int struck = 0;
+    for (const varnhold::VarnholdStructure* w : walls) {
+        damage += w->max_health - w->health;
+        struck += w->health < w->max_health ? 1 : 0;
+    }
+    EXPECT_GT(at_walls, WAVE_SIZE / 2);
+    EXPECT_GT(on_walls, WAVE_SIZE / 2);
+    EXPECT_GE(struck, 3);
+    EXPECT_GT(damage, 0.0);
 }
 
 }  // namespace
