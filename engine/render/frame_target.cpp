@@ -24,32 +24,38 @@ void FrameTarget::release() {
     scene_size_ = final_size_ = glm::ivec2(0);
 }
 
-bool FrameTarget::ensure(glm::ivec2 scene_size, glm::ivec2 final_size, int samples) {
-    scene_size = glm::max(scene_size, glm::ivec2(1));
-    final_size = glm::max(final_size, glm::ivec2(1));
-    GLint max_samples = 0;
-    glGetIntegerv(GL_MAX_SAMPLES, &max_samples);
-    samples = std::clamp(samples, 0, static_cast<int>(max_samples));
-    if (scene_fbo_ && scene_size == scene_size_ && final_size == final_size_ && samples == samples_) return true;
-    release();
-    scene_size_ = scene_size;
-    final_size_ = final_size;
-    samples_ = samples;
-
+bool FrameTarget::make_scene_buffers() {
     GLuint ids[3];
     glGenFramebuffers(1, &ids[0]);
     glGenRenderbuffers(2, &ids[1]);
     scene_fbo_ = ids[0], scene_color_ = ids[1], scene_depth_ = ids[2];
     glBindFramebuffer(GL_FRAMEBUFFER, scene_fbo_);
     glBindRenderbuffer(GL_RENDERBUFFER, scene_color_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, scene_size.x, scene_size.y);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, scene_size_.x, scene_size_.y);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, scene_color_);
     glBindRenderbuffer(GL_RENDERBUFFER, scene_depth_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, scene_size.x, scene_size.y);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH24_STENCIL8, scene_size_.x, scene_size_.y);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, scene_depth_);
-    bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
 
-    if (scene_size != final_size) {
+bool FrameTarget::ensure(glm::ivec2 scene_size, glm::ivec2 final_size, int samples) {
+    scene_size = glm::max(scene_size, glm::ivec2(1));
+    final_size = glm::max(final_size, glm::ivec2(1));
+    GLint max_samples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &max_samples);
+    samples = std::clamp(samples, 0, static_cast<int>(max_samples));
+    if (final_fbo_ && scene_size == scene_size_ && final_size == final_size_ && samples == samples_) return true;
+    release();
+    scene_size_ = scene_size;
+    final_size_ = final_size;
+    samples_ = samples;
+    // A resolve would be a plain copy of the whole frame.
+    scene_is_final_ = samples == 0 && scene_size == final_size;
+
+    bool ok = scene_is_final_ || make_scene_buffers();
+    GLuint ids[3];
+    if (!scene_is_final_ && scene_size != final_size) {
         glGenFramebuffers(1, &ids[0]);
         glGenRenderbuffers(1, &ids[1]);
         mid_fbo_ = ids[0], mid_color_ = ids[1];
@@ -70,7 +76,7 @@ bool FrameTarget::ensure(glm::ivec2 scene_size, glm::ivec2 final_size, int sampl
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, final_fbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, final_color_, 0);
-    // The overlay may want a stencil (clipping); give it one.
+    // Depth and stencil for the 3D pass when it draws here, and for the overlay (clipping).
     glBindRenderbuffer(GL_RENDERBUFFER, final_depth_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, final_size.x, final_size.y);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, final_depth_);
@@ -84,11 +90,12 @@ bool FrameTarget::ensure(glm::ivec2 scene_size, glm::ivec2 final_size, int sampl
 }
 
 void FrameTarget::bind_scene() {
-    glBindFramebuffer(GL_FRAMEBUFFER, scene_fbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, scene_is_final_ ? final_fbo_ : scene_fbo_);
     glViewport(0, 0, scene_size_.x, scene_size_.y);
 }
 
 void FrameTarget::resolve() {
+    if (scene_is_final_) return;
     if (mid_fbo_) {
         // Multisample resolves need equal sizes: resolve first, then scale.
         glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_fbo_);

@@ -7,6 +7,8 @@
 #include "engine/ui/interface.h"
 #include "engine/ui/ui_material.h"
 
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -53,6 +55,16 @@ std::string prefix(bool es) {
     return es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
 }
 
+// A flat run smaller than this (design pixels squared) reads the white texel
+// with the textured geometry around it: a call of its own would cost more.
+constexpr float MIN_FLAT_RUN_AREA = 16384.0f;
+
+bool is_flat(const PaintVertex& v) { return v.mode == float(FillMode::Flat); }
+
+float triangle_area(glm::vec2 a, glm::vec2 b, glm::vec2 c) {
+    return std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
+}
+
 GLuint link(const std::string& vs, const std::string& fs) {
     std::string error;
     GLuint p = build_gl_program(vs, fs, error);
@@ -71,11 +83,13 @@ void GlPainter::release_all() {
     for (auto& [serial, t] : textures_) context_.release(GlObjectKind::Texture, t.name);
     context_.release(GlObjectKind::Program, base_program_);
     if (plain_program_ != base_program_) context_.release(GlObjectKind::Program, plain_program_);
+    if (flat_program_ != plain_program_) context_.release(GlObjectKind::Program, flat_program_);
     for (auto& [serial, program] : material_programs_) context_.release(GlObjectKind::Program, program);
     textures_.clear();
     material_programs_.clear();
-    vao_ = vbo_ = ibo_ = white_ = base_program_ = plain_program_ = 0;
+    vao_ = vbo_ = ibo_ = white_ = base_program_ = plain_program_ = flat_program_ = 0;
     setup_done_ = setup_failed_ = false;
+    uploaded_revision_ = 0;
     // New buffers start empty: the next frame sends everything.
     vertex_mirror_.reset();
     index_mirror_.reset();
@@ -96,6 +110,10 @@ bool GlPainter::ensure_setup() {
     plain_program_ = link(prefix(es_) + VERTEX_BODY,
                           prefix(es_) + FRAGMENT_HEAD + "void main() { frag_color = texture(u_texture, v_uv) * v_color; }\n");
     if (!plain_program_) plain_program_ = base_program_;
+    // Flat fills read white from the texture: the same colour without the read, the
+    // costliest part of a software rasteriser's pixel.
+    flat_program_ = link(prefix(es_) + VERTEX_BODY, prefix(es_) + FRAGMENT_HEAD + "void main() { frag_color = v_color; }\n");
+    if (!flat_program_) flat_program_ = plain_program_;
     if (!base_program_) {
         setup_failed_ = true;
         return false;
@@ -216,6 +234,49 @@ void GlPainter::upload_geometry(const PaintList& list) {
     send(ibo_, GL_ELEMENT_ARRAY_BUFFER, index_mirror_, list.indices().data(), list.indices().size() * sizeof(uint32_t));
 }
 
+void GlPainter::plan_runs(const PaintList& list) {
+    if (!runs_.empty() && list.revision() == planned_revision_) return;
+    planned_revision_ = list.revision();
+    runs_.clear();
+    const std::vector<PaintVertex>& verts = list.vertices();
+    const std::vector<uint32_t>& idx = list.indices();
+    std::vector<float> areas;
+    for (size_t c = 0; c < list.commands().size(); ++c) {
+        const PaintCommand& cmd = list.commands()[c];
+        if (cmd.index_count == 0) continue;
+        if (!cmd.plain || cmd.material) {
+            runs_.push_back({c, cmd.first_index, cmd.index_count, false});
+            continue;
+        }
+        // Triangle by triangle into stretches of flat and textured ones.
+        const size_t first_run = runs_.size();
+        areas.clear();
+        const uint32_t end = cmd.first_index + cmd.index_count;
+        uint32_t i = cmd.first_index;
+        for (; i + 3 <= end; i += 3) {
+            const PaintVertex &a = verts[idx[i]], &b = verts[idx[i + 1]], &v = verts[idx[i + 2]];
+            const bool flat = is_flat(a) && is_flat(b) && is_flat(v);
+            if (runs_.size() == first_run || runs_.back().flat != flat) {
+                runs_.push_back({c, i, 0, flat});
+                areas.push_back(0.0f);
+            }
+            runs_.back().index_count += 3;
+            areas.back() += triangle_area(a.position, b.position, v.position);
+        }
+        if (runs_.size() == first_run) runs_.push_back({c, i, 0, false});
+        runs_.back().index_count += end - i;  // a stray partial triangle, drawn as GL would
+        // Small flat stretches join the textured ones beside them.
+        size_t kept = first_run;
+        for (size_t r = first_run; r < runs_.size(); ++r) {
+            DrawRun run = runs_[r];
+            if (run.flat && areas[r - first_run] < MIN_FLAT_RUN_AREA) run.flat = false;
+            if (kept > first_run && runs_[kept - 1].flat == run.flat) runs_[kept - 1].index_count += run.index_count;
+            else runs_[kept++] = run;
+        }
+        runs_.resize(kept);
+    }
+}
+
 void GlPainter::paint(const PaintList& list, glm::ivec2 pixels, float scale) {
     draw_calls_ = 0;
     if (list.commands().empty() || pixels.x <= 0 || pixels.y <= 0 || !ensure_setup()) return;
@@ -236,30 +297,35 @@ void GlPainter::paint(const PaintList& list, glm::ivec2 pixels, float scale) {
     glBindVertexArray(vao_);
     upload_geometry(list);
     glm::vec2 design = glm::vec2(pixels) / scale;
+    plan_runs(list);
     GLuint current = 0;
-    for (const PaintCommand& cmd : list.commands()) {
-        if (cmd.index_count == 0) continue;
-        GLuint program = cmd.plain && !cmd.material ? plain_program_ : program_for(cmd.material);
+    size_t bound_command = SIZE_MAX;
+    for (const DrawRun& run : runs_) {
+        const PaintCommand& cmd = list.commands()[run.command];
+        GLuint program = run.flat ? flat_program_ : cmd.plain && !cmd.material ? plain_program_ : program_for(cmd.material);
         if (program != current) {
             glUseProgram(program);
             glUniform2f(glGetUniformLocation(program, "u_to_clip"), 2.0f / design.x, 2.0f / design.y);
             glUniform1i(glGetUniformLocation(program, "u_texture"), 0);
             current = program;
         }
-        if (cmd.material) apply_params(program, *cmd.material);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, texture_for(cmd.texture, cmd.texture_owner));
-        if (cmd.clipped) {
-            glEnable(GL_SCISSOR_TEST);
-            int x = int(std::floor(cmd.clip.position.x * scale));
-            int y = int(std::floor(cmd.clip.position.y * scale));
-            int w = int(std::ceil(cmd.clip.size.x * scale)), h = int(std::ceil(cmd.clip.size.y * scale));
-            glScissor(x, pixels.y - (y + h), std::max(w, 0), std::max(h, 0));
-        } else {
-            glDisable(GL_SCISSOR_TEST);
+        if (run.command != bound_command) {
+            bound_command = run.command;
+            if (cmd.material) apply_params(program, *cmd.material);
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, texture_for(cmd.texture, cmd.texture_owner));
+            if (cmd.clipped) {
+                glEnable(GL_SCISSOR_TEST);
+                int x = int(std::floor(cmd.clip.position.x * scale));
+                int y = int(std::floor(cmd.clip.position.y * scale));
+                int w = int(std::ceil(cmd.clip.size.x * scale)), h = int(std::ceil(cmd.clip.size.y * scale));
+                glScissor(x, pixels.y - (y + h), std::max(w, 0), std::max(h, 0));
+            } else {
+                glDisable(GL_SCISSOR_TEST);
+            }
         }
-        glDrawElements(GL_TRIANGLES, GLsizei(cmd.index_count), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(uintptr_t(cmd.first_index) * sizeof(uint32_t)));
+        glDrawElements(GL_TRIANGLES, GLsizei(run.index_count), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(uintptr_t(run.first_index) * sizeof(uint32_t)));
         ++draw_calls_;
     }
     glDisable(GL_SCISSOR_TEST);

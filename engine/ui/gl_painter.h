@@ -2,7 +2,8 @@
 // Draws an interface draw list with OpenGL (GL 3.3 core or GLES 3.0), after
 // the 3D pass. Geometry is uploaded only where it changed since the last
 // frame; textures on first use and again when their pixels change; interface
-// shaders are compiled from their text on first use.
+// shaders are compiled from their text on first use. Large stretches of flat
+// fills inside a plain command are drawn with a shader that samples nothing.
 #include "engine/render/gl_context_ref.h"
 #include "engine/ui/buffer_mirror.h"
 #include "engine/ui/paint_list.h"
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace eng {
 
@@ -30,6 +32,12 @@ public:
     size_t last_upload_bytes() const { return upload_bytes_; }
 
 private:
+    // A stretch of one command's indices drawn with one program, in list order.
+    struct DrawRun {
+        size_t command = 0;
+        uint32_t first_index = 0, index_count = 0;
+        bool flat = false;  // every triangle a flat fill: no texture read
+    };
     struct GlTexture {
         uint32_t name = 0;
         uint64_t revision = 0;
@@ -42,6 +50,8 @@ private:
     uint32_t texture_for(const Bitmap* bmp, const std::shared_ptr<Bitmap>& owner);
     void apply_params(uint32_t program, const UiMaterial& material);
     void upload_geometry(const PaintList& list);
+    // Splits the list's plain commands where flat fills cover enough pixels to pay for a call.
+    void plan_runs(const PaintList& list);
     void send(uint32_t buffer, uint32_t target, BufferMirror& mirror, const void* data, size_t bytes);
 
     GlContextRef context_;  // where every GL object below was made
@@ -50,10 +60,13 @@ private:
     uint32_t vao_ = 0, vbo_ = 0, ibo_ = 0, white_ = 0;
     uint32_t base_program_ = 0;
     uint32_t plain_program_ = 0;  // texture x colour, for commands marked plain
+    uint32_t flat_program_ = 0;   // colour alone, for runs of flat fills in plain commands
     std::map<uint64_t, uint32_t> material_programs_;  // by shader serial; 0: failed to compile
     std::map<uint64_t, GlTexture> textures_;          // by bitmap serial
     int draw_calls_ = 0;
     uint64_t uploaded_revision_ = 0;  // of the list whose geometry the buffers hold
+    uint64_t planned_revision_ = 0;   // of the list that runs_ were planned for
+    std::vector<DrawRun> runs_;
     BufferMirror vertex_mirror_, index_mirror_;
     size_t upload_bytes_ = 0;
 };

@@ -49,10 +49,16 @@ void place(Renderer& r, std::shared_ptr<Mesh> mesh, float x) {
     r.world().instances.get(id)->transform = glm::translate(glm::mat4(1), {x, 0, 0});
 }
 
-// Paints a blue square into the top left corner of every frame, through a painter the test keeps.
-void paint_corner(Renderer& r, const std::shared_ptr<GlPainter>& painter) {
+std::shared_ptr<PaintList> blue_corner() {
     auto list = std::make_shared<PaintList>();
     list->add_image(Rect2(0, 0, 12, 12), Bitmap::solid(2, 2, 0x0000ffff), Rect2(0, 0, 1, 1), Color(1, 1, 1, 1));
+    return list;
+}
+
+// Paints the list (by default a blue square in the top left corner) into every frame, through
+// a painter the test keeps.
+void paint_corner(Renderer& r, const std::shared_ptr<GlPainter>& painter,
+                  std::shared_ptr<PaintList> list = blue_corner()) {
     r.add_overlay([painter, list](glm::ivec2 pixels) { painter->paint(*list, pixels, 1.0f); });
 }
 
@@ -68,7 +74,9 @@ TEST(ContextLoss, ObjectsOfAClosedContextAreOrphanedAndDrawAgainInTheNext) {
     auto first_only_painter = std::make_shared<GlPainter>();
     place(*first, kept, -1.2f);
     place(*first, dropped, 1.2f);
-    paint_corner(*first, painter);
+    // The same, unchanged list in both contexts: the new context's buffers get it all again.
+    const auto corner_list = blue_corner();
+    paint_corner(*first, painter, corner_list);
     paint_corner(*first, first_only_painter);
     first->draw_frame();
     ASSERT_TRUE(first->capture());
@@ -83,7 +91,7 @@ TEST(ContextLoss, ObjectsOfAClosedContextAreOrphanedAndDrawAgainInTheNext) {
     auto green = textured_box(Texture::from_image(Image(2, 2, {0, 1, 0, 1})), 0.9f);
     place(*second, kept, -1.2f);
     place(*second, green, 1.2f);
-    paint_corner(*second, painter);
+    paint_corner(*second, painter, corner_list);
     second->draw_frame();
     // With the second context current, the first's mesh going must not delete objects of the
     // second that happen to bear the same names.

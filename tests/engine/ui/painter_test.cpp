@@ -1,6 +1,7 @@
 // The interface drawn on the GPU offscreen: geometry lands where the design
-// viewport says, interface shaders take their named parameters, and a shader
-// that does not compile draws plainly instead of breaking the frame.
+// viewport says, interface shaders take their named parameters, a shader
+// that does not compile draws plainly instead of breaking the frame, and
+// flat fills drawn apart from pictures keep their order.
 #include "engine/render/renderer.h"
 #include "engine/scene/tree.h"
 #include "engine/ui/gl_painter.h"
@@ -95,4 +96,61 @@ TEST(GlPainter, DrawsTheDesignViewportScaledWithShadersAndTheirParameters) {
     glm::vec4 yellow = at(cell.center().x, cell.center().y), grey = at(cell.center().x + 32, cell.center().y);
     EXPECT_TRUE(near(yellow, {1, 1, 0, 1})) << yellow.r << " " << yellow.g << " " << yellow.b;
     EXPECT_FALSE(near(grey, {1, 1, 0, 1}));
+}
+
+namespace {
+
+// Draws, each over the one before: a large red fill, a green picture from the atlas, a small
+// yellow fill on it and a large blue fill over part of both; checks the colours and the calls.
+void check_flat_fills_around_a_picture(bool gles) {
+    SCOPED_TRACE(gles ? "GLES" : "desktop GL");
+    RenderSettings settings{RenderBackend::Offscreen, nullptr, {320, 180}, 0, false};
+    settings.prefer_gles = gles;
+    settings.own_context = true;
+    auto renderer = Renderer::create(settings);
+    ASSERT_FALSE(renderer->is_headless());
+    ASSERT_EQ(renderer->api(), gles ? GpuApi::Es30 : GpuApi::Desktop33);
+    NodeTree tree;
+    Interface* ui = Interface::install(tree);
+    GlPainter* painter = attach_interface(*renderer, *ui);
+    auto* layer = tree.root()->make_child<ScreenLayer>(1);
+    layer->make_child<ColorFill>(Color(1, 0, 0, 1))->place(Anchors::at(0, 0), {0, 0}, {600, 400});
+    auto* picture = layer->make_child<ImageView>();
+    picture->set_image(Bitmap::solid(8, 8, 0x00ff00ff));
+    picture->place(Anchors::at(0, 0), {200, 100}, {400, 300});
+    layer->make_child<ColorFill>(Color(1, 1, 0, 1))->place(Anchors::at(0, 0), {240, 120}, {40, 40});
+    layer->make_child<ColorFill>(Color(0, 0, 1, 1))->place(Anchors::at(0, 0), {400, 200}, {600, 400});
+
+    renderer->draw_frame();
+    auto image = renderer->capture();
+    ASSERT_TRUE(image.has_value());
+    auto at = [&](float design_x, float design_y) { return image->get_pixel(int(design_x / 4), int(design_y / 4)); };
+    const struct {
+        glm::vec2 design;
+        glm::vec4 expected;
+    } cases[] = {
+        {{100, 50}, {1, 0, 0, 1}},   // the first fill alone
+        {{300, 300}, {0, 1, 0, 1}},  // the picture over it
+        {{260, 140}, {1, 1, 0, 1}},  // the small fill on the picture
+        {{500, 300}, {0, 0, 1, 1}},  // the last fill over the picture
+        {{900, 500}, {0, 0, 1, 1}},  // the last fill alone
+    };
+    for (const auto& c : cases) {
+        const glm::vec4 px = at(c.design.x, c.design.y);
+        EXPECT_TRUE(glm::all(glm::lessThan(glm::abs(px - c.expected), glm::vec4(0.02f))))
+            << c.design.x << "," << c.design.y << ": " << px.r << " " << px.g << " " << px.b;
+    }
+    // The large fills without a texture read; the small one goes with the picture.
+    EXPECT_EQ(painter->last_draw_calls(), 3);
+}
+
+}  // namespace
+
+TEST(GlPainter, LargeFlatFillsAroundAPictureDrawApartAndKeepTheirOrder) {
+    if (Renderer::create({RenderBackend::Offscreen, nullptr, {16, 16}, 0, false})->is_headless()) {
+        if (std::getenv("VH_ALLOW_NO_GL")) GTEST_SKIP() << "no offscreen GL on this machine";
+        FAIL() << "no offscreen GL";
+    }
+    // Desktop GL and the phones' GLES, each in a context of its own.
+    for (bool gles : {false, true}) check_flat_fills_around_a_picture(gles);
 }
