@@ -2,9 +2,10 @@
 // toolkit (the stage's style kit and resource bar) and with Dear ImGui through its SDL2 and
 // OpenGL 3 back ends. Both screens hold the same things: seven resource counters that change every
 // frame, a header, six tabs, a strip of eight cards with Chinese labels, ten progress bars and a
-// toast. Both paint through the same software GL. Counters: toolkit_ms (ours: layout, draw list
-// and upload; ImGui: building the frame; ours split into set_ms, layout_ms and paint_list_ms),
-// submit_ms (GL submission), draw_calls.
+// toast. Both paint through the same software GL. Counters: toolkit_ms (ours: setting the
+// counters, layout and the draw list; ImGui: building the frame; ours split into set_ms, layout_ms
+// and paint_list_ms), submit_ms (GL submission), draw_calls. The ...Only benchmarks run the
+// toolkit's part alone, with nothing painted in between (warm caches).
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -159,6 +160,20 @@ void BM_StageScreenOurs(benchmark::State& state) {
     state.counters["vertices"] = static_cast<double>(s.ui->paint_list().vertices().size());
 }
 BENCHMARK(BM_StageScreenOurs)->Unit(benchmark::kMillisecond);
+
+// The toolkit's share alone, without painting: steadier on a loaded machine and what a profile of
+// the toolkit should run.
+void BM_StageScreenOursToolkitOnly(benchmark::State& state) {
+    OurScreen s;
+    if (!s.ui) return state.SkipWithError("no offscreen GL");
+    for (auto _ : state) {
+        s.set_counts();
+        s.tree.step(1.0 / 60.0);
+        benchmark::DoNotOptimize(s.ui->paint_list().vertices().data());
+    }
+    state.counters["paint_builds"] = static_cast<double>(s.ui->paint_builds());
+}
+BENCHMARK(BM_StageScreenOursToolkitOnly)->Unit(benchmark::kMicrosecond);
 
 // ---- Dear ImGui ------------------------------------------------------------------------------
 
@@ -335,5 +350,18 @@ void BM_StageScreenImGui(benchmark::State& state) {
     state.counters["vertices"] = ImGui::GetDrawData()->TotalVtxCount;
 }
 BENCHMARK(BM_StageScreenImGui)->Unit(benchmark::kMillisecond);
+
+// ImGui's frame build alone, nothing painted between builds: beside BM_StageScreenOursToolkitOnly.
+void BM_StageScreenImGuiBuildOnly(benchmark::State& state) {
+    ImGuiScreen s;
+    if (!s.ok()) return state.SkipWithError("no SDL window with GL (run under Xvfb)");
+    for (auto _ : state) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) ImGui_ImplSDL2_ProcessEvent(&e);
+        s.build_frame();
+        benchmark::DoNotOptimize(ImGui::GetDrawData());
+    }
+}
+BENCHMARK(BM_StageScreenImGuiBuildOnly)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -50,10 +50,12 @@ const Mesh* blended_mesh_for(RenderInstance& inst) {
     return out.get();
 }
 
-void write_row(float* dst, const glm::mat4& m, const glm::vec4& c, float palette) {
+void write_row(float* dst, const RenderInstance& inst, const glm::mat4& m, const glm::vec4& c, float palette) {
     std::memcpy(dst, &m[0][0], 16 * sizeof(float));
     std::memcpy(dst + 16, &c[0], 4 * sizeof(float));
     dst[20] = palette;
+    std::memcpy(dst + 21, &inst.quad_rect[0], 4 * sizeof(float));
+    std::memcpy(dst + 25, &inst.uv_rect[0], 4 * sizeof(float));
 }
 }  // namespace
 
@@ -197,7 +199,7 @@ void DrawList::merge_items() {
         const float palette = skinned ? palette_index(inst) : -1.0f;
         if (!inst.multi) {
             rows.resize(rows.size() + INSTANCE_ROW_FLOATS);
-            write_row(&rows[rows.size() - INSTANCE_ROW_FLOATS], inst.transform, inst.color, palette);
+            write_row(&rows[rows.size() - INSTANCE_ROW_FLOATS], inst, inst.transform, inst.color, palette);
             batch->instance_count += 1;
         } else {
             const std::size_t total = inst.instance_transforms.size();
@@ -206,7 +208,7 @@ void DrawList::merge_items() {
             rows.resize(start + count * INSTANCE_ROW_FLOATS);
             for (std::size_t i = 0; i < count; ++i) {
                 const glm::vec4 c = i < inst.instance_colors.size() ? inst.instance_colors[i] * inst.color : inst.color;
-                write_row(&rows[start + i * INSTANCE_ROW_FLOATS], inst.transform * inst.instance_transforms[i], c, palette);
+                write_row(&rows[start + i * INSTANCE_ROW_FLOATS], inst, inst.transform * inst.instance_transforms[i], c, palette);
             }
             batch->instance_count += static_cast<std::uint32_t>(count);
         }

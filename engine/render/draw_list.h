@@ -26,8 +26,9 @@ struct DrawBatch {
     std::uint64_t triangles = 0;  // per instance
 };
 
-// Per-instance row: model matrix columns, colour, then the bone palette index (-1: none).
-constexpr int INSTANCE_ROW_FLOATS = 21;
+// Per-instance row: model matrix columns, colour, the bone palette index (-1: none), then the
+// instance's quad and uv rectangles.
+constexpr int INSTANCE_ROW_FLOATS = 29;
 // The palette texture: RGBA float texels, one matrix column each, rows of 2048 texels (GLES
 // 3.0's smallest texture limit) and at most 2048 rows. Palettes that do not fit in a frame draw
 // unposed.

@@ -17,7 +17,10 @@ std::shared_ptr<Material> RenderInstance::effective_material(int surface) const 
 
 Aabb RenderInstance::world_aabb() const {
     if (!mesh) return {glm::vec3(transform[3]), glm::vec3(0)};
-    const Aabb local = mesh->aabb();
+    Aabb local = mesh->aabb();
+    const glm::vec2 scale(quad_rect.z, quad_rect.w), shift(quad_rect.x, quad_rect.y);
+    const glm::vec2 a = glm::vec2(local.position) * scale + shift, b = glm::vec2(local.end()) * scale + shift;
+    local = {glm::vec3(glm::min(a, b), local.position.z), glm::vec3(glm::abs(b - a), local.size.z)};
     const Transform3 base = Transform3::from_mat4(transform);
     if (!multi) return local.transformed(base);
     const int count = visible_instance_count < 0

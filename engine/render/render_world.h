@@ -23,6 +23,11 @@ struct RenderInstance {
     std::shared_ptr<Mesh> mesh;
     glm::mat4 transform{1.0f};
     glm::vec4 color{1, 1, 1, 1};  // multiplies the albedo
+    // Per-row reshaping of a flat mesh, so one unit quad draws sprites of any size and picture
+    // part in one batch: vertex x, y -> x, y * size + offset (metres, before `transform`) and
+    // uv -> origin + uv * size. The defaults leave the mesh as it is.
+    glm::vec4 quad_rect{0, 0, 1, 1};  // offset x, y, size x, y
+    glm::vec4 uv_rect{0, 0, 1, 1};    // origin u, v, size u, v
 
     bool multi = false;
     std::vector<glm::mat4> instance_transforms;  // relative to `transform`

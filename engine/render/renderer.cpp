@@ -77,7 +77,7 @@ void upload_surface(MeshSurface& s) {
         glVertexAttribPointer(i, sizes[i], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(static_cast<std::uintptr_t>(offset * sizeof(float))));
         offset += sizes[i];
     }
-    for (int i = 8; i <= 13; ++i) {
+    for (int i = 8; i <= 15; ++i) {
         glEnableVertexAttribArray(i);
         glVertexAttribDivisor(i, 1);
     }
@@ -369,6 +369,10 @@ void Renderer::draw_instanced(const DrawBatch& batch, std::uint32_t buffer) {
         glVertexAttribPointer(8 + i, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
     }
     glVertexAttribPointer(13, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>((row + 20) * sizeof(float)));
+    for (int i = 0; i < 2; ++i) {
+        const std::size_t offset = (row + 21 + i * 4) * sizeof(float);
+        glVertexAttribPointer(14 + i, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+    }
     glDrawElementsInstanced(GL_TRIANGLES, batch.surface->gpu.index_count, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(batch.instance_count));
     ++stats_.draw_calls;

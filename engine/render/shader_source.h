@@ -30,6 +30,8 @@ layout(location = 9) in vec4 a_model1;
 layout(location = 10) in vec4 a_model2;
 layout(location = 11) in vec4 a_model3;
 layout(location = 12) in vec4 a_inst_color;
+layout(location = 14) in vec4 a_inst_quad;  // x, y offset, then x, y size of a flat mesh (a sprite's quad)
+layout(location = 15) in vec4 a_inst_uv;    // uv origin, then uv size
 #ifdef SKINNED
 layout(location = 13) in float a_palette;  // index of this instance's palette, -1: unposed
 // Every skinned instance's palette, u_palette_bones matrices each, one texel per column, in rows
@@ -58,6 +60,8 @@ out vec3 v_local;
 void main() {
     mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
     Vertex v = Vertex(a_position, a_normal, a_uv, a_color);
+    v.position.xy = v.position.xy * a_inst_quad.zw + a_inst_quad.xy;
+    v.uv = a_inst_uv.xy + v.uv * a_inst_uv.zw;
 #ifdef SKINNED
     int palette = int(floor(a_palette + 0.5));
     float total = a_weights.x + a_weights.y + a_weights.z + a_weights.w;

@@ -1,6 +1,5 @@
 #include "engine/render/sprite_node.h"
 
-#include <array>
 #include <map>
 #include <tuple>
 
@@ -11,19 +10,14 @@
 
 namespace eng {
 namespace {
-// Sprites of one size and picture part share a quad, so their surfaces can batch.
-std::shared_ptr<Mesh> shared_quad(glm::vec2 size, glm::vec2 centre, glm::vec4 uv_rect) {
-    static std::map<std::array<float, 8>, std::weak_ptr<Mesh>> cache;
-    const std::array<float, 8> key{size.x, size.y, centre.x, centre.y, uv_rect.x, uv_rect.y, uv_rect.z, uv_rect.w};
-    if (auto it = cache.find(key); it != cache.end())
-        if (auto alive = it->second.lock()) return alive;
-    SurfaceArrays a = quad_arrays(size);
-    for (auto& p : a.positions) p += glm::vec3(centre, 0);
-    for (auto& uv : a.uvs) uv = glm::vec2(uv_rect.x, uv_rect.y) + uv * glm::vec2(uv_rect.z, uv_rect.w);
+// Every sprite draws one unit quad, sized and cropped per instance, so sprites that differ only
+// in size or picture part batch together.
+std::shared_ptr<Mesh> unit_quad() {
+    static std::weak_ptr<Mesh> cache;
+    if (auto alive = cache.lock()) return alive;
     auto mesh = std::make_shared<Mesh>();
-    mesh->add_surface(std::move(a));
-    if (cache.size() > 512) std::erase_if(cache, [](const auto& e) { return e.second.expired(); });
-    cache[key] = mesh;
+    mesh->add_surface(quad_arrays({1, 1}));
+    cache = mesh;
     return mesh;
 }
 
@@ -108,13 +102,11 @@ void SpriteNode::fill_instance(RenderInstance& inst) {
     const glm::vec2 tex(std::max(texture_->width(), 1), std::max(texture_->height(), 1));
     const glm::vec4 uv_rect = region_enabled_ ? glm::vec4(glm::vec2(region_.x, region_.y) / tex, glm::vec2(region_.z, region_.w) / tex)
                                               : glm::vec4(0, 0, 1, 1);
-    const std::array<float, 8> key{size.x, size.y, centre.x, centre.y, uv_rect.x, uv_rect.y, uv_rect.z, uv_rect.w};
-    if (!quad_ || key != quad_key_) {
-        quad_ = shared_quad(size, centre, uv_rect);
-        quad_key_ = key;
-    }
+    if (!quad_) quad_ = unit_quad();
     material_ = shared_material(texture_, look_.billboard, look_.no_depth_test, look_.unshaded, look_.double_sided, look_.priority);
     inst.mesh = quad_;
+    inst.quad_rect = {centre, size};
+    inst.uv_rect = uv_rect;
     inst.color = tint_;
     inst.material_override = material_override() ? material_override() : material_;
 }

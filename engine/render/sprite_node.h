@@ -1,5 +1,4 @@
 #pragma once
-#include <array>
 #include <memory>
 
 #include "engine/render/geometry_node.h"
@@ -11,8 +10,9 @@ class SurfaceMaterial;
 class Texture;
 
 // A textured quad in the XY plane (or facing the camera), sized texture pixels x pixel_size.
-// Sprites that show the same picture the same way share their material and quad, so a crowd's
-// health bars draw in a few instanced calls.
+// Sprites that show the same picture the same way share their material and one unit quad (size
+// and picture part go per instance), so a crowd's health bars, cropped each to its own health,
+// draw in a few instanced calls.
 class SpriteNode : public GeometryNode {
 public:
     explicit SpriteNode(std::string name = "SpriteNode");
@@ -74,8 +74,7 @@ private:
     glm::vec2 offset_{0, 0};
     glm::vec4 tint_{1, 1, 1, 1};
     bool linear_ = true;
-    std::shared_ptr<Mesh> quad_;
-    std::array<float, 8> quad_key_{};
+    std::shared_ptr<Mesh> quad_;  // the shared unit quad
 };
 
 }  // namespace eng

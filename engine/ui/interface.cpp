@@ -85,11 +85,15 @@ void Interface::layout_now() {
     // Laying out can change minimum sizes again (wrapped text); settle in a few passes.
     for (int pass = 0; pass < 4 && layout_seen_ != ui_state::layout_serial(); ++pass) {
         layout_seen_ = ui_state::layout_serial();
+        // After a change no widget reported as its own, the whole screen; else only where widgets asked.
+        const bool whole = whole_layout_seen_ != ui_state::whole_layout_serial();
+        whole_layout_seen_ = ui_state::whole_layout_serial();
         for (Layer& l : layers_)
             for (Widget* w : l.roots)
-                if (w->visible()) {
+                if (w->visible() && (whole || w->waits_for_layout())) {
+                    w->placement_changed_ = false;
                     w->update_rect_from_anchors();
-                    w->run_layout();
+                    w->run_layout(whole);
                 }
     }
     layout_seen_ = ui_state::layout_serial();
@@ -127,15 +131,40 @@ const PaintList& Interface::paint_list() {
     if (drawing_seen_ == ui_state::drawing_serial()) return list_;
     drawing_seen_ = ui_state::drawing_serial();
     ++builds_;
-    list_.clear();
+    // Widgets replay what they drew before unless it changed; a repacked atlas
+    // moved what the replays point at, so they draw again.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const uint64_t atlas_generation = atlas_.generation();
+        build_list();
+        if (atlas_.generation() == atlas_generation) break;
+    }
+    return list_;
+}
+
+void Interface::build_list() {
+    // Mostly a few widgets drew again with as many vertices as before (a
+    // counter's digits): those overwrite their own part of the list in place.
+    const bool tooltip_shown = !tooltip_text_.empty();
     list_.set_pixel_scale(scale_);
+    // After a global change the list is built anew.
+    const bool whole = whole_drawing_seen_ != ui_state::whole_drawing_serial();
+    whole_drawing_seen_ = ui_state::whole_drawing_serial();
+    if (!whole && !tooltip_shown && !tooltip_in_list_ && list_.begin_patch()) {
+        draw_widgets();
+        if (list_.end_patch()) return;
+    }
+    list_.clear();
+    draw_widgets();
+    draw_tooltip(list_);
+    tooltip_in_list_ = tooltip_shown;
+}
+
+void Interface::draw_widgets() {
     for (Layer& l : layers_) {
         if (l.node && !l.node->visible()) continue;
         Transform2 base = Transform2::moved(layer_origin(l));
         for (Widget* w : l.roots) w->run_draw(list_, base, Color(1.0f), nullptr);
     }
-    draw_tooltip(list_);
-    return list_;
 }
 
 void Interface::draw_tooltip(PaintList& list) {

@@ -95,6 +95,8 @@ private:
     void deliver(Widget* w, UserInput& e, glm::vec2 design_pos);
     void collect_focusable(Widget* w, std::vector<Widget*>& out) const;
     Widget* next_focus(bool backwards) const;
+    void build_list();
+    void draw_widgets();
     void draw_tooltip(PaintList& list);
 
     NodeTree& tree_;
@@ -102,6 +104,8 @@ private:
     float scale_ = 1.0f;
     std::vector<Layer> layers_;
     uint64_t structure_seen_ = 0, layout_seen_ = 0, drawing_seen_ = 0, geometry_seen_ = 0;
+    uint64_t whole_layout_seen_ = 0, whole_drawing_seen_ = 0;
+    bool tooltip_in_list_ = false;
     std::vector<Widget*> hits_;
     PictureAtlas atlas_;
     PaintList list_;

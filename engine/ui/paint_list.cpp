@@ -2,6 +2,7 @@
 
 #include "engine/ui/picture_atlas.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace eng {
@@ -21,10 +22,67 @@ void PaintList::clear() {
     vertices_.clear();
     indices_.clear();
     commands_.clear();
+    runs_.clear();
+    pieces_.clear();
+    from_pieces_ = true;
     transform_ = {};
     clipped_ = false;
     material_.reset();
     tint_ = Color(1.0f);
+}
+
+PaintList& PaintList::begin_recording(PaintList& rec, const Rect2* clip) {
+    if (patching_) {
+        rec.record_for(*this, clip);
+        return rec;
+    }
+    noting_runs_ = appending_ = true;
+    runs_.clear();
+    recorded_from_vertex_ = uint32_t(vertices_.size());
+    recorded_from_index_ = uint32_t(indices_.size());
+    return *this;
+}
+
+void PaintList::end_recording(PaintList& rec) {
+    if (patching_) return append(rec);
+    noting_runs_ = appending_ = false;
+    rec.keep_as_previous();
+    rec.clear();
+    rec.recording_ = rec.noting_runs_ = true;
+    rec.pixel_scale_ = pixel_scale_;
+    rec.atlas_ = atlas_;
+    const uint32_t v0 = recorded_from_vertex_, i0 = recorded_from_index_;
+    // The first time only the shape: most widgets never need their geometry
+    // replayed into a list built anew, and those that do keep it from the second time on.
+    rec.holds_geometry_ = rec.times_recorded_++ > 0;
+    rec.shape_vertices_ = vertices_.size() - v0;
+    if (rec.holds_geometry_) {
+        rec.vertices_.assign(vertices_.begin() + v0, vertices_.end());
+        rec.indices_.resize(indices_.size() - i0);
+        for (size_t i = 0; i < rec.indices_.size(); ++i) rec.indices_[i] = indices_[i0 + i] - v0;
+    }
+    rec.runs_.assign(runs_.begin(), runs_.end());
+    for (Run& r : rec.runs_) r.first_index -= i0;
+    runs_.clear();
+    if (!rec.runs_.empty()) pieces_.push_back({&rec, rec.revision_, v0, i0, uint32_t(indices_.size() - i0)});
+}
+
+void PaintList::keep_as_previous() {
+    // Kept to tell whether the new contents can overwrite the old in place.
+    prev_runs_.swap(runs_);
+    prev_vertex_count_ = vertex_count();
+    prev_revision_ = revision_;
+}
+
+void PaintList::record_for(const PaintList& target, const Rect2* clip) {
+    keep_as_previous();
+    clear();
+    recording_ = noting_runs_ = true;
+    holds_geometry_ = true;
+    ++times_recorded_;
+    pixel_scale_ = target.pixel_scale_;
+    atlas_ = target.atlas_;
+    set_clip(clip);
 }
 
 void PaintList::set_clip(const Rect2* clip) {
@@ -32,8 +90,91 @@ void PaintList::set_clip(const Rect2* clip) {
     if (clip) clip_ = *clip;
 }
 
+void PaintList::note_run(const std::shared_ptr<Bitmap>& texture) {
+    if (!runs_.empty()) {
+        const Run& last = runs_.back();
+        if (last.texture == texture && last.material == material_ && last.clipped == clipped_ &&
+            (!clipped_ || last.clip == clip_))
+            return;
+    }
+    runs_.push_back({texture, material_, clip_, clipped_, uint32_t(indices_.size())});
+}
+
+bool PaintList::begin_patch() {
+    if (!from_pieces_ || pieces_.empty()) return false;
+    patching_ = true;
+    patch_failed_ = patched_ = false;
+    patch_at_ = 0;
+    return true;
+}
+
+bool PaintList::skip_pieces(size_t count) {
+    if (!patching_ || patch_failed_ || patch_at_ + count > pieces_.size()) return false;
+    patch_at_ += count;
+    return true;
+}
+
+bool PaintList::end_patch() {
+    patching_ = false;
+    const bool ok = !patch_failed_ && patch_at_ == pieces_.size();
+    if (patched_) touch();
+    return ok;
+}
+
+void PaintList::patch(const PaintList& rec) {
+    if (patch_failed_) return;
+    if (patch_at_ >= pieces_.size() || pieces_[patch_at_].recording != &rec) {
+        patch_failed_ = true;
+        return;
+    }
+    Piece& piece = pieces_[patch_at_++];
+    if (piece.revision == rec.revision_) return;
+    // Only the same shape fits in place: vertex count, runs and the indices the list holds for it.
+    bool fits = piece.revision == rec.prev_revision_ && rec.vertices_.size() == rec.prev_vertex_count_ &&
+                rec.runs_ == rec.prev_runs_ && rec.indices_.size() == piece.index_count;
+    for (size_t i = 0; fits && i < rec.indices_.size(); ++i)
+        fits = indices_[piece.first_index + i] == rec.indices_[i] + piece.first_vertex;
+    if (!fits) {
+        patch_failed_ = true;
+        return;
+    }
+    std::copy(rec.vertices_.begin(), rec.vertices_.end(), vertices_.begin() + piece.first_vertex);
+    piece.revision = rec.revision_;
+    patched_ = true;
+}
+
+void PaintList::append(const PaintList& rec) {
+    // Recordings with nothing in them leave no piece, in building and patching alike.
+    if (rec.runs_.empty()) return;
+    if (patching_) return patch(rec);
+    pieces_.push_back({&rec, rec.revision_, uint32_t(vertices_.size()), uint32_t(indices_.size()),
+                       uint32_t(rec.indices_.size())});
+    appending_ = true;
+    const uint32_t base = uint32_t(vertices_.size());
+    vertices_.insert(vertices_.end(), rec.vertices_.begin(), rec.vertices_.end());
+    // Each run batches as each of its primitives would have: same texture, material and clip throughout.
+    for (size_t r = 0; r < rec.runs_.size(); ++r) {
+        const Run& run = rec.runs_[r];
+        const uint32_t end = r + 1 < rec.runs_.size() ? rec.runs_[r + 1].first_index : uint32_t(rec.indices_.size());
+        clipped_ = run.clipped;
+        clip_ = run.clip;
+        material_ = run.material;
+        PaintCommand& cmd = command_for(run.texture);
+        const size_t at = indices_.size();
+        indices_.resize(at + (end - run.first_index));
+        uint32_t* out = indices_.data() + at;
+        for (uint32_t i = run.first_index; i < end; ++i) *out++ = rec.indices_[i] + base;
+        cmd.index_count += end - run.first_index;
+    }
+    appending_ = false;
+}
+
 PaintCommand& PaintList::command_for(const std::shared_ptr<Bitmap>& texture) {
     touch();
+    if (!appending_) from_pieces_ = false;
+    if (noting_runs_) note_run(texture);
+    // A recording batches only when appended: its runs are all it keeps.
+    if (recording_) return *(open_ = &unbatched_);
     if (!commands_.empty()) {
         PaintCommand& last = commands_.back();
         bool same_clip = last.clipped == clipped_ && (!clipped_ || last.clip == clip_);
@@ -44,7 +185,7 @@ PaintCommand& PaintList::command_for(const std::shared_ptr<Bitmap>& texture) {
                 last.texture_owner = texture;
                 last.plain = atlas_ && atlas_->owns(texture.get());
             }
-            return last;
+            return *(open_ = &last);
         }
     }
     PaintCommand cmd;
@@ -57,7 +198,7 @@ PaintCommand& PaintList::command_for(const std::shared_ptr<Bitmap>& texture) {
     cmd.clipped = clipped_;
     cmd.first_index = uint32_t(indices_.size());
     commands_.push_back(cmd);
-    return commands_.back();
+    return *(open_ = &commands_.back());
 }
 
 uint32_t PaintList::push_vertex(glm::vec2 p, glm::vec2 uv, uint32_t color, FillMode mode, glm::vec2 local) {
@@ -69,7 +210,7 @@ void PaintList::push_index(uint32_t a, uint32_t b, uint32_t c) {
     indices_.push_back(a);
     indices_.push_back(b);
     indices_.push_back(c);
-    commands_.back().index_count += 3;
+    open_->index_count += 3;
 }
 
 void PaintList::add_rect(const Rect2& r, Color c) {
@@ -173,7 +314,7 @@ void PaintList::add_polygon(const std::vector<glm::vec2>& points, Color c, bool 
     for (glm::vec2 p : points) push_vertex(p, {0, 0}, col, FillMode::Flat);
     for (uint32_t i : triangulate(points)) {
         indices_.push_back(base + i);
-        commands_.back().index_count++;
+        open_->index_count++;
     }
     if (aa) {
         // A soft one-pixel rim along the edge.

@@ -42,6 +42,7 @@ void PictureAtlas::forget_dead_pictures() {
     next_y_.clear();
     slots_.clear();
     coverage_.clear();
+    ++generation_;
 }
 
 void PictureAtlas::copy_in(const Bitmap& source, int sx, int sy, int w, int h, const Slot& slot) {

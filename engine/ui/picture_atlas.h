@@ -37,6 +37,8 @@ public:
     // Whether `page` is one of this atlas's pages: those are white at uv (0, 0),
     // where flat fills sample, so every vertex can be drawn as texture x colour.
     bool owns(const Bitmap* page) const;
+    // Changes when the pages are packed anew: every place handed out before is gone.
+    uint64_t generation() const { return generation_; }
 
 private:
     struct Slot {
@@ -64,6 +66,7 @@ private:
     std::vector<int> next_y_;                  // per page
     std::map<uint64_t, Slot> slots_;           // by picture serial
     std::map<CoverageKey, Slot> coverage_;
+    uint64_t generation_ = 0;
 };
 
 }  // namespace eng

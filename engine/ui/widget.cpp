@@ -4,11 +4,25 @@
 #include "engine/scene/tree.h"
 #include "engine/ui/screen_layer.h"
 #include "engine/ui/interface.h"
+#include "engine/ui/picture_atlas.h"
 #include "engine/ui/ui_state.h"
 
 #include <algorithm>
 
 namespace eng {
+
+// A widget's own drawing and what it sat under when drawn: replayed as long
+// as all of it holds and nothing global changed since.
+struct Widget::PaintRecord {
+    PaintList own, over;
+    Transform2 transform;
+    Color tint{1.0f};
+    Rect2 clip;
+    bool clipped = false;
+    float pixel_scale = 0;
+    uint64_t whole_drawing = 0;
+    uint64_t atlas_generation = 0;
+};
 
 Widget::Widget(std::string name) : Node(std::move(name)) {}
 
@@ -64,32 +78,32 @@ void Widget::place(Anchors a, glm::vec2 offset, glm::vec2 size) {
     anchors_ = {a.left, a.top, a.right, a.bottom};
     offsets_ = {offset.x, offset.y, offset.x + size.x, offset.y + size.y};
     update_rect_from_anchors();
-    queue_layout();
+    queue_placement();
 }
 
 void Widget::set_anchors(Anchors a, bool keep_rect) {
     anchors_ = {a.left, a.top, a.right, a.bottom};
     if (keep_rect) store_offsets_for(rect_);
     else update_rect_from_anchors();
-    queue_layout();
+    queue_placement();
 }
 
 void Widget::set_anchor(Side side, float value) {
     anchors_[index_of(side)] = value;
     update_rect_from_anchors();
-    queue_layout();
+    queue_placement();
 }
 
 void Widget::set_offset(Side side, float value) {
     offsets_[index_of(side)] = value;
     update_rect_from_anchors();
-    queue_layout();
+    queue_placement();
 }
 
 void Widget::set_offsets(float l, float t, float r, float b) {
     offsets_ = {l, t, r, b};
     update_rect_from_anchors();
-    queue_layout();
+    queue_placement();
 }
 
 void Widget::set_position(glm::vec2 p) { set_rect({p, rect_.size}); }
@@ -98,7 +112,7 @@ void Widget::set_size(glm::vec2 s) { set_rect({rect_.position, s}); }
 void Widget::set_rect(const Rect2& r) {
     store_offsets_for(r);
     update_rect_from_anchors();
-    queue_layout();
+    queue_placement();
 }
 
 glm::vec2 Widget::global_position() const {
@@ -116,22 +130,29 @@ glm::vec2 Widget::global_position() const {
 void Widget::set_min_size(glm::vec2 s) {
     if (s == min_size_) return;
     min_size_ = s;
-    queue_layout();
+    queue_placement();
 }
 
-glm::vec2 Widget::effective_min_size() const { return glm::max(min_size_, content_min_size()); }
+glm::vec2 Widget::effective_min_size() const {
+    // Asked many times a layout by containers; kept until queue_layout here or below.
+    if (min_valid_ && min_whole_ == ui_state::whole_layout_serial()) return min_cache_;
+    min_cache_ = glm::max(min_size_, content_min_size());
+    min_whole_ = ui_state::whole_layout_serial();
+    min_valid_ = true;
+    return min_cache_;
+}
 
 void Widget::set_h_flags(int f) {
     h_flags_ = f;
-    queue_layout();
+    queue_placement();
 }
 void Widget::set_v_flags(int f) {
     v_flags_ = f;
-    queue_layout();
+    queue_placement();
 }
 void Widget::set_grow_weight(float r) {
     stretch_ = std::max(r, 0.0f);
-    queue_layout();
+    queue_placement();
 }
 void Widget::set_draw_order(int order) {
     draw_order_ = order;
@@ -139,7 +160,7 @@ void Widget::set_draw_order(int order) {
 }
 void Widget::set_top_level(bool on) {
     top_level_ = on;
-    queue_layout();
+    queue_placement();
 }
 
 void Widget::set_visible(bool v) {
@@ -149,7 +170,7 @@ void Widget::set_visible(bool v) {
         if (auto* ui = interface()) ui->forget(this);
         hovered_ = false;
     }
-    queue_layout();
+    queue_placement();
     visibility_changed.emit();
 }
 
@@ -316,15 +337,43 @@ float Widget::theme_constant(std::string_view name, float fallback) const {
     return fallback;
 }
 
-void Widget::request_repaint() { ui_state::drawing_changed(); }
-void Widget::queue_layout() { ui_state::layout_changed(); }
+void Widget::request_repaint() {
+    mark_for_drawing(true);
+    ui_state::widget_drawing_changed();
+}
+
+void Widget::mark_for_drawing(bool draw_again) {
+    if (draw_again) paint_dirty_ = true;
+    // Up to the top, not only to the first marked: a hidden widget keeps its mark.
+    for (Widget* w = this; w; w = w->parent_widget_) w->paint_below_ = true;
+}
+
+void Widget::queue_layout() {
+    mark_for_drawing(true);
+    needs_arrange_ = true;
+    // Every ancestor's minimum size may follow this one's.
+    for (Widget* w = this; w; w = w->parent_widget_) {
+        w->min_valid_ = false;
+        w->layout_below_ = true;
+    }
+    ui_state::widget_layout_changed();
+}
+
+void Widget::queue_placement() {
+    placement_changed_ = true;
+    queue_layout();
+}
 
 void Widget::fit_rect(const Rect2& r) {
     if (r == rect_) return;
     bool resized_now = r.size != rect_.size;
     rect_ = r;
-    ui_state::geometry_changed();
+    // Moved, it and its subtree draw in new places; resized, it draws anew.
+    mark_for_drawing(resized_now);
+    ui_state::widget_moved();
     if (resized_now) {
+        // A parent may draw by its children's sizes (a scroll bar by its content's).
+        if (parent_widget_) parent_widget_->mark_for_drawing(true);
         on_resized();
         resized.emit();
     }
@@ -365,11 +414,29 @@ void Widget::arrange() {
         if (c->visible_) c->update_rect_from_anchors();
 }
 
-void Widget::run_layout() {
-    arrange();
+bool Widget::child_placement_changed() const {
+    for (Widget* c : sorted_children())
+        if (c->placement_changed_ || (c->visible_ && c->layout_below_ && c->effective_min_size() != c->laid_min_))
+            return true;
+    return false;
+}
+
+void Widget::run_layout(bool whole) {
+    const bool arrange_now = whole || needs_arrange_ || rect_.size != arranged_size_ || child_placement_changed();
+    // Cleared first: what arranging queues again is laid out in the next pass.
+    needs_arrange_ = layout_below_ = false;
+    arranged_size_ = rect_.size;
     std::vector<Widget*> kids = sorted_children();
+    if (arrange_now) {
+        arrange();
+        for (Widget* c : kids) {
+            c->placement_changed_ = false;
+            if (c->visible_) c->laid_min_ = c->effective_min_size();
+        }
+    }
+    // A child keeps its layout unless it was resized or waits for layout itself.
     for (Widget* c : kids)
-        if (c->visible_) c->run_layout();
+        if (c->visible_ && (whole || c->layout_below_ || c->rect_.size != c->arranged_size_)) c->run_layout(whole);
 }
 
 void Widget::update_hit_extent() {
@@ -415,12 +482,42 @@ void Widget::run_draw(PaintList& list, const Transform2& parent, Color parent_ti
     if (!visible_) return;
     Transform2 t = parent * Transform2::moved(rect_.position);
     Color tint = parent_tint * tint_;
-    list.set_clip(clip);
-    list.set_material(nullptr);
-    {
-        Canvas canvas(list, t, tint * self_tint_);
-        draw(canvas);
+    if (!record_) record_ = std::make_unique<PaintRecord>();
+    PaintRecord& rec = *record_;
+    const uint64_t atlas_generation = list.picture_atlas() ? list.picture_atlas()->generation() : 0;
+    const bool reuse = !paint_dirty_ && rec.whole_drawing == ui_state::whole_drawing_serial() &&
+                       rec.atlas_generation == atlas_generation && rec.pixel_scale == list.pixel_scale() &&
+                       rec.transform == t && rec.tint == tint && rec.clipped == (clip != nullptr) &&
+                       (!clip || rec.clip == *clip) &&
+                       (list.patching() || (rec.own.holds_geometry() && rec.over.holds_geometry()));
+    // Patching, a subtree with nothing changed in it keeps its part of the list as it is.
+    if (reuse && !paint_below_ && list.skip_pieces(subtree_pieces_)) return;
+    const size_t pieces_before = list.piece_mark();
+    paint_below_ = false;
+    if (!reuse) {
+        // Cleared first: a repaint asked for while drawing holds for the next frame.
+        paint_dirty_ = false;
+        rec.transform = t;
+        rec.tint = tint;
+        rec.clipped = clip != nullptr;
+        if (clip) rec.clip = *clip;
+        rec.pixel_scale = list.pixel_scale();
+        rec.whole_drawing = ui_state::whole_drawing_serial();
+        rec.atlas_generation = atlas_generation;
     }
+    // Draws (and keeps) what changed, replays the rest.
+    auto paint = [&](PaintList& kept, void (Widget::*drawing)(Canvas&)) {
+        if (reuse) return list.append(kept);
+        list.set_clip(clip);
+        list.set_material(nullptr);
+        PaintList& into = list.begin_recording(kept, clip);
+        {
+            Canvas canvas(into, t, tint * self_tint_);
+            (this->*drawing)(canvas);
+        }
+        list.end_recording(kept);
+    };
+    paint(rec.own, &Widget::draw);
     Rect2 own_clip;
     const Rect2* child_clip = clip;
     if (clip_) {
@@ -429,13 +526,12 @@ void Widget::run_draw(PaintList& list, const Transform2& parent, Color parent_ti
         child_clip = &own_clip;
     }
     // Top-level children draw as roots of their layer, not here.
-    std::vector<Widget*> kids = sorted_children();
-    for (Widget* c : kids)
-        if (!c->top_level_) c->run_draw(list, t, tint, child_clip);
-    list.set_clip(clip);
-    list.set_material(nullptr);
-    Canvas over(list, t, tint * self_tint_);
-    draw_over(over);
+    // By index: drawing never changes the children, but a stray change must not leave a dangling iterator.
+    const std::vector<Widget*>& kids = sorted_children();
+    for (size_t i = 0; i < kids.size(); ++i)
+        if (!kids[i]->top_level_) kids[i]->run_draw(list, t, tint, child_clip);
+    paint(rec.over, &Widget::draw_over);
+    subtree_pieces_ = uint32_t(list.piece_mark() - pieces_before);
 }
 
 }  // namespace eng

@@ -141,9 +141,13 @@ public:
     int theme_font_size(std::string_view name = "font_size") const;
     float theme_constant(std::string_view name, float fallback = 0) const;
 
-    // Asks for the widget to be drawn again (custom drawing changed).
+    // Asks for the widget to be drawn again (custom drawing changed). Until it
+    // is asked, or its size, transform, tint or clip changes, the next frames
+    // reuse the geometry it drew last.
     void request_repaint();
-    // The content's minimum size changed: containers re-arrange.
+    // The content's minimum size changed: the widget arranges its children
+    // again and redraws, and so do its ancestors as far up as their minimum
+    // sizes change.
     void queue_layout();
 
     Widget* parent_widget() const { return parent_widget_; }
@@ -199,7 +203,12 @@ private:
     // Driven by the interface only.
     friend class Interface;
     void run_draw(PaintList& list, const Transform2& parent, Color parent_tint, const Rect2* clip);
-    void run_layout();
+    // Lays out the subtree: whole, or only where something was queued (see queue_layout).
+    void run_layout(bool whole = true);
+    bool waits_for_layout() const { return layout_below_ || placement_changed_; }
+    bool child_placement_changed() const;
+    // Base setters of how the widget is placed: its parent arranges again.
+    void queue_placement();
     // Own rectangle and every shown descendant's, in own coordinates: a point
     // outside it can hit nothing in this subtree. Refreshed after rectangles change.
     const Rect2& hit_extent() const { return hit_extent_; }
@@ -237,6 +246,24 @@ private:
     mutable std::vector<Widget*> sorted_;
     mutable std::vector<const Node*> sorted_nodes_;  // the children the cache was made from
     mutable uint64_t sorted_serial_ = 0;
+
+    // Layout bookkeeping (see queue_layout).
+    mutable glm::vec2 min_cache_{0, 0};
+    mutable uint64_t min_whole_ = 0;  // whole-layout serial the cache was made under
+    mutable bool min_valid_ = false;
+    bool needs_arrange_ = true;       // own content changed: arrange the children again
+    bool layout_below_ = true;        // this widget or one of its descendants waits for layout
+    bool placement_changed_ = true;   // flags, anchors or visibility changed: the parent arranges again
+    glm::vec2 arranged_size_{-1, -1};
+    glm::vec2 laid_min_{-1, -1};      // the minimum size the parent arranged it with
+
+    // What the widget drew last, replayed while nothing it depends on changed.
+    struct PaintRecord;
+    std::unique_ptr<PaintRecord> record_;
+    bool paint_dirty_ = true;
+    bool paint_below_ = true;      // this widget or one below it may draw differently
+    uint32_t subtree_pieces_ = 0;  // recordings the subtree added to the list last time
+    void mark_for_drawing(bool draw_again);
 };
 
 }  // namespace eng

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <map>
 
 #include "engine/render/camera_node.h"
 #include "engine/render/image.h"
@@ -29,13 +27,9 @@ std::shared_ptr<eng::Texture> missing_picture() {
     return t;
 }
 
-std::shared_ptr<eng::Texture> fill_picture(glm::vec4 c) {
-    static std::map<std::string, std::shared_ptr<eng::Texture>> by_colour;
-    char key[16];
-    auto byte = [](float v) { return static_cast<unsigned>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
-    std::snprintf(key, sizeof key, "%02x%02x%02x%02x", byte(c.r), byte(c.g), byte(c.b), byte(c.a));
-    auto& t = by_colour[key];
-    if (!t) t = WorldHealthBar::create_bar_texture(c, false);
+// White, tinted by each bar's fill colour, so fills of every colour share one draw.
+std::shared_ptr<eng::Texture> fill_picture() {
+    static const auto t = WorldHealthBar::create_bar_texture({1, 1, 1, 1}, false);
     return t;
 }
 
@@ -106,7 +100,8 @@ void WorldHealthBar::apply_fill() {
 
 void WorldHealthBar::on_ready() {
     add_layer(*this, "Missing", missing_picture(), 10, width);
-    fill_ = add_layer(*this, "Fill", fill_picture(fill_color), 11, width);
+    fill_ = add_layer(*this, "Fill", fill_picture(), 11, width);
+    fill_->set_tint(fill_color);
     add_layer(*this, "Frame", frame_picture(), 12, width);
     apply_fill();
     set_frame_enabled(true);

@@ -128,9 +128,23 @@ TEST_F(RenderNodes, SpriteRegionPicksPartOfTheTexture) {
     sprite->set_region(true, {2, 0, 2, 2});
     EXPECT_EQ(sprite->quad_size(), glm::vec2(2, 2));
     sprite->set_tint({1, 1, 1, 0.5f});
-    const glm::vec4 c = frame().get_pixel(32, 24);
+    // A neighbour showing the other half, moved by its offset: sized and cropped per instance,
+    // so both draw in one call.
+    auto* left = tree.root()->make_child<SpriteNode>();
+    left->set_texture(sprite->texture());
+    left->set_pixel_size(0.5f);
+    left->set_linear_filter(false);
+    left->set_region(true, {0, 0, 2, 2});
+    left->set_offset({-5, 0});
+    const Image shot = frame();
+    EXPECT_EQ(renderer->stats().draw_calls, 1);
+    const glm::vec4 c = shot.get_pixel(32, 24);
     EXPECT_LT(c.r, 0.05f);
     EXPECT_NEAR(c.g, 0.5f, 0.03f);
+    const glm::vec2 at = camera->project_to_screen({-2.5f, 0, 0});
+    const glm::vec4 l = shot.get_pixel(static_cast<int>(at.x), static_cast<int>(at.y));
+    EXPECT_GT(l.r, 0.9f);
+    EXPECT_LT(l.g, 0.05f);
 }
 
 TEST_F(RenderNodes, LookAlikeSpritesShareADrawAndStayIndependent) {
@@ -174,6 +188,24 @@ TEST_F(RenderNodes, InstancedMeshNodeInstancesAreOneDraw) {
     EXPECT_EQ(renderer->stats().draw_calls, 1);
     EXPECT_EQ(renderer->stats().primitives, 20u * 12u);
     EXPECT_NEAR(crowd->world_aabb().position.x, -3.15f, 1e-4f);
+}
+
+TEST(SpriteCulling, KeepsASpriteWhoseOffsetBringsItOnScreen) {
+    NodeTree tree;
+    Renderer* renderer = install_renderer(tree, {RenderBackend::Null, nullptr, {320, 240}, 0, false});
+    auto* camera = tree.root()->make_child<CameraNode>();
+    camera->set_position({0, 0, 10});
+    camera->look_at({0, 0, 0});
+    auto* sprite = tree.root()->make_child<SpriteNode>();
+    sprite->set_texture(Texture::from_image(Image(8, 8, {1, 1, 1, 1})));
+    sprite->set_pixel_size(1.0f);
+    sprite->set_position({200, 0, 0});
+    sprite->set_offset({-200, 0});  // drawn at the origin, in view
+    renderer->draw_frame();
+    EXPECT_EQ(renderer->stats().objects, 1);
+    sprite->set_offset({0, 0});
+    renderer->draw_frame();
+    EXPECT_EQ(renderer->stats().objects, 0);
 }
 
 TEST(ScreenNotifierNode, SignalsWhenTheBoxEntersAndLeavesTheView) {

@@ -1,6 +1,10 @@
 // Health bars, hit effect pools, drops and the core upgrade burst.
+#include "engine/render/camera_node.h"
+#include "engine/render/draw_list.h"
 #include "engine/render/glsl_material.h"
 #include "engine/render/mesh_node.h"
+#include "engine/render/render_setup.h"
+#include "engine/render/renderer.h"
 #include "engine/render/sprite_node.h"
 #include "engine/render/texture.h"
 #include "game/structures/varnhold_core_upgrade_effect.h"
@@ -35,6 +39,31 @@ TEST_F(StructuresTest, HealthBarRatiosFillAndHiding) {
     EXPECT_EQ(WorldHealthBar::screen_cap_scale(60, 120), 1.0f);
     EXPECT_TRUE(WorldHealthBar::inside_rounded_rect(14, 0, 0, 0, 320, 40, 14));
     EXPECT_FALSE(WorldHealthBar::inside_rounded_rect(0, 0, 0, 0, 320, 40, 14));
+}
+
+TEST_F(StructuresTest, HealthBarsOfEveryHealthDrawInOneCallALayer) {
+    // A crowd of hurt enemies and a few bars of another colour: each fill is cropped to its own
+    // health and tinted its own colour, yet the fills batch.
+    eng::Renderer* renderer = eng::install_renderer(tree, {eng::RenderBackend::Null, nullptr, {1280, 720}, 0, false});
+    auto* camera = world->make_child<eng::CameraNode>("Camera");
+    camera->set_position({0, 30, 1});
+    camera->look_at({0, 0, 0});
+    camera->make_current();
+    constexpr int BARS = 50;
+    for (int i = 0; i < BARS; ++i) {
+        auto made = std::make_unique<WorldHealthBar>();
+        if (i % 7 == 3) made->fill_color = {0.2f, 0.4f, 0.9f, 1.0f};
+        auto* bar = made.get();
+        world->add_child(std::move(made));
+        bar->set_position({(i % 10) * 2.0f - 9.0f, 1.0f, (i / 10) * 2.0f - 4.0f});
+        bar->set_health(i + 1, BARS + 1);
+    }
+    frames(1);
+    renderer->draw_frame();
+    eng::DrawList list;
+    list.build(renderer->world(), *renderer->world().current_camera_data(), {1280, 720});
+    ASSERT_EQ(list.batches.size(), 3u);  // missing part, fill, frame
+    for (const eng::DrawBatch& b : list.batches) EXPECT_EQ(b.instance_count, static_cast<std::uint32_t>(BARS));
 }
 
 TEST_F(StructuresTest, StructureBarsHideWhenFull) {
