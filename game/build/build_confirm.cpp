@@ -5,6 +5,7 @@
 #include "engine/physics/collision_shape_node.h"
 #include "game/build/build_mode.h"
 #include "game/build/placement_ghost.h"
+#include "game/build/structure_health.h"
 #include "game/campaign/resource_costs.h"
 #include "game/stage/varnhold_stage.h"
 #include "game/structures/varnhold_structure.h"
@@ -71,11 +72,8 @@ bool BuildMode::confirm_placement() {
 }
 
 bool BuildMode::undo_built_structure(VarnholdStructure* building) {
-    const int index = listed_index(building);
-    if (index <= 0) return false;
-    deselect_structure(building);
-    const BuildingId id = placed_building_ids[static_cast<size_t>(index)];
-    remove_listed(static_cast<size_t>(index));
+    const BuildingId id = placed_building_id(building);
+    if (!unlist_structure(building)) return false;
     refund_cost(stock(), structure_paid_cost(building, id));
     building->destroy_later();
     return true;
@@ -104,17 +102,16 @@ void BuildMode::undo_placement() {
         int restored = 0;
         for (const RepairRecord& r : action.records) {
             VarnholdStructure* s = r.structure.get();
-            if (!s) continue;
+            // Gone, or recycled this frame and on its way out: nothing to give back.
+            if (!structure_is_valid(s)) continue;
             s->restore_health_value(r.health);
             merge_cost(refund, r.cost);
             ++restored;
         }
         refund_cost(stock(), refund);
         stage_->set_status(eng::tr_format("已撤回修复：恢复%d座建筑的原血量，返还%s", {restored, format_cost(refund)}));
-        stage_->update_resource_ui();
-        update_building_buttons();
-        refresh_undo_control();
-        stage_->save_varnhold_progress();
+        update_selection_label();
+        repair.after_repair();
         return;
     }
     int removed = 0;
@@ -141,6 +138,9 @@ void BuildMode::connect_build_bar() {
     if (ui.undo_button) ui.undo_button->pressed.connect_to(stage_, [this] { undo_placement(); });
     if (ui.rotate_buttons[0]) ui.rotate_buttons[0]->pressed.connect_to(stage_, [this] { rotate_placement(-1.0f); });
     if (ui.rotate_buttons[1]) ui.rotate_buttons[1]->pressed.connect_to(stage_, [this] { rotate_placement(1.0f); });
+    if (ui.recycle_button)
+        ui.recycle_button->pressed.connect_to(stage_, [this] { recycling.recycle_selected_structures(); });
+    if (ui.repair_all_button) ui.repair_all_button->pressed.connect_to(stage_, [this] { repair.repair_by_selection(); });
     if (ui.start_button) ui.start_button->pressed.connect_to(stage_, [this] { stage_->start_battle(); });
     if (ui.structure_upgrade_button)
         ui.structure_upgrade_button->pressed.connect_to(stage_, [this] { upgrade_selected_structure(); });

@@ -31,6 +31,8 @@ constexpr float TWO_PI = 6.28318530718f;
 
 void BuildMode::attach(VarnholdStage& stage) {
     stage_ = &stage;
+    recycling.attach(stage);
+    repair.attach(stage);
     touchscreen_cards = eng::input().has_touchscreen();
     build_building_tip();
     connect_build_bar();
@@ -71,7 +73,9 @@ void BuildMode::enter_build_phase(VarnholdStructure* core) {
     if (stage_ && stage_->tree())
         placement_joystick =
             dynamic_cast<VarnholdVirtualJoystick*>(stage_->tree()->first_in_group(VarnholdVirtualJoystick::GROUP));
-    if (stage_) show_building_selection();
+    if (!stage_) return;
+    show_building_selection();
+    repair.refresh_repair_controls();
 }
 
 void BuildMode::leave_build_phase() {
@@ -187,6 +191,20 @@ int BuildMode::listed_index(const VarnholdStructure* s) const {
     for (size_t i = 0; i < placed_structures.size(); ++i)
         if (placed_structures[i] == s) return static_cast<int>(i);
     return -1;
+}
+
+BuildingId BuildMode::placed_building_id(const VarnholdStructure* s) const {
+    const int index = listed_index(s);
+    if (index <= 0 || static_cast<size_t>(index) >= placed_building_ids.size()) return {};
+    return placed_building_ids[static_cast<size_t>(index)];
+}
+
+bool BuildMode::unlist_structure(VarnholdStructure* s) {
+    const int index = listed_index(s);
+    if (index <= 0) return false;
+    deselect_structure(s);
+    remove_listed(static_cast<size_t>(index));
+    return true;
 }
 
 void BuildMode::remove_listed(size_t index) {
@@ -320,6 +338,8 @@ void BuildMode::toggle_structure_selection_at(const eng::CameraNode* cam, glm::v
         clear_structure_selections();
     }
     refresh_structure_upgrade_button();
+    recycling.refresh_recycle_control();
+    repair.refresh_repair_controls();
 }
 
 void BuildMode::select_structure(VarnholdStructure* s) {
@@ -346,6 +366,8 @@ void BuildMode::clear_structure_selections() {
 void BuildMode::on_selection_changed() {
     update_selection_label();
     refresh_structure_upgrade_button();
+    recycling.refresh_recycle_control();
+    repair.refresh_repair_controls();
 }
 
 void BuildMode::update_selection_pulse(double dt) { selection_look.advance(dt, !selection.empty()); }

@@ -1,9 +1,10 @@
 #pragma once
 // Build mode: the placed buildings (the core first), the building being placed with its ghost and
 // line, the catalogue cards and tips, confirming, the undo stack, selecting placed buildings and
-// barrier runs, reinforcement and barrier upgrades, the hand-over to the battle, the buildings'
-// trip through the progress file and the hero's safe spot beside the core. One part of the stage;
-// it reaches the stage's stock, interface and hero through the stage it is attached to.
+// barrier runs, reinforcement and barrier upgrades, recycling and repair (parts of their own), the
+// hand-over to the battle, the buildings' trip through the progress file and the hero's safe spot
+// beside the core. One part of the stage; it reaches the stage's stock, interface and hero through
+// the stage it is attached to.
 #include <map>
 #include <optional>
 #include <string>
@@ -13,6 +14,8 @@
 #include <glm/vec3.hpp>
 
 #include "game/build/base_upgrades.h"
+#include "game/build/base_recycling.h"
+#include "game/build/base_repair.h"
 #include "game/build/card_enabling.h"
 #include "game/build/line_layout.h"
 #include "game/build/milestone_scenery.h"
@@ -54,7 +57,7 @@ public:
     static constexpr float SAFE_FALLBACK_SOUTH = 13.0f;  // metres south of the core
     static constexpr glm::vec4 PLACE_BUTTON_DIMMED{0.72f, 0.72f, 0.72f, 1.0f};
 
-    // Connects the build bar's cards, rotate, undo, place and start buttons, and makes the tip.
+    // Connects the build bar's cards, action, place and start buttons, and makes the tip.
     void attach(VarnholdStage& stage);
     // The ground's answers for placing; nullptr (the default) is the flat world. The map manager
     // sets its own while a terrain map is loaded and must outlive its use.
@@ -155,8 +158,6 @@ public:
     VarnholdStructure* ruin_at_point(const std::optional<glm::vec3>& point) const;
     // A listed ruin overlaps the piece by the placement overlap rule.
     bool placement_blocked_by_ruin(const VarnholdStructure* candidate) const;
-    // The id at the building's entry of the placed list; "" for the core and unlisted buildings.
-    BuildingId placed_building_id(const VarnholdStructure* s) const;
     bool barriers_connected(const VarnholdStructure* first, const VarnholdStructure* second) const;
     // The listed pieces of the origin's barrier family joined to it, the origin first, breadth
     // first, ruins included; empty for a building that is no barrier.
@@ -199,6 +200,18 @@ public:
     void undo_upgrade_action(const UndoAction& action);
     // Both upgrade buttons: shown, described and enabled from the selection and the stock.
     void refresh_structure_upgrade_button();
+
+    // The id listed beside the building; "" for the core, for one not listed and past the ids.
+    BuildingId placed_building_id(const VarnholdStructure* s) const;
+    // Takes a building out of the placed lists, deselecting it first; the caller frees it.
+    // False (nothing changed) for the core and for a building not listed.
+    bool unlist_structure(VarnholdStructure* s);
+    // A sound of the audio director with the stage as the emitting node.
+    void play_sound(const char* id) const;
+
+    // Upkeep between battles: recycling and repairing placed buildings.
+    BaseRecycling recycling;
+    BaseRepair repair;
 
     // Milestones around the base; a terrain map sets its siting rule (nullptr: fixed places).
     MilestoneScenery milestone_scenery;
@@ -251,7 +264,6 @@ private:
     void refresh_barrier_upgrade_all_button();
     bool in_build_phase() const;
     bool can_build_kind(const BuildingId& id) const;
-    void play_sound(const char* id) const;
     ResourceBundle& stock() const;
     eng::CameraNode* camera() const;
     glm::vec2 to_viewport(glm::vec2 design_point) const;

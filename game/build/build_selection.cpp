@@ -77,12 +77,6 @@ bool BuildMode::placement_blocked_by_ruin(const VarnholdStructure* candidate) co
     return false;
 }
 
-BuildingId BuildMode::placed_building_id(const VarnholdStructure* s) const {
-    const int index = s ? listed_index(s) : -1;
-    if (index <= 0 || static_cast<size_t>(index) >= placed_building_ids.size()) return {};
-    return placed_building_ids[static_cast<size_t>(index)];
-}
-
 bool BuildMode::barriers_connected(const VarnholdStructure* first, const VarnholdStructure* second) const {
     return first && second && barriers_join(box_footprint(*first), box_footprint(*second));
 }

@@ -277,6 +277,8 @@ void BuildMode::finish_upgrade() {
     // A raised building's level and health show in the line; with nothing selected it keeps its text.
     if (!selection.empty()) update_selection_label();
     refresh_structure_upgrade_button();
+    recycling.refresh_recycle_control();
+    repair.refresh_repair_controls();
     stage_->save_varnhold_progress();
 }
 
@@ -341,6 +343,8 @@ void BuildMode::undo_upgrade_action(const UndoAction& action) {
     update_building_buttons();
     if (!selection.empty()) update_selection_label();
     refresh_structure_upgrade_button();
+    recycling.refresh_recycle_control();
+    repair.refresh_repair_controls();
     refresh_undo_control();
     stage_->save_varnhold_progress();
 }

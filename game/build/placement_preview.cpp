@@ -5,12 +5,12 @@
 #include "engine/core/translate.h"
 #include "engine/input/input_events.h"
 #include "engine/render/camera_node.h"
-#include "engine/text/font.h"
 #include "game/build/build_mode.h"
 #include "game/build/placement_ghost.h"
 #include "game/build/placement_ground.h"
 #include "game/campaign/resource_costs.h"
 #include "game/hero/varnhold_virtual_joystick.h"
+#include "game/stage_ui/font_fitting.h"
 #include "game/stage/varnhold_stage.h"
 #include "game/structures/varnhold_structure.h"
 
@@ -213,10 +213,9 @@ void BuildMode::set_placement_line(const std::string& text) {
     if (!label || label->text() == text) return;
     label->set_text(text);
     // A long line plan shrinks to the hint's width instead of running off the screen.
-    const auto font = label->theme_font();
-    int size = PLACEMENT_LABEL_SIZE;
-    while (font && size > PLACEMENT_LABEL_MIN_SIZE && font->measure(text, size) > PLACEMENT_LABEL_ROOM) --size;
-    label->set_font_size_override("font_size", size);
+    const FontFit fit =
+        shrink_font_to_fit(label->theme_font(), text, PLACEMENT_LABEL_SIZE, PLACEMENT_LABEL_MIN_SIZE, PLACEMENT_LABEL_ROOM);
+    label->set_font_size_override("font_size", fit.size);
 }
 
 }  // namespace varnhold

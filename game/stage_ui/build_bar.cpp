@@ -7,6 +7,7 @@
 #include "engine/ui/ui_images.h"
 #include "game/campaign/building_catalog.h"
 #include "game/campaign/resource_costs.h"
+#include "game/stage_ui/font_fitting.h"
 #include "game/stage_ui/stage_interface.h"
 #include "game/stage_ui/stage_ui_parts.h"
 #include "game/stage_ui/upgrade_toolbar_button.h"
@@ -85,18 +86,6 @@ const char* card_badge(std::string_view id) {
     for (const Badge& b : BADGES)
         if (id == b.id) return b.text;
     return nullptr;
-}
-
-int fit_label(eng::TextLabel& label, int min_size, float side_margin) {
-    int size = label.theme_font_size();
-    // A label pinned at a point has its width in its offsets before any layout has run.
-    const bool pinned = label.anchor(eng::Side::Left) == label.anchor(eng::Side::Right);
-    const float width = pinned ? label.offset(eng::Side::Right) - label.offset(eng::Side::Left) : label.size().x;
-    const float room = width - 2.0f * side_margin;
-    const auto font = label.theme_font();
-    while (size > min_size && font->measure(label.text(), size) > room) --size;
-    label.set_font_size_override("font_size", size);
-    return font->measure(label.text(), size) <= room ? size : 0;
 }
 
 void StageInterface::build_placement_bar(eng::ScreenLayer& layer) {
@@ -188,7 +177,7 @@ void StageInterface::build_card(eng::Widget& content, size_t index) {
 
     eng::TextLabel* name = card_label(*card, eng::tr(row.display_name), "Name", {8, 10}, {120, 22}, 14);
     glm::vec2 icon_at{20, 26}, icon_size{96, 44};
-    if (fit_label(*name, 12, CARD_TEXT_MARGIN) == 0) {
+    if (!fit_label(*name, 12, CARD_TEXT_MARGIN)) {
         // Too long for one line even at 12 px: two lines at 11 px, and a shorter icon.
         name->place(eng::Anchors::at(0, 0), {8, 4}, {120, 30});
         name->set_wrap(true);
@@ -283,6 +272,7 @@ void StageInterface::build_actions(eng::Widget& content) {
     set_label_look(*action_tooltip_label, {1, 1, 1, 1}, 14, 3, DARK_OUTLINE);
     passes(*action_tooltip_label);
     action_tooltip_panel->set_visible(false);
+    action_hints.attach(action_bar, action_tooltip_panel, action_tooltip_label);
 
     eng::Button** fields[] = {&rotate_buttons[0], &rotate_buttons[1], &undo_button, &recycle_button,
                               &repair_all_button};
@@ -292,6 +282,8 @@ void StageInterface::build_actions(eng::Widget& content) {
         b->set_min_size({80, 46});
         b->join_group(PLACEMENT_UI_GROUP);
         apply_toolbar_button_style(*b);
+        b->pointer_entered.connect([this, b] { action_hints.show_action_hint(b); });
+        b->pointer_left.connect([this, b] { action_hints.hide_action_hint(b); });
         auto* icon = b->make_child<eng::ImageView>("Icon");
         icon->place(eng::Anchors::at(0, 0), {5, 9}, {28, 28});
         icon->set_image(eng::load_ui_image(path_in_build_ui(a.icon)));
@@ -304,7 +296,7 @@ void StageInterface::build_actions(eng::Widget& content) {
         label->set_font_size_override("font_size", 16);
         passes(*label);
         fit_label(*label, 11, 0);
-        if (a.hint) b->set_meta("action_hint", eng::Value(eng::tr(a.hint)));
+        if (a.hint) action_hints.set_action_hint(b, eng::tr(a.hint));
         *fields[i] = b;
         if (b == repair_all_button) repair_action_label = label;
     }

@@ -4,6 +4,7 @@
 #include "engine/scene/tree.h"
 #include "engine/ui/ui_images.h"
 #include "game/map/varnhold_map_data.h"
+#include "game/stage_ui/font_fitting.h"
 #include "game/stage_ui/stage_interface.h"
 
 namespace varnhold {
@@ -52,10 +53,8 @@ void StageInterface::sync_build_header_extras(const StageView& view) {
     const std::string caption = stage_caption(view.current_stage) + "  ▴";
     if (stage_picker_tab->text() == caption) return;
     stage_picker_tab->set_text(caption);
-    const auto font = stage_picker_tab->theme_font();
-    int size = 18;
-    while (size > 12 && font->measure(caption, size) > stage_picker_tab->size().x - 30) --size;
-    stage_picker_tab->set_font_size_override("font_size", size);
+    const FontFit fit = shrink_font_to_fit(stage_picker_tab->theme_font(), caption, 18, 12, stage_picker_tab->size().x - 30);
+    stage_picker_tab->set_font_size_override("font_size", fit.size);
 }
 
 void StageInterface::update_build_toast(bool is_building) {

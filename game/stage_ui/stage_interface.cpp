@@ -13,6 +13,7 @@
 #include "game/hero/varnhold_follow_camera.h"
 #include "game/hero/varnhold_virtual_joystick.h"
 #include "game/campaign/varnhold_stage_rules.h"
+#include "game/stage_ui/font_fitting.h"
 #include "game/stage_ui/stage_ui_parts.h"
 
 namespace varnhold {
@@ -384,7 +385,12 @@ void StageInterface::show_build_phase(bool build_phase) {
 }
 
 void StageInterface::set_start_stage(int stage) {
-    if (start_button_label) start_button_label->set_text(eng::tr_format("开始第%d关", {stage}));
+    if (!start_button_label || !start_button) return;
+    const std::string caption = eng::tr_format("开始第%d关", {stage});
+    start_button_label->set_text(caption);
+    const FontFit fit = shrink_font_to_fit(start_button_label->theme_font(), caption, START_LABEL_SIZE,
+                                           START_LABEL_MIN_SIZE, pinned_width(*start_button) - START_LABEL_INSET);
+    start_button_label->set_font_size_override("font_size", fit.size);
 }
 
 void StageInterface::set_status(const std::string& text) {

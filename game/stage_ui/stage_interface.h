@@ -14,6 +14,7 @@
 #include "engine/scene/tween.h"
 #include "engine/scene/world_node.h"
 #include "engine/ui/ui.h"
+#include "game/stage_ui/action_hints.h"
 #include "game/stage_ui/boss_bar.h"
 #include "game/stage_ui/stage_style_kit.h"
 #include "game/stage_ui/varnhold_resource_bar.h"
@@ -42,10 +43,6 @@ struct StageView {
 
 // The level badge of a building card ("Lv1" to "Lv5"); nullptr for ids without one.
 const char* card_badge(std::string_view id);
-// Shrinks the label's font, from its current size down to `min_size`, until its text fits the
-// label's width less `side_margin` px on each side; gives the size it fits at, 0 when it does
-// not fit even at `min_size` (the label is then left at `min_size`).
-int fit_label(eng::TextLabel& label, int min_size, float side_margin = 0.0f);
 
 class StageInterface {
 public:
@@ -67,6 +64,9 @@ public:
     // Build bar cards: a page of six, 146 px apart from x 64.
     static constexpr int CARDS_PER_PAGE = 6;
     static constexpr float CARD_X0 = 64.0f, CARD_STEP = 146.0f;
+    // Start button caption: 26 px, shrunk toward 16 to fit the button less its icon and rims.
+    static constexpr int START_LABEL_SIZE = 26, START_LABEL_MIN_SIZE = 16;
+    static constexpr float START_LABEL_INSET = 126.0f;
 
     // Builds every control under the stage, once; `stage` also owns the toast's animation.
     void build(eng::WorldNode& stage, const StageView& view = {});
@@ -162,7 +162,7 @@ public:
     eng::RowBox* action_bar = nullptr;
     eng::PanelBox* action_tooltip_panel = nullptr;
     eng::TextLabel* action_tooltip_label = nullptr;
-    eng::Button* action_tooltip_source = nullptr;  // the button whose hint the bubble shows
+    ActionHints action_hints;  // the bubble's owner and every action button's hint
     std::array<eng::Button*, 2> rotate_buttons{};
     eng::Button* undo_button = nullptr;
     eng::Button* recycle_button = nullptr;

@@ -1,6 +1,5 @@
 #include "game/stage_ui/upgrade_toolbar_button.h"
 
-#include <algorithm>
 
 #include "engine/core/format.h"
 #include "game/stage_ui/stage_interface.h"
@@ -14,8 +13,6 @@ using namespace stage_ui_parts;
 namespace {
 
 constexpr float DIMMED_ARROW = 0.45f;
-constexpr float BAR_WIDTH = 1000.0f;     // the build bar's content, px
-constexpr float HINT_ABOVE_BAR = 176.0f;  // px above the bar's content
 
 eng::TextLabel* child_label(eng::Button* button, const char* path) {
     return button ? dynamic_cast<eng::TextLabel*>(button->find_path(path)) : nullptr;
@@ -51,8 +48,8 @@ eng::Button* make_upgrade_toolbar_button(StageInterface& ui, const char* name) {
     set_label_look(*count, {1, 1, 1, 1}, 11);
     passes(*count);
     badge->set_visible(false);
-    b->pointer_entered.connect([&ui, b] { upgrade_hints::show_action_hint(ui, b); });
-    b->pointer_left.connect([&ui, b] { upgrade_hints::hide_action_hint(ui, b); });
+    b->pointer_entered.connect([&ui, b] { ui.action_hints.show_action_hint(b); });
+    b->pointer_left.connect([&ui, b] { ui.action_hints.hide_action_hint(b); });
     ui.action_bar->move_child(b, 0);
     b->set_visible(false);
     return b;
@@ -67,49 +64,16 @@ void set_upgrade_button(StageInterface& ui, eng::Button* button, int level, int 
     if (eng::TextLabel* c = child_label(button, "CountBadge/Count")) c->set_text(eng::format_values("×%d", {count}));
     if (auto* badge = dynamic_cast<eng::Widget*>(button->find_child("CountBadge"))) badge->set_visible(count > 1);
     if (eng::TextLabel* a = child_label(button, "Arrow")) a->set_tint({1, 1, 1, enabled ? 1.0f : DIMMED_ARROW});
-    upgrade_hints::set_action_hint(ui, button, hint);
+    ui.action_hints.set_action_hint(button, hint);
 }
 
 void hide_upgrade_button(StageInterface& ui, eng::Button* button) {
     if (!button) return;
     button->set_visible(false);
-    upgrade_hints::set_action_hint(ui, button, "");
-    upgrade_hints::hide_action_hint(ui, button);
+    ui.action_hints.set_action_hint(button, "");
+    ui.action_hints.hide_action_hint(button);
 }
 
-namespace upgrade_hints {
 
-void set_action_hint(StageInterface& ui, eng::Button* button, const std::string& hint) {
-    if (!button) return;
-    button->set_tooltip("");
-    button->set_meta("action_hint", eng::Value(hint));
-    if (ui.action_tooltip_source == button && button->is_hovered()) show_action_hint(ui, button);
-}
-
-void show_action_hint(StageInterface& ui, eng::Button* button) {
-    if (!button || !ui.action_tooltip_panel || !ui.action_tooltip_label) return;
-    const std::string hint = button->has_meta("action_hint") ? button->get_meta("action_hint").as_string() : "";
-    if (hint.empty()) {
-        ui.action_tooltip_panel->set_visible(false);
-        return;
-    }
-    ui.action_tooltip_source = button;
-    ui.action_tooltip_label->set_text(hint);
-    // A long hint widens the bubble; it still stays over the bar.
-    const float width =
-        std::min(BAR_WIDTH, std::max(ui.action_tooltip_panel->size().x, ui.action_tooltip_panel->effective_min_size().x));
-    const float bar_x = ui.action_bar ? ui.action_bar->position().x : 0.0f;
-    const float x = bar_x + button->position().x + button->size().x * 0.5f - width * 0.5f;
-    ui.action_tooltip_panel->set_position({std::clamp(x, 0.0f, BAR_WIDTH - width), -HINT_ABOVE_BAR});
-    ui.action_tooltip_panel->set_visible(true);
-}
-
-void hide_action_hint(StageInterface& ui, eng::Button* button) {
-    if (!button || ui.action_tooltip_source != button) return;
-    ui.action_tooltip_source = nullptr;
-    if (ui.action_tooltip_panel) ui.action_tooltip_panel->set_visible(false);
-}
-
-}  // namespace upgrade_hints
 
 }  // namespace varnhold

@@ -1,7 +1,6 @@
 #pragma once
 // The two upgrade buttons at the front of the build bar's action row: an arrow, a level text and a
-// count badge, shown or hidden and described by build mode; and, until the action row's shared hint
-// bubble serves them, the small hint helpers they use.
+// count badge, shown or hidden and described by build mode.
 #include <string>
 
 namespace eng {
@@ -25,15 +24,5 @@ void set_upgrade_button(StageInterface& ui, eng::Button* button, int level, int 
 // Hidden, its hint cleared.
 void hide_upgrade_button(StageInterface& ui, eng::Button* button);
 
-namespace upgrade_hints {
-// The hint is kept as the button's "action_hint" meta and the platform tooltip emptied; the bubble
-// shows the new text at once while it stands over this button.
-void set_action_hint(StageInterface& ui, eng::Button* button, const std::string& hint);
-// The bubble centred over the button, 176 px above the bar's content, inside the bar's 1000 px;
-// an empty hint hides it.
-void show_action_hint(StageInterface& ui, eng::Button* button);
-// Hidden, only when the bubble is this button's.
-void hide_action_hint(StageInterface& ui, eng::Button* button);
-}  // namespace upgrade_hints
 
 }  // namespace varnhold
