@@ -290,6 +290,26 @@ TextMark drawn_mark_at(std::string_view s, size_t at) {
 
 void FontFace::shape(std::string_view utf8, std::vector<ShapedGlyph>& out) const {
     if (!impl_->main.hb || utf8.empty()) return;
+    if (utf8.size() > KEPT_TEXT_BYTES) return shape_uncached(utf8, out);
+    auto found = kept_index_.find(utf8);
+    if (found != kept_index_.end()) {
+        kept_runs_.splice(kept_runs_.begin(), kept_runs_, found->second);
+        const std::vector<ShapedGlyph>& kept = found->second->glyphs;
+        out.insert(out.end(), kept.begin(), kept.end());
+        return;
+    }
+    if (kept_runs_.size() >= SHAPED_RUNS_KEPT) {
+        kept_index_.erase(kept_runs_.back().text);
+        kept_runs_.pop_back();
+    }
+    kept_runs_.push_front({std::string(utf8), {}});
+    KeptRun& run = kept_runs_.front();
+    shape_uncached(utf8, run.glyphs);
+    kept_index_.emplace(run.text, kept_runs_.begin());
+    out.insert(out.end(), run.glyphs.begin(), run.glyphs.end());
+}
+
+void FontFace::shape_uncached(std::string_view utf8, std::vector<ShapedGlyph>& out) const {
     unsigned n = 0;
     hb_buffer_t* buf = shape_with(impl_->main.hb, utf8, n);
     const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buf, &n);

@@ -100,6 +100,32 @@ TEST(Font, EmboldeningWidensAdvancesAndInk) {
     EXPECT_GE(outlined.top, plain.top + 1);
 }
 
+TEST(Font, KeptRunsMatchShapingAgain) {
+    // Counters, CJK, a fallback glyph, a mark and a text too long to keep; shaped first by
+    // harfbuzz, then from the kept runs, then again after other texts pushed them out.
+    FontFace& face = game_font()->face(19);
+    const std::vector<std::string> texts = {"0", "1234", "12.3K", "×57", "3/10", "木材 12", "铜✕", "▾ ok",
+                                            std::string(FontFace::KEPT_TEXT_BYTES + 1, '7') + "木"};
+    auto shaped = [&](const std::string& text) {
+        std::vector<ShapedGlyph> g(1);  // runs are appended after what is there
+        face.shape(text, g);
+        return g;
+    };
+    auto same = [](const std::vector<ShapedGlyph>& a, const std::vector<ShapedGlyph>& b) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (a[i].glyph != b[i].glyph || a[i].cluster != b[i].cluster || a[i].advance != b[i].advance ||
+                a[i].x_offset != b[i].x_offset || a[i].y_offset != b[i].y_offset || a[i].mark != b[i].mark)
+                return false;
+        return true;
+    };
+    std::vector<std::vector<ShapedGlyph>> first;
+    for (const std::string& t : texts) first.push_back(shaped(t));
+    for (size_t i = 0; i < texts.size(); ++i) EXPECT_TRUE(same(shaped(texts[i]), first[i])) << texts[i];
+    for (size_t n = 0; n < FontFace::SHAPED_RUNS_KEPT + 10; ++n) shaped(std::to_string(n * 7 + 100000));
+    for (size_t i = 0; i < texts.size(); ++i) EXPECT_TRUE(same(shaped(texts[i]), first[i])) << texts[i];
+}
+
 TEST(Font, BrokenUtf8ShapesWithoutCrashing) {
     auto font = game_font();
     FontFace& face = font->face(16);
