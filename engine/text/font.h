@@ -57,9 +57,14 @@ public:
     // Appends the glyphs of a UTF-8 text; invalid bytes become replacement
     // glyphs. Characters the font lacks are taken from the system fonts;
     // drawn marks get an advance of MARK_ADVANCE em and no glyph.
-    // Runs of short texts are kept (the SHAPED_RUNS_KEPT last used), so a
-    // text seen lately, such as a counter's, is not shaped again.
+    // Texts made only of plain characters (digits and the marks of counts,
+    // where the font substitutes and positions nothing) are laid out from
+    // their advances; runs of other short texts are kept (the
+    // SHAPED_RUNS_KEPT last used), so a text seen lately is not shaped again.
+    // Both give exactly what shaping gives.
     void shape(std::string_view utf8, std::vector<ShapedGlyph>& out) const;
+    // Always through the shaper, for checking the quicker paths against it.
+    void shape_uncached(std::string_view utf8, std::vector<ShapedGlyph>& out) const;
     float measure(std::string_view utf8) const;
     // Whether the font itself has the character (not counting fallbacks).
     bool has_char(uint32_t codepoint) const;
@@ -73,7 +78,7 @@ private:
     FontFace() = default;
     void open_fallbacks() const;
     void shape_missing(std::string_view utf8, std::vector<ShapedGlyph>& out, size_t first) const;
-    void shape_uncached(std::string_view utf8, std::vector<ShapedGlyph>& out) const;
+    bool shape_plain(std::string_view utf8, std::vector<ShapedGlyph>& out) const;
     struct Impl;
     std::unique_ptr<Impl> impl_;
     int size_ = 0;
