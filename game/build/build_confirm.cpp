@@ -1,6 +1,6 @@
 // Build mode's three ends of a placement: confirming pays for and builds the accepted pieces,
-// undo reverts the newest building, line or repair of this build phase with a refund, and the
-// build bar's buttons are connected here.
+// undo reverts the newest building, line, upgrade or repair of this build phase with a refund,
+// and the build bar's buttons are connected here.
 #include "engine/core/translate.h"
 #include "engine/physics/collision_shape_node.h"
 #include "game/build/build_mode.h"
@@ -96,8 +96,7 @@ void BuildMode::undo_placement() {
     }
     UndoAction action = undo_.pop();
     if (action.type == UndoType::Upgrade) {
-        // Upgrades revert through their own snapshots; none are pushed yet.
-        refresh_undo_control();
+        undo_upgrade_action(action);
         return;
     }
     if (action.type == UndoType::Repair) {
@@ -143,6 +142,10 @@ void BuildMode::connect_build_bar() {
     if (ui.rotate_buttons[0]) ui.rotate_buttons[0]->pressed.connect_to(stage_, [this] { rotate_placement(-1.0f); });
     if (ui.rotate_buttons[1]) ui.rotate_buttons[1]->pressed.connect_to(stage_, [this] { rotate_placement(1.0f); });
     if (ui.start_button) ui.start_button->pressed.connect_to(stage_, [this] { stage_->start_battle(); });
+    if (ui.structure_upgrade_button)
+        ui.structure_upgrade_button->pressed.connect_to(stage_, [this] { upgrade_selected_structure(); });
+    if (ui.barrier_upgrade_all_button)
+        ui.barrier_upgrade_all_button->pressed.connect_to(stage_, [this] { upgrade_all_barrier_tier(); });
     for (const auto& [id, card] : ui.building_buttons) connect_card(id);
     // A new page or tab hides the card a tip stood over.
     for (const auto& [category, tab] : ui.catalog_tabs) tab->pressed.connect_to(stage_, [this] { close_building_tip(); });

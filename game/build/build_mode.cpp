@@ -1,5 +1,6 @@
 #include "game/build/build_mode.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/system.h"
@@ -25,22 +26,6 @@ namespace varnhold {
 namespace {
 
 constexpr float TWO_PI = 6.28318530718f;
-
-// Where the ray meets the flat ground (y = 0); none when it runs level or upward.
-std::optional<glm::vec3> ground_point(const glm::vec3& origin, const glm::vec3& direction, float max_distance) {
-    if (!(direction.y < -1e-5f)) return std::nullopt;
-    const float t = -origin.y / direction.y;
-    if (t < 0.0f || t > max_distance) return std::nullopt;
-    return origin + direction * t;
-}
-
-bool footprint_contains(const VarnholdStructure& s, const glm::vec3& point) {
-    const glm::vec3 local = s.to_local(point);
-    const glm::vec2 half = s.footprint_half_extents();
-    const glm::vec3 scale = s.scale();
-    return std::abs(local.x * scale.x) <= half.x && std::abs(local.z * scale.z) <= half.y;
-}
-
 
 }  // namespace
 
@@ -128,6 +113,7 @@ bool BuildMode::select_building(const BuildingId& id) {
     }
     for (eng::Button* b : ui.rotate_buttons)
         if (b) b->set_visible(true);
+    refresh_structure_upgrade_button();
     refresh_undo_control();
     return true;
 }
@@ -182,6 +168,7 @@ void BuildMode::show_building_selection() {
         if (b) b->set_visible(false);
     if (ui.start_button) ui.start_button->set_visible(true);
     update_building_buttons();
+    refresh_structure_upgrade_button();
     refresh_undo_control();
 }
 
@@ -318,38 +305,49 @@ glm::vec3 BuildMode::safe_player_spawn_position() const {
 // ---- selection ----------------------------------------------------------------------------
 
 void BuildMode::toggle_structure_selection_at(const eng::CameraNode* cam, glm::vec2 screen_point) {
-    VarnholdStructure* hit = nullptr;
-    if (cam) {
-        const auto point =
-            ground_point(cam->ray_origin(screen_point), cam->ray_direction(screen_point), PICK_DISTANCE);
-        for (size_t i = 0; point && i < placed_structures.size() && !hit; ++i)
-            if (placed_structures[i] && footprint_contains(*placed_structures[i], *point)) hit = placed_structures[i];
+    if (!cam) return;
+    VarnholdStructure* picked = pick_structure(*cam, screen_point);
+    if (picked && selection.contains(picked)) {
+        deselect_structure(picked);
+    } else if (picked) {
+        // The first tap on a run takes it whole, the tapped piece first; later taps add or drop one.
+        const std::vector<VarnholdStructure*> run = connected_barrier_line(picked);
+        const bool run_touched = std::any_of(run.begin(), run.end(), [&](auto* p) { return selection.contains(p); });
+        select_structure(picked);
+        if (!run_touched)
+            for (VarnholdStructure* piece : run) select_structure(piece);
+    } else {
+        clear_structure_selections();
     }
-    if (hit && selection.contains(hit)) deselect_structure(hit);
-    else if (hit) select_structure(hit);
-    else clear_structure_selections();
+    refresh_structure_upgrade_button();
 }
 
 void BuildMode::select_structure(VarnholdStructure* s) {
-    if (selection.add(s)) on_selection_changed();
+    if (!selection.add(s)) return;
+    selection_look.mark(*s);
+    on_selection_changed();
 }
 
 void BuildMode::deselect_structure(VarnholdStructure* s) {
-    if (selection.remove(s)) on_selection_changed();
+    if (!selection.remove(s)) {
+        selection_look.set_highlight(s, false);
+        return;
+    }
+    selection_look.unmark(s);
+    on_selection_changed();
 }
 
 void BuildMode::clear_structure_selections() {
-    if (selection.empty()) return;
+    for (VarnholdStructure* s : selection.selected()) selection_look.unmark(s);
     selection.clear();
     on_selection_changed();
 }
 
 void BuildMode::on_selection_changed() {
-    if (selection.empty()) selection_pulse = 0.0;
+    update_selection_label();
+    refresh_structure_upgrade_button();
 }
 
-void BuildMode::update_selection_pulse(double dt) {
-    if (!selection.empty()) selection_pulse += dt;
-}
+void BuildMode::update_selection_pulse(double dt) { selection_look.advance(dt, !selection.empty()); }
 
 }  // namespace varnhold

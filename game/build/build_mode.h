@@ -1,8 +1,9 @@
 #pragma once
 // Build mode: the placed buildings (the core first), the building being placed with its ghost and
-// line, the catalogue cards and tips, confirming, the undo stack, the hand-over to the battle, the
-// buildings' trip through the progress file and the hero's safe spot beside the core. One part of
-// the stage; it reaches the stage's stock, interface and hero through the stage it is attached to.
+// line, the catalogue cards and tips, confirming, the undo stack, selecting placed buildings and
+// barrier runs, reinforcement and barrier upgrades, the hand-over to the battle, the buildings'
+// trip through the progress file and the hero's safe spot beside the core. One part of the stage;
+// it reaches the stage's stock, interface and hero through the stage it is attached to.
 #include <map>
 #include <optional>
 #include <string>
@@ -11,11 +12,13 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "game/build/base_upgrades.h"
 #include "game/build/card_enabling.h"
 #include "game/build/line_layout.h"
 #include "game/build/milestone_scenery.h"
 #include "game/build/placement_plan.h"
 #include "game/build/placement_validity.h"
+#include "game/build/selection_look.h"
 #include "game/build/structure_selection.h"
 #include "game/build/undo_stack.h"
 #include "game/campaign/building_catalog.h"
@@ -24,6 +27,7 @@
 namespace eng {
 class CameraNode;
 class ColumnBox;
+class Object;
 class PanelBox;
 class TextLabel;
 class UserInput;
@@ -133,15 +137,68 @@ public:
 
     // Placed buildings of a slot kind, the core not counted.
     int used_building_slots(BuildingSlotKind kind) const;
-    // The structure under the screen point (a ray from the camera to the ground, then the
-    // footprints) becomes the selection, or leaves it when it was selected; empty ground clears
-    // the selection.
+
+    // ---- selection ----
+    // A tap at a viewport point: the building under it (a ray against bodies on layer 1, else the
+    // ruin under the ground point) leaves the selection when selected; else it is selected, with
+    // its whole barrier run when no piece of the run was selected yet; empty ground clears all.
     void toggle_structure_selection_at(const eng::CameraNode* camera, glm::vec2 screen_point);
+    // Each ends by refreshing what describes or acts on the selection.
     void select_structure(VarnholdStructure* s);
-    // Deselecting a building that is not selected changes nothing.
+    // A building that is not selected only loses its tint.
     void deselect_structure(VarnholdStructure* s);
     void clear_structure_selections();
     const std::vector<VarnholdStructure*>& selected_structures() const { return selection.selected(); }
+    // The listed, active building a ray hit belongs to; nullptr for anything else.
+    VarnholdStructure* structure_from_collider(eng::Object* collider) const;
+    // The first listed ruin (from entry 1) whose footprint, grown by 0.3 m, holds the point.
+    VarnholdStructure* ruin_at_point(const std::optional<glm::vec3>& point) const;
+    // A listed ruin overlaps the piece by the placement overlap rule.
+    bool placement_blocked_by_ruin(const VarnholdStructure* candidate) const;
+    // The id at the building's entry of the placed list; "" for the core and unlisted buildings.
+    BuildingId placed_building_id(const VarnholdStructure* s) const;
+    bool barriers_connected(const VarnholdStructure* first, const VarnholdStructure* second) const;
+    // The listed pieces of the origin's barrier family joined to it, the origin first, breadth
+    // first, ruins included; empty for a building that is no barrier.
+    std::vector<VarnholdStructure*> connected_barrier_line(VarnholdStructure* origin) const;
+    void set_structure_highlight(VarnholdStructure* s, bool enabled);
+    // The hint line describing the selection.
+    void update_selection_label();
+
+    // ---- upgrades ----
+    // The level reinforceable buildings should have at a stage (default: the current one).
+    int recommended_reinforcement_level(std::optional<int> stage = std::nullopt) const;
+    // Active, listed, reinforceable buildings below the recommended level, in list order.
+    std::vector<VarnholdStructure*> reinforcement_catchup_targets() const;
+    // Empty when the level is not above the building's.
+    ResourceBundle reinforcement_cost_to_level(const VarnholdStructure* s, int level) const;
+    // An active listed barrier whose next kind is in the catalogue and unlocked.
+    bool barrier_can_upgrade(const VarnholdStructure* s) const;
+    // Targets in paying order; those the stock pays for, as far as it goes.
+    BarrierUpgradePlan barrier_upgrade_plan(const std::vector<VarnholdStructure*>& targets) const;
+    // Two or more selected barrier pieces, nearest the anchor first; empty otherwise.
+    BarrierUpgradePlan selected_barrier_upgrade_plan() const;
+    // The lowest barrier kind that can move (walls before stakes), nearest the core first.
+    BarrierUpgradePlan tier_upgrade_plan() const;
+    // The one-building step of a lone selected listed building (a ruin too).
+    std::optional<UpgradeStep> selected_structure_upgrade() const;
+    UpgradeSnapshot upgrade_snapshot(VarnholdStructure* s, const ResourceBundle& step_cost) const;
+    void record_upgrade_action(std::vector<UpgradeSnapshot> records, const ResourceBundle& cost);
+    // The upgrade button: the selected run, else the lone building's step, else the catch-up.
+    // False when nothing changed.
+    bool upgrade_selected_structure();
+    // The upgrade-all button: the whole base's lowest barrier kind.
+    bool upgrade_all_barrier_tier();
+    // Every catch-up target to the recommended level, all or nothing.
+    bool upgrade_all_to_recommended();
+    // A new building of the next kind at the old one's entry, pose, level and health share; undo
+    // entries follow it; the old one is freed at the end of the frame. nullptr (nothing changed)
+    // when the kind cannot be made.
+    VarnholdStructure* replace_structure(VarnholdStructure* old, const BuildingId& next_id);
+    // Restores every snapshot whose building is still listed and refunds their step costs.
+    void undo_upgrade_action(const UndoAction& action);
+    // Both upgrade buttons: shown, described and enabled from the selection and the stock.
+    void refresh_structure_upgrade_button();
 
     // Milestones around the base; a terrain map sets its siting rule (nullptr: fixed places).
     MilestoneScenery milestone_scenery;
@@ -156,7 +213,7 @@ public:
     std::vector<VarnholdStructure*> line_ghosts;
     LineDraw line;
     StructureSelection selection;
-    double selection_pulse = 0.0;  // seconds into the selection's glow
+    SelectionLook selection_look;  // discs and the pulsing tint
 
     // Pointer state, design pixels.
     glm::vec2 placement_pointer{0.0f};
@@ -187,6 +244,13 @@ private:
     void remove_listed(size_t index);
     // After every change of the selection: the controls that describe or act on it.
     void on_selection_changed();
+    VarnholdStructure* pick_structure(const eng::CameraNode& camera, glm::vec2 screen_point) const;
+    bool upgrade_barriers(const BarrierUpgradePlan& plan);
+    // Sound, stock, cards, buttons and a save after every upgrade that went through.
+    void finish_upgrade();
+    void refresh_barrier_upgrade_all_button();
+    bool in_build_phase() const;
+    bool can_build_kind(const BuildingId& id) const;
     void play_sound(const char* id) const;
     ResourceBundle& stock() const;
     eng::CameraNode* camera() const;

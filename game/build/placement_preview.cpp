@@ -200,6 +200,8 @@ void BuildMode::update_placement_cost_label(const PlacementPlan* given) {
         }
         const size_t short_of = count_states(plan, PlacementState::Unaffordable);
         if (short_of > 0) text += eng::tr_format(" · %d段材料不足（橙）", {static_cast<int64_t>(short_of)});
+    } else if (placement_blocked_by_ruin(placement_candidate)) {
+        text = eng::tr_format("此处有废墟，无法摆放%s：点选废墟可修复或回收", {name});
     } else if (const std::string reason = placement_block_reason(placement_candidate); !reason.empty()) {
         text = eng::tr_format("此处%s，无法摆放%s", {reason, name});
     }

@@ -9,6 +9,8 @@ bool UndoStack::is_live(const UndoAction& action) {
         if (s) return true;
     for (const RepairRecord& r : action.records)
         if (r.structure) return true;
+    for (const UpgradeSnapshot& u : action.upgrades)
+        if (u.structure) return true;
     return false;
 }
 
@@ -30,6 +32,8 @@ void UndoStack::rewrite(const VarnholdStructure* old_node, const VarnholdStructu
             if (s == from) s = to;
         for (RepairRecord& r : a.records)
             if (r.structure == from) r.structure = to;
+        for (UpgradeSnapshot& u : a.upgrades)
+            if (u.structure == from) u.structure = to;
     }
 }
 

@@ -23,12 +23,25 @@ struct RepairRecord {
     ResourceBundle cost;
 };
 
+// One building before an upgrade. `structure` is the live node (after a replacement in place,
+// the new one); `step_cost` is what this building's own upgrade cost, so an undo refunds only the
+// buildings it restores.
+struct UpgradeSnapshot {
+    StructureHandle structure;
+    BuildingId building_id;
+    int level = 1;
+    double health = 0.0;
+    ResourceBundle paid_cost;
+    ResourceBundle step_cost;
+};
+
 struct UndoAction {
     UndoType type = UndoType::Build;
-    std::vector<StructureHandle> structures;  // Build: one; BuildBatch: the pieces in order; Upgrade: the new nodes
+    std::vector<StructureHandle> structures;  // Build: one; BuildBatch: the pieces in order
     BuildingId building_id;
-    std::vector<RepairRecord> records;  // Repair
-    ResourceBundle cost;                // Upgrade and Repair: the total paid
+    std::vector<RepairRecord> records;      // Repair
+    std::vector<UpgradeSnapshot> upgrades;  // Upgrade, in the order the buildings were raised
+    ResourceBundle cost;                    // Upgrade and Repair: the total paid
 };
 
 class UndoStack {

@@ -1,5 +1,6 @@
 // The build bar on the layer PlacementUI: hint line, category tabs, page arrows, one card per
-// catalogue building, the action bar, the confirm and start buttons and the stage-picker tab.
+// catalogue building, the action bar with its two upgrade buttons, the confirm and start buttons
+// and the stage-picker tab.
 #include <algorithm>
 
 #include "engine/core/translate.h"
@@ -8,6 +9,7 @@
 #include "game/campaign/resource_costs.h"
 #include "game/stage_ui/stage_interface.h"
 #include "game/stage_ui/stage_ui_parts.h"
+#include "game/stage_ui/upgrade_toolbar_button.h"
 
 namespace varnhold {
 
@@ -129,6 +131,9 @@ void StageInterface::build_placement_bar(eng::ScreenLayer& layer) {
     build_catalog(content);
     build_actions(content);
     build_start_controls(content, layer);
+    // Each goes to the front of the row: the upgrade button first, then upgrade-all.
+    barrier_upgrade_all_button = make_upgrade_toolbar_button(*this, "BarrierUpgradeAll");
+    structure_upgrade_button = make_upgrade_toolbar_button(*this, "StructureUpgrade");
 }
 
 void StageInterface::build_catalog(eng::Widget& content) {

@@ -162,11 +162,16 @@ public:
     eng::RowBox* action_bar = nullptr;
     eng::PanelBox* action_tooltip_panel = nullptr;
     eng::TextLabel* action_tooltip_label = nullptr;
+    eng::Button* action_tooltip_source = nullptr;  // the button whose hint the bubble shows
     std::array<eng::Button*, 2> rotate_buttons{};
     eng::Button* undo_button = nullptr;
     eng::Button* recycle_button = nullptr;
     eng::Button* repair_all_button = nullptr;
     eng::TextLabel* repair_action_label = nullptr;
+    // First in the action row: one building or the selected run one step, and the whole base's
+    // lowest barrier kind one step (build mode shows and describes them).
+    eng::Button* structure_upgrade_button = nullptr;
+    eng::Button* barrier_upgrade_all_button = nullptr;
     eng::RowBox* context_row = nullptr;
     eng::Button* place_button = nullptr;
     eng::Button* start_button = nullptr;
