@@ -9,9 +9,11 @@
 #include FT_OUTLINE_H
 #include FT_STROKER_H
 #include <hb-ft.h>
+#include <hb-ot.h>
 #include <hb.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -46,10 +48,19 @@ bool is_file(const std::string& p) {
 
 }  // namespace
 
+// Characters of counts that may skip shaping when the font leaves them alone.
+constexpr std::string_view PLAIN_ASCII = "0123456789.,/%+-KM";
+constexpr uint32_t TIMES_SIGN = 0xD7;  // ×, before a count in the compact strip
+constexpr size_t PLAIN_SLOTS = 129;    // ASCII, then ×
+
 struct FontData {
     std::string path;
     std::vector<unsigned char> bytes;
     bool variable = false;
+    // Per plain character (by code point, × last): the glyph when no substitution or
+    // positioning of the font reads it, else 0. Found on first need.
+    bool plain_known = false;
+    std::array<uint32_t, PLAIN_SLOTS> plain_glyphs{};
 };
 
 // A font file opened at one size.
@@ -81,6 +92,8 @@ struct FaceSource {
 
 struct FontFace::Impl {
     FaceSource main;
+    std::array<float, PLAIN_SLOTS> plain_advances{};  // pixels, with the emboldening
+    bool plain_ready = false;
     // Other system fonts, opened on first need, for characters the font lacks.
     std::vector<FaceSource> fallbacks;
     bool fallbacks_open = false;
@@ -288,8 +301,102 @@ TextMark drawn_mark_at(std::string_view s, size_t at) {
     }
 }
 
+namespace {
+
+size_t plain_slot(uint32_t c) { return c < 128 ? c : c == TIMES_SIGN ? 128 : PLAIN_SLOTS; }
+
+// Which plain characters the font draws as their own glyph with their own advance whatever
+// stands around them: no lookup of its substitutions or positioning has them in its input or
+// context, and it has no older kerning or layout tables that apply outside those.
+void find_plain_glyphs(FontData& data, hb_font_t* font) {
+    data.plain_known = true;
+    hb_face_t* face = hb_font_get_face(font);
+    for (hb_tag_t table : {HB_TAG('k', 'e', 'r', 'n'), HB_TAG('k', 'e', 'r', 'x'), HB_TAG('m', 'o', 'r', 'x'),
+                           HB_TAG('m', 'o', 'r', 't'), HB_TAG('t', 'r', 'a', 'k')}) {
+        hb_blob_t* blob = hb_face_reference_table(face, table);
+        const unsigned length = hb_blob_get_length(blob);
+        hb_blob_destroy(blob);
+        if (length > 0) return;
+    }
+    hb_set_t* read = hb_set_create();
+    hb_set_t* lookups = hb_set_create();
+    for (hb_tag_t table : {HB_OT_TAG_GSUB, HB_OT_TAG_GPOS}) {
+        hb_set_clear(lookups);
+        hb_ot_layout_collect_lookups(face, table, nullptr, nullptr, nullptr, lookups);
+        for (hb_codepoint_t l = HB_SET_VALUE_INVALID; hb_set_next(lookups, &l);)
+            hb_ot_layout_lookup_collect_glyphs(face, table, l, read, read, read, nullptr);
+    }
+    auto add = [&](uint32_t c) {
+        hb_codepoint_t g = 0;
+        if (hb_font_get_nominal_glyph(font, c, &g) && g != 0 && !hb_set_has(read, g)) data.plain_glyphs[plain_slot(c)] = g;
+    };
+    for (char c : PLAIN_ASCII) add(uint32_t(c));
+    add(TIMES_SIGN);
+    hb_set_destroy(lookups);
+    hb_set_destroy(read);
+}
+
+}  // namespace
+
+bool FontFace::shape_plain(std::string_view utf8, std::vector<ShapedGlyph>& out) const {
+    Impl& im = *impl_;
+    FontData& data = *im.main.data;
+    if (!data.plain_known) find_plain_glyphs(data, im.main.hb);
+    if (!im.plain_ready) {
+        im.plain_ready = true;
+        for (size_t i = 0; i < PLAIN_SLOTS; ++i) {
+            if (data.plain_glyphs[i] == 0) continue;
+            float a = float(hb_font_get_glyph_h_advance(im.main.hb, data.plain_glyphs[i])) / 64.0f;
+            im.plain_advances[i] = a > 0 ? a + embolden_px_ : a;
+        }
+    }
+    const size_t first = out.size();
+    for (size_t i = 0; i < utf8.size();) {
+        const uint8_t b = uint8_t(utf8[i]);
+        uint32_t c = b;
+        size_t bytes = 1;
+        if (b == 0xC3 && i + 1 < utf8.size() && uint8_t(utf8[i + 1]) == 0x97) {
+            c = TIMES_SIGN;
+            bytes = 2;
+        }
+        const size_t slot = plain_slot(c);
+        if (slot >= PLAIN_SLOTS || (b >= 0x80 && c != TIMES_SIGN) || data.plain_glyphs[slot] == 0) {
+            out.resize(first);
+            return false;
+        }
+        ShapedGlyph g;
+        g.glyph = data.plain_glyphs[slot];
+        g.cluster = uint32_t(i);
+        g.advance = im.plain_advances[slot];
+        out.push_back(g);
+        i += bytes;
+    }
+    return true;
+}
+
 void FontFace::shape(std::string_view utf8, std::vector<ShapedGlyph>& out) const {
     if (!impl_->main.hb || utf8.empty()) return;
+    if (utf8.size() <= KEPT_TEXT_BYTES && shape_plain(utf8, out)) return;
+    if (utf8.size() > KEPT_TEXT_BYTES) return shape_uncached(utf8, out);
+    auto found = kept_index_.find(utf8);
+    if (found != kept_index_.end()) {
+        kept_runs_.splice(kept_runs_.begin(), kept_runs_, found->second);
+        const std::vector<ShapedGlyph>& kept = found->second->glyphs;
+        out.insert(out.end(), kept.begin(), kept.end());
+        return;
+    }
+    if (kept_runs_.size() >= SHAPED_RUNS_KEPT) {
+        kept_index_.erase(kept_runs_.back().text);
+        kept_runs_.pop_back();
+    }
+    kept_runs_.push_front({std::string(utf8), {}});
+    KeptRun& run = kept_runs_.front();
+    shape_uncached(utf8, run.glyphs);
+    kept_index_.emplace(run.text, kept_runs_.begin());
+    out.insert(out.end(), run.glyphs.begin(), run.glyphs.end());
+}
+
+void FontFace::shape_uncached(std::string_view utf8, std::vector<ShapedGlyph>& out) const {
     unsigned n = 0;
     hb_buffer_t* buf = shape_with(impl_->main.hb, utf8, n);
     const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buf, &n);

@@ -4,6 +4,7 @@
 #include "engine/text/glyph_atlas.h"
 
 #include <cstdint>
+#include <list>
 #include <map>
 #include <memory>
 #include <string>
@@ -41,6 +42,8 @@ constexpr size_t MAX_FONT_BYTES = size_t{64} << 20;
 class FontFace {
 public:
     static constexpr float MARK_ADVANCE = 0.5f;
+    static constexpr size_t SHAPED_RUNS_KEPT = 256;
+    static constexpr size_t KEPT_TEXT_BYTES = 64;  // longer texts are shaped every time
 
     ~FontFace();
     FontFace(const FontFace&) = delete;
@@ -54,7 +57,14 @@ public:
     // Appends the glyphs of a UTF-8 text; invalid bytes become replacement
     // glyphs. Characters the font lacks are taken from the system fonts;
     // drawn marks get an advance of MARK_ADVANCE em and no glyph.
+    // Texts made only of plain characters (digits and the marks of counts,
+    // where the font substitutes and positions nothing) are laid out from
+    // their advances; runs of other short texts are kept (the
+    // SHAPED_RUNS_KEPT last used), so a text seen lately is not shaped again.
+    // Both give exactly what shaping gives.
     void shape(std::string_view utf8, std::vector<ShapedGlyph>& out) const;
+    // Always through the shaper, for checking the quicker paths against it.
+    void shape_uncached(std::string_view utf8, std::vector<ShapedGlyph>& out) const;
     float measure(std::string_view utf8) const;
     // Whether the font itself has the character (not counting fallbacks).
     bool has_char(uint32_t codepoint) const;
@@ -68,12 +78,20 @@ private:
     FontFace() = default;
     void open_fallbacks() const;
     void shape_missing(std::string_view utf8, std::vector<ShapedGlyph>& out, size_t first) const;
+    bool shape_plain(std::string_view utf8, std::vector<ShapedGlyph>& out) const;
     struct Impl;
     std::unique_ptr<Impl> impl_;
     int size_ = 0;
     float ascent_ = 0, descent_ = 0;
     float embolden_px_ = 0;
     std::unordered_map<uint64_t, GlyphImage> glyphs_;
+    // Kept runs, most recently used first; the index's keys view the texts in the list's nodes.
+    struct KeptRun {
+        std::string text;
+        std::vector<ShapedGlyph> glyphs;
+    };
+    mutable std::list<KeptRun> kept_runs_;
+    mutable std::unordered_map<std::string_view, std::list<KeptRun>::iterator> kept_index_;
 };
 
 class Font {

@@ -78,14 +78,27 @@ glm::vec2 TextLabel::content_min_size() const {
     return {std::ceil(layout_.width()), h};
 }
 
+void TextLabel::on_enter_tree() {
+    Widget::on_enter_tree();
+    // New parents may bring another theme.
+    look_kept_ = false;
+}
+
+const TextLook& TextLabel::kept_look() {
+    if (look_kept_ && look_edits_ == Theme::edit_count()) return look_;
+    look_.color = theme_color("font_color");
+    look_.outline = int(theme_constant("outline_size", 0));
+    look_.outline_color = theme_color("font_outline_color");
+    look_.shadow_color = theme_color("font_shadow_color");
+    look_.shadow_offset = {theme_constant("shadow_offset_x", 1), theme_constant("shadow_offset_y", 1)};
+    look_kept_ = true;
+    look_edits_ = Theme::edit_count();
+    return look_;
+}
+
 void TextLabel::draw(Canvas& c) {
     ensure_layout();
-    TextLook look;
-    look.color = theme_color("font_color");
-    look.outline = int(theme_constant("outline_size", 0));
-    look.outline_color = theme_color("font_outline_color");
-    look.shadow_color = theme_color("font_shadow_color");
-    look.shadow_offset = {theme_constant("shadow_offset_x", 1), theme_constant("shadow_offset_y", 1)};
+    const TextLook& look = kept_look();
     float y = 0;
     if (valign_ == VAlign::Center) y = std::floor((size().y - layout_.height()) * 0.5f);
     else if (valign_ == VAlign::Bottom) y = size().y - layout_.height();

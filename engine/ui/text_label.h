@@ -30,11 +30,16 @@ public:
 protected:
     void draw(Canvas& c) override;
     glm::vec2 content_min_size() const override;
-    void on_theme_changed() override { dirty_ = true; }
+    void on_theme_changed() override {
+        dirty_ = true;
+        look_kept_ = false;
+    }
+    void on_enter_tree() override;
     void on_resized() override;
 
 private:
     void ensure_layout() const;
+    const TextLook& kept_look();
 
     std::string text_;
     TextAlign align_ = TextAlign::Begin;
@@ -44,6 +49,11 @@ private:
     mutable TextLayout layout_;
     mutable bool dirty_ = true;
     mutable float built_width_ = -1;
+    // The theme's colours and constants as last looked up, while no theme was edited and the
+    // label stayed under the same parents.
+    TextLook look_;
+    bool look_kept_ = false;
+    uint64_t look_edits_ = 0;
 };
 
 }  // namespace eng

@@ -4,6 +4,7 @@
 #include "engine/text/font.h"
 #include "engine/ui/style.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -17,11 +18,13 @@ public:
     std::shared_ptr<Font> default_font;  // null: the engine's default
     int default_font_size = 0;           // 0: the engine's default
 
-    void set_color(const std::string& type, const std::string& name, Color c) { colors_[{type, name}] = c; }
-    void set_constant(const std::string& type, const std::string& name, float v) { constants_[{type, name}] = v; }
-    void set_font_size(const std::string& type, const std::string& name, int v) { font_sizes_[{type, name}] = v; }
-    void set_font(const std::string& type, const std::string& name, std::shared_ptr<Font> f) { fonts_[{type, name}] = std::move(f); }
-    void set_style(const std::string& type, const std::string& name, std::shared_ptr<Style> s) { styles_[{type, name}] = std::move(s); }
+    void set_color(const std::string& type, const std::string& name, Color c) { colors_[{type, name}] = c; ++edits_; }
+    void set_constant(const std::string& type, const std::string& name, float v) { constants_[{type, name}] = v; ++edits_; }
+    void set_font_size(const std::string& type, const std::string& name, int v) { font_sizes_[{type, name}] = v; ++edits_; }
+    void set_font(const std::string& type, const std::string& name, std::shared_ptr<Font> f) { fonts_[{type, name}] = std::move(f); ++edits_; }
+    void set_style(const std::string& type, const std::string& name, std::shared_ptr<Style> s) { styles_[{type, name}] = std::move(s); ++edits_; }
+    // Counts the edits of every theme, so a widget may keep what it looked up until the next one.
+    static uint64_t edit_count() { return edits_; }
 
     std::optional<Color> color(std::string_view type, std::string_view name) const;
     std::optional<float> constant(std::string_view type, std::string_view name) const;
@@ -55,6 +58,7 @@ private:
     Table<int> font_sizes_;
     Table<std::shared_ptr<Font>> fonts_;
     Table<std::shared_ptr<Style>> styles_;
+    inline static uint64_t edits_ = 0;
 };
 
 }  // namespace eng

@@ -12,13 +12,13 @@ namespace {
 
 constexpr float MINIMUM_HEIGHT = 60.0f;
 
-size_t index_of_kind(ResourceKind kind) {
-    for (size_t i = 0; i < VarnholdResourceBar::KEYS.size(); ++i)
-        if (VarnholdResourceBar::KEYS[i] == kind) return i;
+}  // namespace
+
+size_t VarnholdResourceBar::index_of(ResourceKind kind) {
+    for (size_t i = 0; i < KEYS.size(); ++i)
+        if (KEYS[i] == kind) return i;
     return 0;
 }
-
-}  // namespace
 
 VarnholdResourceBar::VarnholdResourceBar() : eng::PanelBox() {
     set_name("ResourceBar");
@@ -47,7 +47,7 @@ void VarnholdResourceBar::build_items() {
             sep->set_min_size({1, 30});
             sep->set_v_flags(eng::SIZE_ALIGN_CENTER);
             sep->set_pointer_mode(eng::PointerMode::Ignore);
-            separator_nodes_[kind] = sep;
+            separator_nodes_[i] = sep;
         }
         auto* item = row->make_child<eng::RowBox>(std::string(resource_kind_id(kind)));
         item->set_min_size({102, 42});
@@ -73,8 +73,8 @@ void VarnholdResourceBar::build_items() {
         label->set_color_override("font_shadow_color", {1.0f, 0.94f, 0.78f, 0.9f});
         label->set_constant_override("shadow_offset_x", 1);
         label->set_constant_override("shadow_offset_y", 1);
-        value_labels_[kind] = label;
-        item_nodes_[kind] = item;
+        value_labels_[i] = label;
+        item_nodes_[i] = item;
     }
 }
 
@@ -82,17 +82,17 @@ void VarnholdResourceBar::set_resources(const ResourceBundle& values, bool compa
     bool changed = compact_mode != compact_;
     compact_ = compact_mode;
     int shown_count = 0;
-    for (ResourceKind kind : KEYS) {
-        const int64_t count = values.get(kind);
+    for (size_t i = 0; i < KEYS.size(); ++i) {
+        const int64_t count = values.get(KEYS[i]);
         const std::string text = (compact_ ? "×" : "") + format_amount(count);
-        if (value_labels_[kind]->text() != text) value_labels_[kind]->set_text(text);
-        eng::Widget* item = item_nodes_[kind];
+        if (value_labels_[i]->text() != text) value_labels_[i]->set_text(text);
+        eng::Widget* item = item_nodes_[i];
         const bool show = !compact_ || count > 0;
         if (item->visible() != show) {
             item->set_visible(show);
             changed = true;
         }
-        if (eng::Widget* sep = separator_node(kind)) sep->set_visible(show && (!compact_ || shown_count > 0));
+        if (eng::Widget* sep = separator_nodes_[i]) sep->set_visible(show && (!compact_ || shown_count > 0));
         if (show) ++shown_count;
     }
     set_visible(!compact_ || shown_count > 0);
@@ -139,17 +139,12 @@ std::string VarnholdResourceBar::format_amount(int64_t amount) {
     return buf;
 }
 
-eng::Widget* VarnholdResourceBar::separator_node(ResourceKind kind) const {
-    auto it = separator_nodes_.find(kind);
-    return it == separator_nodes_.end() ? nullptr : it->second;
-}
-
 std::string VarnholdResourceBar::shown_text() const {
     std::string text;
-    for (ResourceKind kind : KEYS) {
-        if (!item_nodes_.at(kind)->visible()) continue;
+    for (size_t i = 0; i < KEYS.size(); ++i) {
+        if (!item_nodes_[i]->visible()) continue;
         if (!text.empty()) text += "  ";
-        text += eng::tr(NAMES[index_of_kind(kind)]) + " " + value_labels_.at(kind)->text();
+        text += eng::tr(NAMES[i]) + " " + value_labels_[i]->text();
     }
     return text;
 }

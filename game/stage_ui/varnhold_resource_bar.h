@@ -5,7 +5,6 @@
 // edge where it is when its width changes.
 #include <array>
 #include <cstdint>
-#include <map>
 #include <string>
 
 #include "engine/ui/ui.h"
@@ -39,10 +38,10 @@ public:
     bool compact() const { return compact_; }
     // Whether the last call changed the layout (and so asked for a re-measure at frame end).
     bool layout_changed() const { return layout_changed_; }
-    eng::TextLabel* value_label(ResourceKind kind) const { return value_labels_.at(kind); }
-    eng::Widget* item_node(ResourceKind kind) const { return item_nodes_.at(kind); }
+    eng::TextLabel* value_label(ResourceKind kind) const { return value_labels_[index_of(kind)]; }
+    eng::Widget* item_node(ResourceKind kind) const { return item_nodes_[index_of(kind)]; }
     // nullptr for the first kind, which has no separator.
-    eng::Widget* separator_node(ResourceKind kind) const;
+    eng::Widget* separator_node(ResourceKind kind) const { return separator_nodes_[index_of(kind)]; }
     // The shown items as "name count" pairs, for logs and tests.
     std::string shown_text() const;
     // Re-measures now: the left edge moves so that the right edge stays put.
@@ -52,12 +51,15 @@ protected:
     void on_enter_tree() override;
 
 private:
+    // The kind's place in KEYS (0 for a kind not shown).
+    static size_t index_of(ResourceKind kind);
     void build_items();
     void schedule_fit();
 
-    std::map<ResourceKind, eng::TextLabel*> value_labels_;
-    std::map<ResourceKind, eng::Widget*> item_nodes_;
-    std::map<ResourceKind, eng::Widget*> separator_nodes_;
+    // Indexed like KEYS.
+    std::array<eng::TextLabel*, RESOURCE_KIND_COUNT> value_labels_{};
+    std::array<eng::Widget*, RESOURCE_KIND_COUNT> item_nodes_{};
+    std::array<eng::Widget*, RESOURCE_KIND_COUNT> separator_nodes_{};
     std::shared_ptr<eng::NinePatchStyle> strip_;
     bool compact_ = false;
     bool layout_changed_ = false;

@@ -100,6 +100,39 @@ TEST(Font, EmboldeningWidensAdvancesAndInk) {
     EXPECT_GE(outlined.top, plain.top + 1);
 }
 
+TEST(Font, QuickPathsMatchTheShaper) {
+    // Counts take the plain-character path, other short texts the kept runs, long ones the
+    // shaper; each must give what the shaper gives, also after other texts pushed a run out.
+    const std::vector<std::string> texts = {"0", "1234567890", "12.3K", "1.5M", "×57", "3/10", "+5 -2", "45%",
+                                            "木材 12", "12铁", "铜✕", "▾ ok", "Kx", "1\n2",
+                                            std::string(FontFace::KEPT_TEXT_BYTES + 1, '7') + "木"};
+    auto same = [](const std::vector<ShapedGlyph>& a, const std::vector<ShapedGlyph>& b) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (a[i].glyph != b[i].glyph || a[i].cluster != b[i].cluster || a[i].advance != b[i].advance ||
+                a[i].x_offset != b[i].x_offset || a[i].y_offset != b[i].y_offset || a[i].mark != b[i].mark)
+                return false;
+        return true;
+    };
+    std::vector<std::shared_ptr<Font>> fonts = {game_font(), game_font()->variation(0.5f), Font::system_font()};
+    for (const char* other : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                              "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"})
+        fonts.push_back(Font::load(other));
+    for (const auto& font : fonts) {
+        FontFace& face = font->face(19);
+        for (int pass = 0; pass < 3; ++pass) {
+            for (const std::string& t : texts) {
+                std::vector<ShapedGlyph> quick(1), shaped(1);  // runs are appended after what is there
+                face.shape(t, quick);
+                face.shape_uncached(t, shaped);
+                EXPECT_TRUE(same(quick, shaped)) << font->path() << " " << t << " pass " << pass;
+            }
+            if (pass == 1)
+                for (size_t n = 0; n < FontFace::SHAPED_RUNS_KEPT + 10; ++n) face.measure("木" + std::to_string(n));
+        }
+    }
+}
+
 TEST(Font, BrokenUtf8ShapesWithoutCrashing) {
     auto font = game_font();
     FontFace& face = font->face(16);

@@ -221,6 +221,33 @@ TEST_F(UiTest, ThemesApplyWithinTheirLayerOnly) {
     EXPECT_EQ(inside->theme_color("font_color"), Color(1, 0, 0, 1));
 }
 
+TEST_F(UiTest, LabelsDrawTheirThemesLookAfterEditsAndMoves) {
+    // Labels keep their colours between draws: an edit of a shared theme and a move under
+    // another theme must still show.
+    auto has_color = [&](Color c) {
+        for (const auto& v : ui->paint_list().vertices())
+            if (v.color == pack_color(c)) return true;
+        return false;
+    };
+    auto first = std::make_shared<Theme>(), second = std::make_shared<Theme>();
+    first->set_color("TextLabel", "font_color", Color(1, 0, 0, 1));
+    second->set_color("TextLabel", "font_color", Color(0, 0, 1, 1));
+    auto* a = add<Panel>();
+    auto* b = add<Panel>();
+    a->set_theme(first);
+    b->set_theme(second);
+    auto* label = a->make_child<TextLabel>("木材 12");
+    EXPECT_TRUE(has_color(Color(1, 0, 0, 1)));
+    first->set_color("TextLabel", "font_color", Color(0, 1, 0, 1));
+    label->request_repaint();
+    EXPECT_TRUE(has_color(Color(0, 1, 0, 1)));
+    EXPECT_FALSE(has_color(Color(1, 0, 0, 1)));
+    label->reparent(b);
+    label->request_repaint();
+    EXPECT_TRUE(has_color(Color(0, 0, 1, 1)));
+    EXPECT_FALSE(has_color(Color(0, 1, 0, 1)));
+}
+
 TEST_F(UiTest, SharedStateStylesChangeTogether) {
     auto hover = std::make_shared<FlatStyle>();
     auto* b = add<Button>("x");
