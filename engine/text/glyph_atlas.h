@@ -15,6 +15,14 @@ struct GlyphImage {
     int x = 0, y = 0;         // top-left in the page, pixels
     int width = 0, height = 0;
     float left = 0, top = 0;  // offset of the image from the pen; top is above the baseline
+    // Where the interface's picture atlas last copied this glyph, so that drawing
+    // it again looks nothing up; only that atlas reads or writes these.
+    mutable struct {
+        uint64_t generation = 0;   // the atlas's generation then; 0: not copied
+        uint64_t source = 0;       // serial of the glyph page copied from
+        int page = 0;              // the atlas's page
+        float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  // its area there, 0..1
+    } copy;
 };
 
 class GlyphAtlas {

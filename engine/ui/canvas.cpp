@@ -81,7 +81,6 @@ void Canvas::draw_glyph_run(const TextLayout& layout, glm::vec2 top_left, float 
     const float raster = std::max(std::round(s * 8.0f) / 8.0f, 0.125f);
     FontFace* face = raster == 1.0f ? layout.face() : &layout.font()->face_at(float(layout.size()) * raster);
     const auto& pages = glyph_atlas().pages();
-    const float inv = 1.0f / float(GlyphAtlas::PAGE_SIZE);
     // Pen positions land on whole screen pixels when the canvas is not turned.
     bool snap = list_.transform().is_translation();
     glm::vec2 o = list_.transform().origin;
@@ -99,8 +98,7 @@ void Canvas::draw_glyph_run(const TextLayout& layout, glm::vec2 top_left, float 
             glm::vec2 pen(x0 + g.x, top_left.y + g.y + shift.y);
             if (snap) pen = glm::round((o + pen) * s) / s - o;
             Rect2 r(pen.x + img.left / s, pen.y - img.top / s, float(img.width) / s, float(img.height) / s);
-            Rect2 uv(float(img.x) * inv, float(img.y) * inv, float(img.width) * inv, float(img.height) * inv);
-            list_.add_coverage_quad(r, pages[size_t(img.page)], uv, c);
+            list_.add_glyph_quad(r, pages[size_t(img.page)], img, c);
         }
     }
 }

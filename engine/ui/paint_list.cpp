@@ -248,8 +248,10 @@ void PaintList::add_image(const Rect2& r, const std::shared_ptr<Bitmap>& image, 
         if (placed.page) texture = &placed.page;
     }
     command_for(*texture);
-    uint32_t col = tinted(c);
-    FillMode m = image->channels() == 1 ? FillMode::Coverage : FillMode::Image;
+    push_quad(r, u0, u1, tinted(c), image->channels() == 1 ? FillMode::Coverage : FillMode::Image);
+}
+
+void PaintList::push_quad(const Rect2& r, glm::vec2 u0, glm::vec2 u1, uint32_t col, FillMode m) {
     glm::vec2 p = r.position, e = r.end();
     uint32_t a = push_vertex(p, u0, col, m, {0, 0});
     uint32_t b = push_vertex({e.x, p.y}, {u1.x, u0.y}, col, m, {1, 0});
@@ -261,6 +263,20 @@ void PaintList::add_image(const Rect2& r, const std::shared_ptr<Bitmap>& image, 
 
 void PaintList::add_coverage_quad(const Rect2& r, const std::shared_ptr<Bitmap>& page, const Rect2& uv, Color c) {
     add_image(r, page, uv, c);
+}
+
+void PaintList::add_glyph_quad(const Rect2& r, const std::shared_ptr<Bitmap>& page, const GlyphImage& glyph, Color c) {
+    glm::vec2 u0, u1;
+    const std::shared_ptr<Bitmap>* placed = nullptr;
+    if (atlas_ && !material_ && page && r.size.x > 0 && r.size.y > 0) placed = atlas_->place_glyph(page, glyph, u0, u1);
+    if (!placed) {
+        constexpr float inv = 1.0f / float(GlyphAtlas::PAGE_SIZE);
+        return add_coverage_quad(r, page, Rect2(float(glyph.x) * inv, float(glyph.y) * inv, float(glyph.width) * inv,
+                                        float(glyph.height) * inv), c);
+    }
+    // As add_image draws the copy, without looking the glyph up again.
+    command_for(*placed);
+    push_quad(r, u0, u1, tinted(c), FillMode::Coverage);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // triangles, batched into as few draw commands as texture, shader material
 // and clip rectangle allow. Built on the CPU; the GL side only uploads it.
 #include "engine/text/bitmap.h"
+#include "engine/text/glyph_atlas.h"
 #include "engine/ui/ui_types.h"
 
 #include <memory>
@@ -110,6 +111,9 @@ public:
     void add_image(const Rect2& r, const std::shared_ptr<Bitmap>& image, const Rect2& uv, Color c);
     // A coverage-texture quad (glyphs): rectangle in pixels, uv in the page.
     void add_coverage_quad(const Rect2& r, const std::shared_ptr<Bitmap>& page, const Rect2& uv, Color c);
+    // add_coverage_quad for a glyph of the glyph atlas's `page`; its copy in
+    // the picture atlas is found through the glyph, not looked up.
+    void add_glyph_quad(const Rect2& r, const std::shared_ptr<Bitmap>& page, const GlyphImage& glyph, Color c);
     // Convex or concave simple polygon, filled; aa adds a one-pixel fading rim.
     void add_polygon(const std::vector<glm::vec2>& points, Color c, bool aa = true);
     void add_polyline(const std::vector<glm::vec2>& points, Color c, float width, bool closed = false, bool aa = true);
@@ -150,6 +154,8 @@ private:
     PaintCommand& command_for(const std::shared_ptr<Bitmap>& texture);
     uint32_t push_vertex(glm::vec2 p, glm::vec2 uv, uint32_t color, FillMode mode, glm::vec2 local = {0, 0});
     void push_index(uint32_t a, uint32_t b, uint32_t c);
+    // Two triangles over `r` with the texture corners u0 (top-left) and u1.
+    void push_quad(const Rect2& r, glm::vec2 u0, glm::vec2 u1, uint32_t color, FillMode mode);
     uint32_t tinted(Color c) const { return pack_color(c * tint_); }
 
     std::vector<PaintVertex> vertices_;

@@ -1,6 +1,7 @@
 #include "engine/ui/picture_atlas.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace eng {
@@ -12,6 +13,11 @@ constexpr int WHITE_ROWS = 2;
 // Pages a screen may fill before pictures that are gone give their room back.
 constexpr size_t PAGES_BEFORE_CLEANUP = 4;
 }  // namespace
+
+uint64_t PictureAtlas::next_generation() {
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+}
 
 bool PictureAtlas::reserve(int w, int h, int& page, int& x, int& y) {
     for (page = 0; page < int(pages_.size()); ++page) {
@@ -42,7 +48,7 @@ void PictureAtlas::forget_dead_pictures() {
     next_y_.clear();
     slots_.clear();
     coverage_.clear();
-    ++generation_;
+    generation_ = next_generation();
 }
 
 void PictureAtlas::copy_in(const Bitmap& source, int sx, int sy, int w, int h, const Slot& slot) {
@@ -143,6 +149,32 @@ PictureAtlas::Placement PictureAtlas::place_coverage(const std::shared_ptr<Bitma
     }
     const Slot& slot = it->second;
     return {pages_[size_t(slot.page)], area_in_page(Rect2(float(slot.x), float(slot.y), float(w), float(h)))};
+}
+
+const std::shared_ptr<Bitmap>* PictureAtlas::place_glyph(const std::shared_ptr<Bitmap>& page, const GlyphImage& glyph,
+                                                         glm::vec2& uv0, glm::vec2& uv1) {
+    auto& kept = glyph.copy;
+    if (!page) return nullptr;
+    if (kept.generation != generation_ || kept.source != page->serial()) {
+        constexpr float inv = 1.0f / float(GlyphAtlas::PAGE_SIZE);
+        const Placement placed = place_coverage(
+            page, Rect2(float(glyph.x) * inv, float(glyph.y) * inv, float(glyph.width) * inv, float(glyph.height) * inv));
+        if (!placed.page) return nullptr;
+        // place_coverage may have packed the pages anew: the generation is read after it.
+        kept.generation = generation_;
+        kept.source = page->serial();
+        kept.page = -1;
+        for (size_t i = 0; i < pages_.size(); ++i)
+            if (pages_[i] == placed.page) kept.page = int(i);
+        kept.u0 = placed.uv.position.x;
+        kept.v0 = placed.uv.position.y;
+        kept.u1 = placed.uv.end().x;
+        kept.v1 = placed.uv.end().y;
+    }
+    if (kept.page < 0 || size_t(kept.page) >= pages_.size()) return nullptr;
+    uv0 = {kept.u0, kept.v0};
+    uv1 = {kept.u1, kept.v1};
+    return &pages_[size_t(kept.page)];
 }
 
 }  // namespace eng

@@ -5,6 +5,7 @@
 // one-pixel border of what lay around it in its source (its own edge where
 // the source ends), so linear filtering reads what it read there.
 #include "engine/text/bitmap.h"
+#include "engine/text/glyph_atlas.h"
 #include "engine/ui/ui_types.h"
 
 #include <map>
@@ -33,11 +34,18 @@ public:
     // on whole texels) of a one-channel glyph page. Glyph pages only ever gain
     // glyphs in unused space, so a copy stays right while its page lives.
     Placement place_coverage(const std::shared_ptr<Bitmap>& page, const Rect2& uv);
+    // place_coverage for a glyph of `page`, keeping the place in the glyph so
+    // that later calls look nothing up. Null when it does not fit; else the
+    // atlas page (valid until the next call) and the glyph's corners there
+    // in `uv0`, `uv1` (0..1).
+    const std::shared_ptr<Bitmap>* place_glyph(const std::shared_ptr<Bitmap>& page, const GlyphImage& glyph,
+                                               glm::vec2& uv0, glm::vec2& uv1);
     const std::vector<std::shared_ptr<Bitmap>>& pages() const { return pages_; }
     // Whether `page` is one of this atlas's pages: those are white at uv (0, 0),
     // where flat fills sample, so every vertex can be drawn as texture x colour.
     bool owns(const Bitmap* page) const;
     // Changes when the pages are packed anew: every place handed out before is gone.
+    // Never the same for two atlases, so a glyph's kept place names its atlas too.
     uint64_t generation() const { return generation_; }
 
 private:
@@ -66,7 +74,8 @@ private:
     std::vector<int> next_y_;                  // per page
     std::map<uint64_t, Slot> slots_;           // by picture serial
     std::map<CoverageKey, Slot> coverage_;
-    uint64_t generation_ = 0;
+    static uint64_t next_generation();
+    uint64_t generation_ = next_generation();
 };
 
 }  // namespace eng

@@ -1,6 +1,7 @@
 #include "ui_fixture.h"
 
 #include "engine/ui/buffer_mirror.h"
+#include "engine/text/glyph_atlas.h"
 #include "engine/ui/picture_atlas.h"
 
 using namespace eng;
@@ -146,6 +147,35 @@ TEST(PictureAtlas, PicturesShareAPageWithTheirEdgesRepeatedAround) {
     EXPECT_EQ(texel(list.vertices()[g].uv, {0.5f, 0.5f}), 0xffffffc8u);
     EXPECT_EQ(texel(list.vertices()[g + 2].uv, {0.5f, -0.5f}), 0xffffff5au);
     EXPECT_EQ(texel(list.vertices()[g].uv, {-0.5f, -0.5f}), 0xffffff00u);
+}
+
+TEST(PictureAtlas, AGlyphsKeptPlaceHoldsOnlyForTheAtlasThatGaveIt) {
+    // A glyph page as the glyph atlas makes them, one glyph in it.
+    auto glyphs = std::make_shared<Bitmap>(GlyphAtlas::PAGE_SIZE, GlyphAtlas::PAGE_SIZE, 1);
+    GlyphImage glyph;
+    glyph.page = 0;
+    glyph.x = 10, glyph.y = 20, glyph.width = 3, glyph.height = 4;
+    const Rect2 area(10.0f / GlyphAtlas::PAGE_SIZE, 20.0f / GlyphAtlas::PAGE_SIZE, 3.0f / GlyphAtlas::PAGE_SIZE,
+                     4.0f / GlyphAtlas::PAGE_SIZE);
+    PictureAtlas first, second;
+    auto red = Bitmap::solid(4, 4, 0xff0000ff);
+    for (PictureAtlas* atlas : {&first, &second, &first}) {
+        PaintList kept, looked_up;
+        kept.set_picture_atlas(atlas);
+        looked_up.set_picture_atlas(atlas);
+        // The second atlas holds a picture first, so the glyph's copy lands elsewhere in it.
+        if (atlas == &second) kept.add_image(Rect2(0, 0, 4, 4), red, Rect2(0, 0, 1, 1), Color(1));
+        kept.add_glyph_quad(Rect2(0, 0, 3, 4), glyphs, glyph, Color(1));
+        kept.add_glyph_quad(Rect2(0, 0, 3, 4), glyphs, glyph, Color(1));
+        looked_up.add_coverage_quad(Rect2(0, 0, 3, 4), glyphs, area, Color(1));
+        ASSERT_EQ(kept.commands().size(), 1u);
+        EXPECT_EQ(kept.commands()[0].texture, atlas->pages()[0].get());
+        const size_t n = kept.vertices().size();
+        for (size_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(kept.vertices()[n - 4 + i].uv, looked_up.vertices()[i].uv);
+            EXPECT_EQ(kept.vertices()[n - 8 + i].uv, looked_up.vertices()[i].uv);
+        }
+    }
 }
 
 TEST(BufferMirror, SendsOnlyTheBlocksThatChanged) {
