@@ -1,6 +1,7 @@
 #include "engine/ui/containers.h"
 
 #include "engine/input/input_events.h"
+#include "engine/ui/theme.h"
 
 #include <cmath>
 
@@ -18,33 +19,59 @@ void LineBox::set_alignment(BoxAlign a) {
     queue_layout();
 }
 
-glm::vec2 LineBox::content_min_size() const {
-    const int ax = vertical_ ? 1 : 0, cr = 1 - ax;
-    float sep = theme_constant("separation", 4);
-    glm::vec2 m(0);
-    int n = 0;
-    for (Widget* c : laid_out_children()) {
-        glm::vec2 cm = c->effective_min_size();
-        m[ax] += cm[ax];
-        m[cr] = std::max(m[cr], cm[cr]);
+void LineBox::on_enter_tree() {
+    Widget::on_enter_tree();
+    // New parents may bring another theme.
+    separation_kept_ = false;
+}
+
+float LineBox::separation() const {
+    // Asked on every measure and arrange: kept until a theme changes.
+    if (separation_kept_ && separation_edits_ == Theme::edit_count()) return separation_;
+    separation_ = theme_constant("separation", 4);
+    separation_kept_ = true;
+    separation_edits_ = Theme::edit_count();
+    return separation_;
+}
+
+const std::vector<LineBox::Kept>& LineBox::kept_children() const {
+    size_t n = 0;
+    for (Widget* c : sorted_children()) {
+        if (!c->visible() || c->top_level()) continue;
+        // A child's own minimum size is kept until it or a descendant changes.
+        const glm::vec2 m = c->effective_min_size();
+        if (n < kept_.size()) kept_[n] = {c, m};
+        else kept_.push_back({c, m});
         ++n;
     }
-    if (n > 1) m[ax] += sep * float(n - 1);
+    kept_.resize(n);
+    return kept_;
+}
+
+glm::vec2 LineBox::content_min_size() const {
+    const int ax = vertical_ ? 1 : 0, cr = 1 - ax;
+    const auto& kids = kept_children();
+    glm::vec2 m(0);
+    for (const Kept& k : kids) {
+        m[ax] += k.min[ax];
+        m[cr] = std::max(m[cr], k.min[cr]);
+    }
+    if (kids.size() > 1) m[ax] += separation() * float(kids.size() - 1);
     return m;
 }
 
 void LineBox::arrange() {
     const int ax = vertical_ ? 1 : 0, cr = 1 - ax;
-    float sep = theme_constant("separation", 4);
-    std::vector<Widget*> kids = laid_out_children();
+    float sep = separation();
+    const auto& kids = kept_children();
     if (kids.empty()) return;
     std::vector<float> sizes(kids.size());
     float total = sep * float(kids.size() - 1), ratio_sum = 0;
     for (size_t i = 0; i < kids.size(); ++i) {
-        sizes[i] = kids[i]->effective_min_size()[ax];
+        sizes[i] = kids[i].min[ax];
         total += sizes[i];
-        int flags = vertical_ ? kids[i]->v_flags() : kids[i]->h_flags();
-        if (flags & SIZE_EXPAND) ratio_sum += kids[i]->grow_weight();
+        int flags = vertical_ ? kids[i].child->v_flags() : kids[i].child->h_flags();
+        if (flags & SIZE_EXPAND) ratio_sum += kids[i].child->grow_weight();
     }
     float extra = std::max(0.0f, size()[ax] - total);
     float pos = 0;
@@ -56,16 +83,16 @@ void LineBox::arrange() {
         for (int round = 0; round < 8; ++round) {
             float left = room, ratios = 0;
             for (size_t i = 0; i < kids.size(); ++i) {
-                int flags = vertical_ ? kids[i]->v_flags() : kids[i]->h_flags();
-                if ((flags & SIZE_EXPAND) && !fixed[i]) ratios += kids[i]->grow_weight();
-                else left -= kids[i]->effective_min_size()[ax];
+                int flags = vertical_ ? kids[i].child->v_flags() : kids[i].child->h_flags();
+                if ((flags & SIZE_EXPAND) && !fixed[i]) ratios += kids[i].child->grow_weight();
+                else left -= kids[i].min[ax];
             }
             bool changed = false;
             for (size_t i = 0; i < kids.size(); ++i) {
-                int flags = vertical_ ? kids[i]->v_flags() : kids[i]->h_flags();
+                int flags = vertical_ ? kids[i].child->v_flags() : kids[i].child->h_flags();
                 if (!(flags & SIZE_EXPAND) || fixed[i]) continue;
-                float share = ratios > 0 ? left * kids[i]->grow_weight() / ratios : 0;
-                float mn = kids[i]->effective_min_size()[ax];
+                float share = ratios > 0 ? left * kids[i].child->grow_weight() / ratios : 0;
+                float mn = kids[i].min[ax];
                 if (share < mn) {
                     fixed[i] = true;
                     changed = true;
@@ -88,7 +115,7 @@ void LineBox::arrange() {
         r.size[ax] = end - start;
         r.position[cr] = 0;
         r.size[cr] = size()[cr];
-        fit_child_in(kids[i], r);
+        fit_child_in(kids[i].child, r);
         pos += sizes[i] + sep;
     }
 }

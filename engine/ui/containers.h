@@ -17,10 +17,26 @@ public:
 protected:
     glm::vec2 content_min_size() const override;
     void arrange() override;
+    void on_theme_changed() override { separation_kept_ = false; }
+    void on_enter_tree() override;
 
 private:
+    struct Kept {
+        Widget* child;
+        glm::vec2 min;
+    };
+    // The laid-out children with their minimum sizes, in order, in storage
+    // kept between layouts; each size is the child's own kept one, so a
+    // counter's new text measures only its label and item again.
+    const std::vector<Kept>& kept_children() const;
+    float separation() const;
+
     bool vertical_;
     BoxAlign align_ = BoxAlign::Begin;
+    mutable std::vector<Kept> kept_;
+    mutable float separation_ = 0;
+    mutable bool separation_kept_ = false;
+    mutable uint64_t separation_edits_ = 0;
 };
 
 class RowBox : public LineBox {
