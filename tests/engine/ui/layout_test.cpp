@@ -85,6 +85,21 @@ TEST_F(UiTest, RowSharesRoomAmongExpandingChildrenAndSkipsHidden) {
     EXPECT_EQ(c->rect(), Rect2(370, 12, 30, 16));
     EXPECT_EQ(c->global_rect().position, glm::vec2(390, 42));
     EXPECT_EQ(row->effective_min_size(), glm::vec2(100 + 50 + 30 + 14, 16));
+    // The row keeps its children's sizes and its separation between layouts:
+    // each change must still reach its size and its children's places.
+    c->set_min_size({40, 20});
+    ui->layout_now();
+    EXPECT_EQ(row->effective_min_size(), glm::vec2(100 + 50 + 40 + 14, 20));
+    EXPECT_EQ(c->rect(), Rect2(360, 10, 40, 20));
+    row->set_constant_override("separation", 3);
+    ui->layout_now();
+    EXPECT_EQ(row->effective_min_size(), glm::vec2(100 + 50 + 40 + 6, 20));
+    EXPECT_EQ(b->rect(), Rect2(103, 0, 254, 40));
+    hidden->set_min_size({60, 50});
+    hidden->show();
+    ui->layout_now();
+    EXPECT_EQ(row->effective_min_size(), glm::vec2(100 + 60 + 50 + 40 + 9, 50));
+    EXPECT_EQ(b->rect(), Rect2(166, 0, 191, 50));  // the row grows to its new minimum height
 }
 
 TEST_F(UiTest, ColumnAlignsItsChildren) {
