@@ -65,12 +65,7 @@ void BaseRecycling::recycle_selected_structures() {
     const auto count = static_cast<int64_t>(doomed.size());
     stage_->set_status(ruins > 0 ? eng::tr_format("已回收%d座建筑（含%d处废墟），返还%s", {count, ruins, refund_text})
                                  : eng::tr_format("已回收%d座建筑，返还%s（主基地不可回收）", {count, refund_text}));
-    stage_->update_resource_ui();
-    build.update_building_buttons();
-    build.repair.refresh_repair_controls();
-    refresh_recycle_control();
-    build.refresh_undo_control();
-    stage_->save_varnhold_progress();
+    build.refresh_after_base_change();
 }
 
 }  // namespace varnhold

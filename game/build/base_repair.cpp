@@ -155,13 +155,7 @@ void BaseRepair::repair_all_structures() {
 }
 
 void BaseRepair::after_repair() {
-    BuildMode& build = stage_->build_mode();
-    stage_->update_resource_ui();
-    refresh_repair_controls();
-    build.update_building_buttons();
-    build.refresh_structure_upgrade_button();
-    build.refresh_undo_control();
-    stage_->save_varnhold_progress();
+    stage_->build_mode().refresh_after_base_change();
 }
 
 }  // namespace varnhold

@@ -44,7 +44,7 @@ public:
     // stock cannot pay at its turn.
     void repair_all_structures();
 
-    // After a repair or its undo: stock, button, cards and undo button shown again, then saved.
+    // After a repair or its undo: build mode's refresh after a base change.
     void after_repair();
 
 private:

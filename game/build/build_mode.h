@@ -108,6 +108,9 @@ public:
     bool undo_built_structure(VarnholdStructure* building);
     void refresh_undo_control();
     UndoStack& undo_stack() { return undo_; }
+    // After the stock or the placed buildings changed (upgrade, recycling, repair and their undo):
+    // the stock display, the cards, the upgrade, recycle, repair and undo buttons; then a save.
+    void refresh_after_base_change();
 
     // ---- cards and tips ----
     void update_building_buttons();

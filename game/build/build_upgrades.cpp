@@ -272,13 +272,19 @@ bool BuildMode::upgrade_all_to_recommended() {
 
 void BuildMode::finish_upgrade() {
     play_sound("ui_confirm");
-    stage_->update_resource_ui();
-    update_building_buttons();
     // A raised building's level and health show in the line; with nothing selected it keeps its text.
     if (!selection.empty()) update_selection_label();
+    refresh_after_base_change();
+}
+
+void BuildMode::refresh_after_base_change() {
+    if (!stage_) return;
+    stage_->update_resource_ui();
+    update_building_buttons();
     refresh_structure_upgrade_button();
     recycling.refresh_recycle_control();
     repair.refresh_repair_controls();
+    refresh_undo_control();
     stage_->save_varnhold_progress();
 }
 
@@ -339,14 +345,8 @@ void BuildMode::undo_upgrade_action(const UndoAction& action) {
     }
     refund_cost(stock(), refund);
     stage_->set_status(eng::tr_format("已撤回升级：%d座建筑恢复原样，返还%s", {restored, format_cost(refund)}));
-    stage_->update_resource_ui();
-    update_building_buttons();
     if (!selection.empty()) update_selection_label();
-    refresh_structure_upgrade_button();
-    recycling.refresh_recycle_control();
-    repair.refresh_repair_controls();
-    refresh_undo_control();
-    stage_->save_varnhold_progress();
+    refresh_after_base_change();
 }
 
 }  // namespace varnhold
