@@ -2,10 +2,13 @@
 // toolkit (the stage's style kit and resource bar) and with Dear ImGui through its SDL2 and
 // OpenGL 3 back ends. Both screens hold the same things: seven resource counters that change every
 // frame, a header, six tabs, a strip of eight cards with Chinese labels, ten progress bars and a
-// toast. Both paint through the same software GL. Counters: toolkit_ms (ours: setting the
-// counters, layout and the draw list; ImGui: building the frame; ours split into set_ms, layout_ms
-// and paint_list_ms), submit_ms (GL submission), draw_calls. The ...Only benchmarks run the
-// toolkit's part alone, with nothing painted in between (warm caches).
+// toast. Both paint through the same software GL into a hidden SDL window and present it.
+// Counters: toolkit_ms (ours: setting the counters, layout and the draw list; ImGui: building the
+// frame; ours split into set_ms, layout_ms and paint_list_ms), submit_ms (GL submission),
+// draw_calls, and what the rasteriser is given: covered_px (pixels under the triangles, counted
+// once per triangle) and blocks (4 x 4 pixel blocks each triangle touches, the software
+// rasteriser's unit of shading). The ...Only benchmarks run the toolkit's part alone, with
+// nothing painted in between (warm caches).
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -13,9 +16,12 @@
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "engine/render/render_setup.h"
@@ -49,29 +55,82 @@ std::array<int64_t, 7> counts_for(int frame) {
     return c;
 }
 
+// What the rasteriser is given, counted triangle by triangle at 1280 x 720.
+struct Coverage {
+    double pixels = 0, blocks = 0;
+
+    static float edge(glm::vec2 p, glm::vec2 q, glm::vec2 r) { return (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x); }
+
+    void add(glm::vec2 a, glm::vec2 b, glm::vec2 c) {
+        const float area = edge(a, b, c);
+        if (area == 0) return;
+        if (area < 0) std::swap(b, c);
+        pixels += std::abs(area) * 0.5;
+        const int x0 = std::max(0, int(std::floor(std::min({a.x, b.x, c.x}))) / 4 * 4);
+        const int x1 = std::min(1279, int(std::ceil(std::max({a.x, b.x, c.x}))));
+        const int y0 = std::max(0, int(std::floor(std::min({a.y, b.y, c.y}))) / 4 * 4);
+        const int y1 = std::min(719, int(std::ceil(std::max({a.y, b.y, c.y}))));
+        for (int by = y0; by <= y1; by += 4)
+            for (int bx = x0; bx <= x1; bx += 4) {
+                bool touched = false;
+                for (int y = by; y < by + 4 && !touched; ++y)
+                    for (int x = bx; x < bx + 4 && !touched; ++x) {
+                        const glm::vec2 p(float(x) + 0.5f, float(y) + 0.5f);
+                        touched = edge(a, b, p) >= 0 && edge(b, c, p) >= 0 && edge(c, a, p) >= 0;
+                    }
+                blocks += touched;
+            }
+    }
+
+    void report(benchmark::State& state) const {
+        state.counters["covered_px"] = pixels;
+        state.counters["blocks"] = blocks;
+    }
+};
+
 // ---- ours ------------------------------------------------------------------------------------
 
 struct OurScreen {
-    eng::NodeTree tree;
+    SDL_Window* window = nullptr;
+    std::unique_ptr<eng::NodeTree> tree = std::make_unique<eng::NodeTree>();
     eng::Renderer* renderer = nullptr;
     eng::Interface* ui = nullptr;
     eng::GlPainter* painter = nullptr;
     varnhold::VarnholdResourceBar* bar = nullptr;
     int frame = 0;
 
+    // Drawn into a window and presented, as the game's frame is and as ImGui's below.
     OurScreen() {
-        renderer = eng::install_renderer(tree, {eng::RenderBackend::Offscreen, nullptr, {1280, 720}, 0, false});
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+        window = SDL_CreateWindow("bench", 0, 0, 1280, 720, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (!window) return;
+        eng::RenderSettings settings{eng::RenderBackend::Window, window, {1280, 720}, 0, false};
+        settings.keep_frame = false;
+        renderer = eng::install_renderer(*tree, settings);
         if (renderer->is_headless()) return;
         varnhold::register_ui_standins();
-        ui = eng::Interface::install(tree);
+        ui = eng::Interface::install(*tree);
         painter = eng::attach_interface(*renderer, *ui);
         build();
         for (int i = 0; i < 3; ++i) step_and_draw();
     }
+    ~OurScreen() {
+        tree.reset();  // the renderer and its GL context before their window
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    Coverage coverage() const {
+        Coverage c;
+        const auto& v = ui->paint_list().vertices();
+        const auto& idx = ui->paint_list().indices();
+        for (size_t i = 0; i + 2 < idx.size(); i += 3) c.add(v[idx[i]].position, v[idx[i + 1]].position, v[idx[i + 2]].position);
+        return c;
+    }
 
     void build() {
         using namespace eng;
-        auto* layer = tree.root()->make_child<ScreenLayer>(1, "UI");
+        auto* layer = tree->root()->make_child<ScreenLayer>(1, "UI");
         auto* root = layer->make_child<Widget>("Root");
         root->place(Anchors::fill(), {0, 0}, {0, 0});
         root->set_pointer_mode(PointerMode::Ignore);
@@ -122,7 +181,7 @@ struct OurScreen {
 
     void step_and_draw() {
         set_counts();
-        tree.step(1.0 / 60.0);
+        tree->step(1.0 / 60.0);
         renderer->draw_frame();
         renderer->wait_idle();
     }
@@ -130,21 +189,21 @@ struct OurScreen {
 
 void BM_StageScreenOurs(benchmark::State& state) {
     OurScreen s;
-    if (!s.ui) return state.SkipWithError("no offscreen GL");
+    if (!s.ui) return state.SkipWithError("no SDL window with GL (run under Xvfb or SDL_VIDEODRIVER=offscreen)");
     double toolkit = 0.0, submit = 0.0, setting = 0.0, stepping = 0.0, painting = 0.0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         s.set_counts();
         setting += ms_since(t0);
         const auto t_step = Clock::now();
-        s.tree.step(1.0 / 60.0);  // the interface lays out after the frame's step
+        s.tree->step(1.0 / 60.0);  // the interface lays out after the frame's step
         stepping += ms_since(t_step);
         const auto t_paint = Clock::now();
         benchmark::DoNotOptimize(s.ui->paint_list().vertices().data());
         painting += ms_since(t_paint);
         toolkit += ms_since(t0);
         const auto t1 = Clock::now();
-        s.renderer->draw_frame();  // uploads the changed blocks and submits
+        s.renderer->draw_frame();  // uploads the changed blocks, submits and presents
         s.renderer->wait_idle();
         submit += ms_since(t1);
     }
@@ -158,6 +217,7 @@ void BM_StageScreenOurs(benchmark::State& state) {
     state.counters["draw_calls"] = s.painter->last_draw_calls();
     state.counters["upload_bytes"] = static_cast<double>(s.painter->last_upload_bytes());
     state.counters["vertices"] = static_cast<double>(s.ui->paint_list().vertices().size());
+    s.coverage().report(state);
 }
 BENCHMARK(BM_StageScreenOurs)->Unit(benchmark::kMillisecond);
 
@@ -165,10 +225,10 @@ BENCHMARK(BM_StageScreenOurs)->Unit(benchmark::kMillisecond);
 // the toolkit should run.
 void BM_StageScreenOursToolkitOnly(benchmark::State& state) {
     OurScreen s;
-    if (!s.ui) return state.SkipWithError("no offscreen GL");
+    if (!s.ui) return state.SkipWithError("no SDL window with GL (run under Xvfb or SDL_VIDEODRIVER=offscreen)");
     for (auto _ : state) {
         s.set_counts();
-        s.tree.step(1.0 / 60.0);
+        s.tree->step(1.0 / 60.0);
         benchmark::DoNotOptimize(s.ui->paint_list().vertices().data());
     }
     state.counters["paint_builds"] = static_cast<double>(s.ui->paint_builds());
@@ -204,7 +264,7 @@ struct ImGuiScreen {
     int frame = 0;
 
     ImGuiScreen() {
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) return;
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
         window = SDL_CreateWindow("bench", 0, 0, 1280, 720, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
@@ -245,7 +305,7 @@ struct ImGuiScreen {
             SDL_GL_DeleteContext(context);
         }
         if (window) SDL_DestroyWindow(window);
-        SDL_Quit();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
     bool ok() const { return context != nullptr; }
 
@@ -319,6 +379,20 @@ struct ImGuiScreen {
         present();
     }
 
+    static Coverage coverage() {
+        Coverage c;
+        const ImDrawData* d = ImGui::GetDrawData();
+        for (int l = 0; l < d->CmdListsCount; ++l) {
+            const ImDrawList* list = d->CmdLists[l];
+            for (int i = 0; i + 2 < list->IdxBuffer.Size; i += 3) {
+                const ImVec2 a = list->VtxBuffer[list->IdxBuffer[i]].pos, b = list->VtxBuffer[list->IdxBuffer[i + 1]].pos,
+                             e = list->VtxBuffer[list->IdxBuffer[i + 2]].pos;
+                c.add({a.x, a.y}, {b.x, b.y}, {e.x, e.y});
+            }
+        }
+        return c;
+    }
+
     static int draw_calls() {
         int n = 0;
         const ImDrawData* d = ImGui::GetDrawData();
@@ -348,6 +422,7 @@ void BM_StageScreenImGui(benchmark::State& state) {
     state.counters["submit_ms"] = submit / n;
     state.counters["draw_calls"] = ImGuiScreen::draw_calls();
     state.counters["vertices"] = ImGui::GetDrawData()->TotalVtxCount;
+    ImGuiScreen::coverage().report(state);
 }
 BENCHMARK(BM_StageScreenImGui)->Unit(benchmark::kMillisecond);
 

@@ -23,9 +23,10 @@ inline Renderer* attach_renderer(App& app, int msaa_samples = 4, bool vsync = tr
     s.size = {w, h};
     s.msaa_samples = msaa_samples;
     s.vsync = vsync;
-    Renderer* r = install_renderer(app.tree(), s);
     const int every = app.options().capture_every;
     const std::string dir = app.options().capture_dir;
+    s.keep_frame = every > 0 || !app.options().capture.empty();
+    Renderer* r = install_renderer(app.tree(), s);
     if (every > 0) files::make_dirs(dir);
     app.add_presenter([r, &app, every, dir] {
         r->draw_frame();

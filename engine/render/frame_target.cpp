@@ -22,7 +22,20 @@ void FrameTarget::release() {
     }
     scene_fbo_ = scene_color_ = scene_depth_ = mid_fbo_ = mid_color_ = final_fbo_ = final_color_ = final_depth_ = 0;
     scene_size_ = final_size_ = glm::ivec2(0);
+    made_ = false;
 }
+
+namespace {
+// Depth bits of the window's own buffer (0 when it has none or the driver will not say).
+GLint window_depth_bits() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    GLint bits = 0;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &bits);
+    return glGetError() == GL_NO_ERROR ? bits : 0;
+}
+}  // namespace
 
 bool FrameTarget::make_scene_buffers() {
     GLuint ids[3];
@@ -39,19 +52,36 @@ bool FrameTarget::make_scene_buffers() {
     return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 }
 
-bool FrameTarget::ensure(glm::ivec2 scene_size, glm::ivec2 final_size, int samples) {
+// Some drivers (GLES) resolve only between buffers of one format; the window's may differ. Tried
+// on one pixel, which the frame's own resolve then covers.
+bool FrameTarget::resolves_into_window() const {
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, 1, 1, 0, 0, 1, 1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    const bool ok = glGetError() == GL_NO_ERROR;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return ok;
+}
+
+bool FrameTarget::ensure(glm::ivec2 scene_size, glm::ivec2 final_size, int samples, bool final_on_window) {
     scene_size = glm::max(scene_size, glm::ivec2(1));
     final_size = glm::max(final_size, glm::ivec2(1));
     GLint max_samples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &max_samples);
     samples = std::clamp(samples, 0, static_cast<int>(max_samples));
-    if (final_fbo_ && scene_size == scene_size_ && final_size == final_size_ && samples == samples_) return true;
+    final_on_window = final_on_window && !window_resolve_failed_;
+    if (made_ && scene_size == scene_size_ && final_size == final_size_ && samples == samples_ &&
+        final_on_window == final_on_window_)
+        return true;
     release();
     scene_size_ = scene_size;
     final_size_ = final_size;
     samples_ = samples;
+    final_on_window_ = final_on_window;
     // A resolve would be a plain copy of the whole frame.
-    scene_is_final_ = samples == 0 && scene_size == final_size;
+    scene_is_final_ = samples == 0 && scene_size == final_size && (!final_on_window || window_depth_bits() >= 16);
 
     bool ok = scene_is_final_ || make_scene_buffers();
     GLuint ids[3];
@@ -66,6 +96,20 @@ bool FrameTarget::ensure(glm::ivec2 scene_size, glm::ivec2 final_size, int sampl
         ok = ok && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     }
 
+    if (final_on_window) {
+        if (!ok) {
+            log_error("render: could not make the frame buffers");
+            release();
+            return false;
+        }
+        if (samples > 0 && !mid_fbo_ && !resolves_into_window()) {
+            window_resolve_failed_ = true;
+            log_info("render: the window's buffer takes no multisample resolve; frames go through a texture");
+            return ensure(scene_size, final_size, samples, false);
+        }
+        made_ = true;
+        return true;
+    }
     glGenFramebuffers(1, &ids[0]);
     glGenTextures(1, &ids[1]);
     glGenRenderbuffers(1, &ids[2]);
@@ -86,6 +130,7 @@ bool FrameTarget::ensure(glm::ivec2 scene_size, glm::ivec2 final_size, int sampl
         release();
         return false;
     }
+    made_ = true;
     return true;
 }
 
@@ -116,6 +161,7 @@ void FrameTarget::bind_final() {
 }
 
 void FrameTarget::blit_to_window(glm::ivec2 window_size) {
+    if (final_on_window_) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, final_fbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, final_size_.x, final_size_.y, 0, 0, window_size.x, window_size.y, GL_COLOR_BUFFER_BIT,
@@ -124,7 +170,7 @@ void FrameTarget::blit_to_window(glm::ivec2 window_size) {
 }
 
 std::optional<Image> FrameTarget::read_final() const {
-    if (!final_fbo_) return std::nullopt;
+    if (!final_fbo_ || final_on_window_) return std::nullopt;
     const int w = final_size_.x, h = final_size_.y;
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * h * 4);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, final_fbo_);

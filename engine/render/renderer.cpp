@@ -159,6 +159,7 @@ std::unique_ptr<Renderer> Renderer::create(const RenderSettings& settings) {
     auto r = std::unique_ptr<Renderer>(new Renderer());
     r->viewport_ = glm::max(settings.size, glm::ivec2(1));
     r->msaa_ = settings.msaa_samples;
+    r->frame_on_window_ = settings.backend == RenderBackend::Window && !settings.keep_frame;
     r->set_shadow_map_size(settings.shadow_map_size);
     r->world_.environment = std::make_shared<Environment>();
     if (settings.backend == RenderBackend::Window) {
@@ -274,7 +275,7 @@ void Renderer::draw_frame() {
     }
     context_->make_current();
     const glm::ivec2 scene = glm::max(glm::ivec2(glm::vec2(viewport_) * render_scale_), glm::ivec2(1));
-    if (!target_->ensure(scene, viewport_, msaa_)) return;
+    if (!target_->ensure(scene, viewport_, msaa_, frame_on_window_)) return;
 
     if (timing_ && timer_supported_) read_gpu_timer();
     draw_scene(camera);
@@ -345,7 +346,9 @@ void Renderer::draw_scene(const CameraData* camera) {
     // Next passes and overlays redraw the same triangles at the same depth.
     glDepthFunc(GL_LEQUAL);
     glClearColor(bg.r, bg.g, bg.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    // Without a camera nothing reads depth or stencil (overlays draw without them): a screen of
+    // interface alone clears only its colour.
+    glClear(camera ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : GL_COLOR_BUFFER_BIT);
     if (camera) draw_batches(*camera, env);
 }
 

@@ -40,6 +40,9 @@ struct RenderSettings {
     // Offscreen: a context of the renderer's own, closed with it, instead of the process's
     // shared one (tests of context loss).
     bool own_context = false;
+    // Window: keep each frame in a texture after it is shown, for captures. Without, the frame is
+    // drawn into the window's own buffer and not copied there at the end.
+    bool keep_frame = true;
 };
 
 // Draws a RenderWorld through its current camera. The null backend keeps the world and the
@@ -137,6 +140,7 @@ private:
     std::uint32_t shadow_instance_buffer_ = 0;
     glm::ivec2 viewport_{1280, 720};
     int msaa_ = 4;
+    bool frame_on_window_ = false;  // see RenderSettings::keep_frame
     float render_scale_ = 1.0f;
     bool timing_ = false;
     bool drawn_ = false;

@@ -1,5 +1,7 @@
 #include "engine/ui/style.h"
 
+#include "engine/ui/convex_cut.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -53,45 +55,84 @@ Scratch& scratch() {
     return s;
 }
 
-void fan(PaintList& list, const std::vector<glm::vec2>& path, Color c) {
-    if (path.size() < 3 || c.a <= 0) return;
-    std::vector<PaintVertex>& v = scratch().v;
-    std::vector<uint32_t>& idx = scratch().idx;
-    v.clear();
-    idx.clear();
-    uint32_t col = pack_color(c * list.tint());
-    glm::vec2 centre(0);
-    for (auto q : path) centre += q;
-    centre /= float(path.size());
-    v.push_back({centre, {0, 0}, {0, 0}, col, 0});
-    for (auto q : path) v.push_back({q, {0, 0}, {0, 0}, col, 0});
-    for (uint32_t i = 0; i < path.size(); ++i) idx.insert(idx.end(), {0, 1 + i, 1 + (i + 1) % uint32_t(path.size())});
-    list.add_triangles(v, idx, nullptr);
+// Appends a rounded rectangle's triangles: a band across the whole width, bands above and below
+// it between the corners, and a small fan in each corner. A fan from the centre would be long thin
+// wedges, which touch far more of a rasteriser's pixel blocks than the area they cover.
+void append_rounded(std::vector<PaintVertex>& v, std::vector<uint32_t>& idx, const Rect2& r,
+                    const std::array<float, 4>& rad, int segs, const std::vector<glm::vec2>& path, uint32_t col) {
+    const bool uniform = rad[0] == rad[1] && rad[0] == rad[2] && rad[0] == rad[3];
+    if (!uniform) {  // a plain fan over the outline
+        if (path.size() < 3) return;
+        glm::vec2 centre(0);
+        for (auto q : path) centre += q;
+        centre /= float(path.size());
+        const auto base = uint32_t(v.size());
+        v.push_back({centre, {0, 0}, {0, 0}, col, 0});
+        for (auto q : path) v.push_back({q, {0, 0}, {0, 0}, col, 0});
+        const auto n = uint32_t(path.size());
+        for (uint32_t i = 0; i < n; ++i) idx.insert(idx.end(), {base, base + 1 + i, base + 1 + (i + 1) % n});
+        return;
+    }
+    const glm::vec2 p = r.position, e = r.end();
+    const float rr = std::clamp(rad[0], 0.0f, std::max(0.0f, std::min(r.size.x, r.size.y) * 0.5f));
+    auto quad = [&](glm::vec2 a, glm::vec2 b) {
+        if (b.x <= a.x || b.y <= a.y) return;
+        const auto base = uint32_t(v.size());
+        v.push_back({a, {0, 0}, {0, 0}, col, 0});
+        v.push_back({{b.x, a.y}, {0, 0}, {0, 0}, col, 0});
+        v.push_back({b, {0, 0}, {0, 0}, col, 0});
+        v.push_back({{a.x, b.y}, {0, 0}, {0, 0}, col, 0});
+        idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    };
+    quad({p.x, p.y + rr}, {e.x, e.y - rr});
+    if (rr <= 0) return;
+    quad({p.x + rr, p.y}, {e.x - rr, p.y + rr});
+    quad({p.x + rr, e.y - rr}, {e.x - rr, e.y});
+    const glm::vec2 centres[4] = {{p.x + rr, p.y + rr}, {e.x - rr, p.y + rr}, {e.x - rr, e.y - rr}, {p.x + rr, e.y - rr}};
+    for (int c = 0; c < 4; ++c) {
+        const auto base = uint32_t(v.size());
+        v.push_back({centres[c], {0, 0}, {0, 0}, col, 0});
+        const auto& dirs = corner_directions(c, segs);
+        for (glm::vec2 d : dirs) v.push_back({centres[c] + d * rr, {0, 0}, {0, 0}, col, 0});
+        for (uint32_t i = 0; i + 1 < dirs.size(); ++i) idx.insert(idx.end(), {base, base + 1 + i, base + 2 + i});
+    }
 }
 
-// Band between two paths of equal length, colour a on `in`, b on `out`.
-void ring(PaintList& list, const std::vector<glm::vec2>& in, const std::vector<glm::vec2>& out, Color a, Color b) {
-    if (in.size() != out.size() || in.size() < 2 || (a.a <= 0 && b.a <= 0)) return;
-    std::vector<PaintVertex>& v = scratch().v;
-    std::vector<uint32_t>& idx = scratch().idx;
-    v.clear();
-    idx.clear();
-    uint32_t ca = pack_color(a * list.tint()), cb = pack_color(b * list.tint());
-    uint32_t n = uint32_t(in.size());
+// Appends the band between two paths of equal length, colour a on `in`, b on `out`.
+void append_ring(std::vector<PaintVertex>& v, std::vector<uint32_t>& idx, const std::vector<glm::vec2>& in,
+                 const std::vector<glm::vec2>& out, uint32_t ca, uint32_t cb) {
+    if (in.size() != out.size() || in.size() < 2) return;
+    const auto base = uint32_t(v.size());
+    const auto n = uint32_t(in.size());
     for (uint32_t i = 0; i < n; ++i) {
         v.push_back({in[i], {0, 0}, {0, 0}, ca, 0});
         v.push_back({out[i], {0, 0}, {0, 0}, cb, 0});
     }
     for (uint32_t i = 0; i < n; ++i) {
-        uint32_t j = (i + 1) % n;
-        idx.insert(idx.end(), {2 * i, 2 * j, 2 * j + 1, 2 * i, 2 * j + 1, 2 * i + 1});
+        const uint32_t j = (i + 1) % n;
+        idx.insert(idx.end(), {base + 2 * i, base + 2 * j, base + 2 * j + 1, base + 2 * i, base + 2 * j + 1, base + 2 * i + 1});
     }
-    list.add_triangles(v, idx, nullptr);
 }
 
+// The scratch triangles, cleared for the next shape.
+std::vector<PaintVertex>& begin_shape() {
+    scratch().v.clear();
+    scratch().idx.clear();
+    return scratch().v;
+}
+
+void end_shape(PaintList& list) {
+    if (!scratch().idx.empty()) list.add_triangles(scratch().v, scratch().idx, nullptr);
+}
+
+// Points on each corner's arc: enough that the chords stay within a quarter pixel of the circle.
 int corner_segments(const std::array<float, 4>& rad, float grow) {
     float m = std::max(std::max(rad[0], rad[1]), std::max(rad[2], rad[3])) + grow;
-    return m <= 0 ? 1 : std::clamp(int(m * 0.6f) + 2, 3, MAX_CORNER_SEGMENTS);
+    if (m <= 0) return 1;
+    constexpr float TOLERANCE = 0.25f;
+    const float step = std::acos(std::max(0.0f, 1.0f - TOLERANCE / m)) * 2.0f;
+    const int chords = int(std::ceil(1.5707963f / std::max(step, 1e-3f)));
+    return std::clamp(chords + 1, 3, MAX_CORNER_SEGMENTS);
 }
 
 std::array<float, 4> grown_radius(std::array<float, 4> r, float by) {
@@ -106,22 +147,29 @@ void FlatStyle::draw(PaintList& list, const Rect2& rect) const {
     std::vector<glm::vec2>& outer = scratch().outer;
     std::vector<glm::vec2>& inner = scratch().inner;
     std::vector<glm::vec2>& far = scratch().far;
+    std::vector<uint32_t>& idx = scratch().idx;
     const float shadow_grow = shadow_size;
     int segs = corner_segments(radius, std::max(shadow_grow, 1.0f));
+    auto packed = [&](Color c) { return pack_color(c * list.tint()); };
 
+    rounded_path(rect, radius, segs, outer);
+    bool has_border = border[0] > 0 || border[1] > 0 || border[2] > 0 || border[3] > 0;
     if (shadow_size > 0 && shadow_color.a > 0) {
         Rect2 s(rect.position + shadow_offset, rect.size);
         rounded_path(s, radius, segs, inner);
         rounded_path(s.grown(shadow_size, shadow_size, shadow_size, shadow_size), grown_radius(radius, shadow_size), segs, far);
-        fan(list, inner, shadow_color);
+        auto& v = begin_shape();
         Color clear = shadow_color;
         clear.a = 0;
-        ring(list, inner, far, shadow_color, clear);
+        append_rounded(v, idx, s, radius, segs, inner, packed(shadow_color));
+        append_ring(v, idx, inner, far, packed(shadow_color), packed(clear));
+        // A shadow shows only outside its box, even a translucent one.
+        if (has_border || draw_center) cut_convex_hole(v, idx, outer);
+        end_shape(list);
     }
 
-    rounded_path(rect, radius, segs, outer);
-    bool has_border = border[0] > 0 || border[1] > 0 || border[2] > 0 || border[3] > 0;
     Color edge = has_border ? border_color : fill;
+    auto& v = begin_shape();
     if (has_border) {
         const float l = border[index_of(Side::Left)], t = border[index_of(Side::Top)];
         const float r = border[index_of(Side::Right)], b = border[index_of(Side::Bottom)];
@@ -132,17 +180,18 @@ void FlatStyle::draw(PaintList& list, const Rect2& rect) const {
                                    std::max(0.0f, radius[index_of(Corner::BottomRight)] - std::max(r, b)),
                                    std::max(0.0f, radius[index_of(Corner::BottomLeft)] - std::max(l, b))};
         rounded_path(in, ir, segs, inner);
-        if (draw_center) fan(list, inner, fill);
-        ring(list, inner, outer, border_color, border_color);
-    } else if (draw_center) {
-        fan(list, outer, fill);
+        if (draw_center && fill.a > 0 && in.size.x > 0 && in.size.y > 0) append_rounded(v, idx, in, ir, segs, inner, packed(fill));
+        if (border_color.a > 0) append_ring(v, idx, inner, outer, packed(border_color), packed(border_color));
+    } else if (draw_center && fill.a > 0) {
+        append_rounded(v, idx, rect, radius, segs, outer, packed(fill));
     }
-    if (anti_aliased && (has_border || draw_center)) {
+    if (anti_aliased && (has_border || draw_center) && edge.a > 0) {
         rounded_path(rect.grown(0.75f, 0.75f, 0.75f, 0.75f), grown_radius(radius, 0.75f), segs, far);
         Color clear = edge;
         clear.a = 0;
-        ring(list, outer, far, edge, clear);
+        append_ring(v, idx, outer, far, packed(edge), packed(clear));
     }
+    end_shape(list);
 }
 
 void NinePatchStyle::draw(PaintList& list, const Rect2& rect) const {
