@@ -1,6 +1,7 @@
 #include "ui_fixture.h"
 
 #include "engine/ui/buffer_mirror.h"
+#include "engine/ui/convex_cut.h"
 #include "engine/text/glyph_atlas.h"
 #include "engine/ui/picture_atlas.h"
 
@@ -18,7 +19,83 @@ Rect2 bounds(const PaintList& list, size_t from = 0) {
     return {lo, hi - lo};
 }
 
+bool covers(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 p) {
+    auto side = [](glm::vec2 p0, glm::vec2 p1, glm::vec2 q) { return (p1.x - p0.x) * (q.y - p0.y) - (p1.y - p0.y) * (q.x - p0.x); };
+    const float d1 = side(a, b, p), d2 = side(b, c, p), d3 = side(c, a, p);
+    return (d1 > 0 && d2 > 0 && d3 > 0) || (d1 < 0 && d2 < 0 && d3 < 0);
+}
+
+float area_of(glm::vec2 a, glm::vec2 b, glm::vec2 c) {
+    return std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
+}
+
 }  // namespace
+
+TEST(ConvexCut, KeepsWhatLiesOutsideTheHoleWithItsGradient) {
+    // A 100 x 100 square whose red runs 0..250 from left to right, and holes of known overlap.
+    struct Case {
+        const char* name;
+        std::vector<glm::vec2> hole;
+        float overlap;
+    };
+    const std::vector<Case> cases = {
+        {"inside", {{20, 20}, {60, 20}, {60, 50}, {20, 50}}, 1200},
+        {"across the right edge", {{80, 10}, {130, 10}, {130, 30}, {80, 30}}, 400},
+        {"apart", {{200, 0}, {250, 0}, {250, 40}, {200, 40}}, 0},
+        {"over it all", {{-10, -10}, {110, -10}, {110, 110}, {-10, 110}}, 10000},
+        {"with repeated points", {{20, 20}, {20, 20}, {60, 20}, {60, 50}, {60, 50}, {20, 50}}, 1200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto red = [](float x) { return pack_color(Color(x / 100.0f * (250.0f / 255.0f), 0, 0, 1)); };
+        std::vector<PaintVertex> v = {{{0, 0}, {}, {}, red(0), 0}, {{100, 0}, {}, {}, red(100), 0},
+                                      {{100, 100}, {}, {}, red(100), 0}, {{0, 100}, {}, {}, red(0), 0}};
+        std::vector<uint32_t> idx = {0, 1, 2, 0, 2, 3};
+        cut_convex_hole(v, idx, c.hole);
+        float area = 0;
+        for (size_t t = 0; t + 2 < idx.size(); t += 3) {
+            const glm::vec2 a = v[idx[t]].position, b = v[idx[t + 1]].position, e = v[idx[t + 2]].position;
+            area += area_of(a, b, e);
+            const glm::vec2 centre = (a + b + e) / 3.0f;
+            EXPECT_FALSE(covers(c.hole[0], c.hole[2], c.hole[c.hole.size() - 1], centre) ||
+                         covers(c.hole[0], c.hole[1], c.hole[2], centre) || covers(c.hole[1], c.hole[2], c.hole[3], centre))
+                << "a piece inside the hole at " << centre.x << "," << centre.y;
+        }
+        EXPECT_NEAR(area, 10000 - c.overlap, 0.5f);
+        for (const PaintVertex& p : v) EXPECT_NEAR(float(p.color & 0xff), p.position.x * 2.5f, 1.0f);
+    }
+}
+
+TEST(FlatStyle, ShadowShowsOnlyOutsideItsBoxEvenATranslucentOne) {
+    FlatStyle s;
+    s.fill = Color(0.95f, 0.88f, 0.72f, 0.92f);
+    s.border_color = color_hex("#6b4226");
+    s.set_border_width_all(3);
+    s.set_corner_radius_all(12);
+    s.shadow_color = Color(0.16f, 0.10f, 0.06f, 0.30f);
+    s.shadow_size = 5;
+    s.shadow_offset = {0, 3};
+    PaintList list;
+    const Rect2 box(10, 10, 200, 80);
+    s.draw(list, box);
+    const auto& v = list.vertices();
+    const auto& idx = list.indices();
+    auto is_shadow = [&](const PaintVertex& p) { return (p.color & 0xffffff) == (pack_color(s.shadow_color) & 0xffffff); };
+    float below = 0;
+    int inside = 0;
+    for (size_t t = 0; t + 2 < idx.size(); t += 3) {
+        const PaintVertex &a = v[idx[t]], &b = v[idx[t + 1]], &c = v[idx[t + 2]];
+        if (!is_shadow(a) || !is_shadow(b) || !is_shadow(c)) continue;
+        // Samples of the box's inside, its rounded corners left out.
+        for (float y = box.position.y + 1; y < box.end().y; y += 2)
+            for (float x = box.position.x + 12; x < box.end().x - 12; x += 2)
+                inside += covers(a.position, b.position, c.position, {x, y});
+        const glm::vec2 centre = (a.position + b.position + c.position) / 3.0f;
+        if (centre.y > box.end().y) below += area_of(a.position, b.position, c.position);
+    }
+    EXPECT_EQ(inside, 0) << "samples of the box under its shadow";
+    EXPECT_GT(below, 190.0f * 3);  // the offset's strip under the box is still there
+}
 
 TEST(FlatStyle, ShadowOnlyWhenSizedAndEdgesStayNearTheBox) {
     FlatStyle s;
