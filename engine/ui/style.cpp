@@ -1,5 +1,6 @@
 #include "engine/ui/style.h"
 
+#include "engine/ui/box_picture.h"
 #include "engine/ui/convex_cut.h"
 
 #include <algorithm>
@@ -143,6 +144,31 @@ std::array<float, 4> grown_radius(std::array<float, 4> r, float by) {
 }  // namespace
 
 void FlatStyle::draw(PaintList& list, const Rect2& rect) const {
+    if (rect.size.x <= 0 || rect.size.y <= 0) return;
+    const bool uniform = radius[0] == radius[1] && radius[0] == radius[2] && radius[0] == radius[3] &&
+                         border[0] == border[1] && border[0] == border[2] && border[0] == border[3];
+    if (uniform) {
+        BoxLook look{fill, border_color, shadow_color, border[0], radius[0], shadow_size, shadow_offset, anti_aliased, draw_center};
+        // What does not show stays out of the picture's key.
+        if (look.border <= 0) look.border_color = Color(0, 0, 0, 0);
+        if (look.shadow_size <= 0 || look.shadow_color.a <= 0) {
+            look.shadow_size = 0;
+            look.shadow_color = Color(0, 0, 0, 0);
+            look.shadow_offset = {0, 0};
+        }
+        const bool shows = (draw_center && fill.a > 0) || (look.border > 0 && border_color.a > 0) || look.shadow_size > 0;
+        if (!shows) return;
+        // Square boxes without a shadow are a few rectangles as triangles too.
+        const bool pays = look.radius > 0 || look.shadow_size > 0;
+        if (const BoxPicture* picture = pays ? box_picture(look, rect.size, list.pixel_scale()) : nullptr) {
+            draw_box_picture(list, *picture, look, rect);
+            return;
+        }
+    }
+    draw_geometry(list, rect);
+}
+
+void FlatStyle::draw_geometry(PaintList& list, const Rect2& rect) const {
     if (rect.size.x <= 0 || rect.size.y <= 0) return;
     std::vector<glm::vec2>& outer = scratch().outer;
     std::vector<glm::vec2>& inner = scratch().inner;

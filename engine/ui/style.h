@@ -32,7 +32,9 @@ public:
     std::shared_ptr<Style> copy() const override { return std::make_shared<EmptyStyle>(*this); }
 };
 
-// Fill, border per side, rounded corners, drop shadow, soft edges.
+// Fill, border per side, rounded corners, drop shadow, soft edges. Drawn from a small picture of
+// its edge around a flat middle where it can be (even borders and corners, a box longer than its
+// corners), else as triangles.
 class FlatStyle : public Style {
 public:
     Color fill{0.6f, 0.6f, 0.6f, 1.0f};
@@ -49,6 +51,8 @@ public:
     void set_corner_radius_all(float r) { radius.fill(r); }
 
     void draw(PaintList& list, const Rect2& rect) const override;
+    // The same look as triangles: what the picture stands for, and the way for uneven boxes.
+    void draw_geometry(PaintList& list, const Rect2& rect) const;
     std::shared_ptr<Style> copy() const override { return std::make_shared<FlatStyle>(*this); }
 };
 

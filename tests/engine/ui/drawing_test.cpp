@@ -66,35 +66,125 @@ TEST(ConvexCut, KeepsWhatLiesOutsideTheHoleWithItsGradient) {
     }
 }
 
+namespace {
+
+// The list's colour at `p` over an opaque background, as a painter with linear filtering draws
+// it: triangles in order, vertex colours interpolated, times their texture where they have one.
+glm::vec4 painted_at(const PaintList& list, glm::vec2 p, glm::vec4 background) {
+    auto texel = [](const Bitmap& b, int x, int y) {
+        x = std::clamp(x, 0, b.width() - 1), y = std::clamp(y, 0, b.height() - 1);
+        const uint8_t* t = &b.pixels()[(size_t(y) * size_t(b.width()) + size_t(x)) * 4];
+        return glm::vec4(t[0], t[1], t[2], t[3]) / 255.0f;
+    };
+    auto filtered = [&](const Bitmap& b, glm::vec2 uv) {
+        const glm::vec2 f = uv * glm::vec2(b.width(), b.height()) - 0.5f, base = glm::floor(f), t = f - base;
+        const int x = int(base.x), y = int(base.y);
+        return glm::mix(glm::mix(texel(b, x, y), texel(b, x + 1, y), t.x), glm::mix(texel(b, x, y + 1), texel(b, x + 1, y + 1), t.x), t.y);
+    };
+    auto unpack = [](uint32_t c) { return glm::vec4(c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff, c >> 24) / 255.0f; };
+    p += glm::vec2(0.00137f, 0.00071f);  // off the triangles' shared edges, which would count twice
+    glm::vec4 out = background;
+    const auto& v = list.vertices();
+    const auto& idx = list.indices();
+    for (const PaintCommand& cmd : list.commands())
+        for (uint32_t i = cmd.first_index; i + 2 < cmd.first_index + cmd.index_count; i += 3) {
+            const PaintVertex &a = v[idx[i]], &b = v[idx[i + 1]], &c = v[idx[i + 2]];
+            auto side = [](glm::vec2 p0, glm::vec2 p1, glm::vec2 q) { return (p1.x - p0.x) * (q.y - p0.y) - (p1.y - p0.y) * (q.x - p0.x); };
+            const float area = side(a.position, b.position, c.position);
+            if (area == 0) continue;
+            const float wa = side(b.position, c.position, p) / area, wb = side(c.position, a.position, p) / area, wc = 1 - wa - wb;
+            if (wa < 0 || wb < 0 || wc < 0) continue;
+            glm::vec4 col = unpack(a.color) * wa + unpack(b.color) * wb + unpack(c.color) * wc;
+            if (cmd.texture && a.mode != float(FillMode::Flat)) col *= filtered(*cmd.texture, a.uv * wa + b.uv * wb + c.uv * wc);
+            out = glm::vec4(glm::vec3(col) * col.a + glm::vec3(out) * (1 - col.a), 1);
+        }
+    return out;
+}
+
+bool has_texture(const PaintList& list) {
+    for (const PaintCommand& cmd : list.commands())
+        if (cmd.texture && cmd.index_count) return true;
+    return false;
+}
+
+}  // namespace
+
+TEST(FlatStyle, PictureAndTrianglesDrawTheSameBox) {
+    FlatStyle panel;
+    panel.fill = Color(0.95f, 0.88f, 0.72f, 0.92f);
+    panel.border_color = color_hex("#6b4226");
+    panel.set_border_width_all(3);
+    panel.set_corner_radius_all(12);
+    panel.shadow_color = Color(0.16f, 0.10f, 0.06f, 0.30f);
+    panel.shadow_size = 5;
+    panel.shadow_offset = {0, 3};
+    FlatStyle meter = panel;
+    meter.set_border_width_all(0);
+    meter.set_corner_radius_all(3);
+    meter.shadow_size = 0;
+    meter.fill = Color(0.3f, 0.6f, 0.35f, 1);
+    FlatStyle hard = panel;
+    hard.anti_aliased = false;
+    hard.draw_center = false;
+    // Between whole pixels (scale 1.5) the picture smooths the border's inner edge where the
+    // triangles step: a looser mean there.
+    struct Case {
+        const char* name;
+        const FlatStyle* style;
+        float scale, mean;
+    };
+    const Case cases[] = {{"panel", &panel, 1, 0.002f}, {"panel at 1.5", &panel, 1.5f, 0.006f},
+                          {"meter", &meter, 1, 0.002f}, {"no rim, no middle", &hard, 2, 0.002f}};
+    const glm::vec4 ground(0.2f, 0.5f, 0.3f, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Rect2 box(10, 10, 160, 60);
+        PaintList picture, triangles;
+        picture.set_pixel_scale(c.scale);
+        triangles.set_pixel_scale(c.scale);
+        c.style->draw(picture, box);
+        c.style->draw_geometry(triangles, box);
+        ASSERT_TRUE(has_texture(picture)) << "drawn from its picture";
+        float worst = 0, total = 0;
+        int samples = 0;
+
+        for (float y = 0; y < 90 * c.scale; ++y)
+            for (float x = 0; x < 190 * c.scale; ++x) {
+                const glm::vec2 p = (glm::vec2(x, y) + 0.5f) / c.scale;
+                const glm::vec4 d = glm::abs(painted_at(picture, p, ground) - painted_at(triangles, p, ground));
+                const float m = std::max({d.r, d.g, d.b});
+                worst = std::max(worst, m);
+
+                total += m;
+                ++samples;
+            }
+        EXPECT_LT(worst, 0.35f) << "only edge pixels may differ, by their anti-aliasing";
+        EXPECT_LT(total / float(samples), c.mean);
+    }
+}
+
 TEST(FlatStyle, ShadowShowsOnlyOutsideItsBoxEvenATranslucentOne) {
     FlatStyle s;
-    s.fill = Color(0.95f, 0.88f, 0.72f, 0.92f);
+    s.fill = Color(0.95f, 0.88f, 0.72f, 0.5f);
     s.border_color = color_hex("#6b4226");
     s.set_border_width_all(3);
     s.set_corner_radius_all(12);
-    s.shadow_color = Color(0.16f, 0.10f, 0.06f, 0.30f);
+    s.shadow_color = Color(0, 0, 0, 0.5f);
     s.shadow_size = 5;
     s.shadow_offset = {0, 3};
-    PaintList list;
-    const Rect2 box(10, 10, 200, 80);
-    s.draw(list, box);
-    const auto& v = list.vertices();
-    const auto& idx = list.indices();
-    auto is_shadow = [&](const PaintVertex& p) { return (p.color & 0xffffff) == (pack_color(s.shadow_color) & 0xffffff); };
-    float below = 0;
-    int inside = 0;
-    for (size_t t = 0; t + 2 < idx.size(); t += 3) {
-        const PaintVertex &a = v[idx[t]], &b = v[idx[t + 1]], &c = v[idx[t + 2]];
-        if (!is_shadow(a) || !is_shadow(b) || !is_shadow(c)) continue;
-        // Samples of the box's inside, its rounded corners left out.
-        for (float y = box.position.y + 1; y < box.end().y; y += 2)
-            for (float x = box.position.x + 12; x < box.end().x - 12; x += 2)
-                inside += covers(a.position, b.position, c.position, {x, y});
-        const glm::vec2 centre = (a.position + b.position + c.position) / 3.0f;
-        if (centre.y > box.end().y) below += area_of(a.position, b.position, c.position);
+    const glm::vec4 ground(0.2f, 0.5f, 0.3f, 1);
+    const glm::vec3 through = glm::vec3(0.95f, 0.88f, 0.72f) * 0.5f + glm::vec3(ground) * 0.5f;
+    // Large enough for its picture, and too small for one (triangles).
+    for (const Rect2& box : {Rect2(10, 10, 200, 80), Rect2(10, 10, 40, 34)}) {
+        SCOPED_TRACE(box.size.x);
+        PaintList list;
+        s.draw(list, box);
+        const glm::vec2 low_middle(box.position.x + box.size.x * 0.5f, box.end().y - 4);
+        EXPECT_LT(glm::length(glm::vec3(painted_at(list, low_middle, ground)) - through), 0.01f) << "no shadow under the box";
+        const glm::vec2 under(low_middle.x, box.end().y + 2);
+        EXPECT_LT(painted_at(list, under, ground).g, ground.g - 0.1f) << "the shadow below it";
+        EXPECT_NEAR(painted_at(list, {low_middle.x, box.end().y + 8.5f}, ground).g, ground.g, 0.01f) << "and faded out";
     }
-    EXPECT_EQ(inside, 0) << "samples of the box under its shadow";
-    EXPECT_GT(below, 190.0f * 3);  // the offset's strip under the box is still there
 }
 
 TEST(FlatStyle, ShadowOnlyWhenSizedAndEdgesStayNearTheBox) {
@@ -106,7 +196,7 @@ TEST(FlatStyle, ShadowOnlyWhenSizedAndEdgesStayNearTheBox) {
     s.shadow_color = Color(0.16f, 0.10f, 0.06f, 0.30f);
     s.shadow_offset = {0, 3};
     PaintList list;
-    s.draw(list, Rect2(10, 10, 200, 80));
+    s.draw_geometry(list, Rect2(10, 10, 200, 80));
     Rect2 plain = bounds(list);
     EXPECT_NEAR(plain.position.x, 10 - 0.75f, 0.01f);
     EXPECT_NEAR(plain.end().y, 90 + 0.75f, 0.01f);
@@ -114,7 +204,7 @@ TEST(FlatStyle, ShadowOnlyWhenSizedAndEdgesStayNearTheBox) {
 
     s.shadow_size = 5;
     list.clear();
-    s.draw(list, Rect2(10, 10, 200, 80));
+    s.draw_geometry(list, Rect2(10, 10, 200, 80));
     EXPECT_GT(list.vertices().size(), plain_count);
     Rect2 shadowed = bounds(list);
     EXPECT_NEAR(shadowed.end().y, 90 + 3 + 5, 0.01f);

@@ -1,0 +1,156 @@
+#include "engine/ui/box_picture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace eng {
+
+namespace {
+
+constexpr float RIM = 0.75f;       // the soft edge's width outside the box, as drawn in geometry
+constexpr size_t MAX_KEPT = 256;   // looks times scales; a long run of window resizes starts over
+
+using Key = std::array<float, 22>;
+
+Key key_of(const BoxLook& l, float radius, float scale) {
+    return {l.fill.r, l.fill.g, l.fill.b, l.fill.a, l.border_color.r, l.border_color.g, l.border_color.b,
+            l.border_color.a, l.shadow_color.r, l.shadow_color.g, l.shadow_color.b, l.shadow_color.a, l.border,
+            radius, l.shadow_size, l.shadow_offset.x, l.shadow_offset.y, float(l.anti_aliased), float(l.draw_center),
+            scale, 0, 0};
+}
+
+// Signed distance from `p` to a rounded rectangle (negative inside).
+float rounded_distance(glm::vec2 p, glm::vec2 centre, glm::vec2 half, float radius) {
+    radius = std::clamp(radius, 0.0f, std::min(half.x, half.y));
+    const glm::vec2 q = glm::abs(p - centre) - half + glm::vec2(radius);
+    return glm::length(glm::max(q, glm::vec2(0))) + std::min(std::max(q.x, q.y), 0.0f) - radius;
+}
+
+glm::vec4 premultiplied(Color c) { return {c.r * c.a, c.g * c.a, c.b * c.a, c.a}; }
+
+bool shadowed(const BoxLook& l) { return l.shadow_size > 0 && l.shadow_color.a > 0; }
+
+// The look at one point, premultiplied; `box` in the picture's units.
+glm::vec4 shade(const BoxLook& l, float radius, const Rect2& box, glm::vec2 p, float scale) {
+    const bool border = l.border > 0;
+    const glm::vec2 centre = box.position + box.size * 0.5f;
+    const float d = rounded_distance(p, centre, box.size * 0.5f, radius);
+    glm::vec4 c(0);
+    if (d <= 0) {
+        const glm::vec4 fill = l.draw_center ? premultiplied(l.fill) : glm::vec4(0);
+        if (border) {
+            const glm::vec2 inner = glm::max(box.size * 0.5f - glm::vec2(l.border), glm::vec2(0));
+            const float di = rounded_distance(p, centre, inner, std::max(0.0f, radius - l.border));
+            const float t = inner.x > 0 && inner.y > 0 ? std::clamp(di * scale + 0.5f, 0.0f, 1.0f) : 1.0f;
+            c = fill + (premultiplied(l.border_color) - fill) * t;
+        } else {
+            c = fill;
+        }
+    } else if (l.anti_aliased && (border || l.draw_center)) {
+        c = premultiplied(border ? l.border_color : l.fill) * std::clamp(1.0f - d / RIM, 0.0f, 1.0f);
+    }
+    // A shadow shows only outside its box, as the geometry draws it.
+    if (shadowed(l) && (d > 0 || !(border || l.draw_center))) {
+        const float ds = rounded_distance(p, centre + l.shadow_offset, box.size * 0.5f, radius);
+        const float a = l.shadow_color.a * std::clamp(1.0f - std::max(ds, 0.0f) / l.shadow_size, 0.0f, 1.0f);
+        c += glm::vec4(l.shadow_color.r * a, l.shadow_color.g * a, l.shadow_color.b * a, a) * (1.0f - c.a);
+    }
+    return c;
+}
+
+std::unique_ptr<BoxPicture> make_picture(const BoxLook& l, float radius, float scale) {
+    const float rim = l.anti_aliased ? RIM : 0.0f;
+    std::array<float, 4> reach = {rim, rim, rim, rim};
+    if (shadowed(l)) {
+        const glm::vec2 o = l.shadow_offset;
+        reach = {std::max(rim, l.shadow_size - o.x), std::max(rim, l.shadow_size - o.y),
+                 std::max(rim, l.shadow_size + o.x), std::max(rim, l.shadow_size + o.y)};
+    }
+    // Whole texels beyond the box, and a fixed part wide enough for the corner, the border and the
+    // shadow's own corner, so the middle column and row cross only straight edges.
+    std::array<int, 4> reach_texels{}, margin_texels{};
+    const glm::vec2 offset = shadowed(l) ? glm::abs(l.shadow_offset) : glm::vec2(0);
+    for (int s = 0; s < 4; ++s) {
+        reach_texels[size_t(s)] = int(std::ceil(reach[size_t(s)] * scale - 1e-4f));
+        const float core = std::max(radius, l.border) + (s % 2 == 0 ? offset.x : offset.y);
+        margin_texels[size_t(s)] = reach_texels[size_t(s)] + int(std::ceil(core * scale + 0.5f));
+    }
+    const int w = margin_texels[0] + 1 + margin_texels[2], h = margin_texels[1] + 1 + margin_texels[3];
+    if (w > 256 || h > 256) return nullptr;
+
+    auto picture = std::make_unique<BoxPicture>();
+    picture->bitmap = std::make_shared<Bitmap>(w, h, 4);
+    picture->middle_x = margin_texels[0];
+    picture->middle_y = margin_texels[1];
+    for (size_t s = 0; s < 4; ++s) {
+        picture->reach[s] = float(reach_texels[s]) / scale;
+        picture->margin[s] = float(margin_texels[s]) / scale;
+    }
+    // The box the picture shows, in units of the list, with the picture's top-left at 0.
+    const Rect2 box(picture->reach[0], picture->reach[1], float(w - reach_texels[0] - reach_texels[2]) / scale,
+                    float(h - reach_texels[1] - reach_texels[3]) / scale);
+    // Where nothing covers, keep the colour that fades out there, so filtering adds no dark fringe.
+    const Color edge = shadowed(l) ? l.shadow_color : l.border > 0 ? l.border_color : l.fill;
+    std::vector<uint8_t>& px = picture->bitmap->pixels();
+    auto byte = [](float v) { return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const glm::vec2 p((float(x) + 0.5f) / scale, (float(y) + 0.5f) / scale);
+            const glm::vec4 c = shade(l, radius, box, p, scale);
+            uint8_t* out = &px[(size_t(y) * size_t(w) + size_t(x)) * 4];
+            if (c.a > 1e-6f) {
+                out[0] = byte(c.r / c.a), out[1] = byte(c.g / c.a), out[2] = byte(c.b / c.a);
+            } else {
+                out[0] = byte(edge.r), out[1] = byte(edge.g), out[2] = byte(edge.b);
+            }
+            out[3] = byte(c.a);
+        }
+    picture->bitmap->touch();
+    return picture;
+}
+
+}  // namespace
+
+const BoxPicture* box_picture(const BoxLook& look, glm::vec2 size, float scale) {
+    static std::map<Key, std::unique_ptr<BoxPicture>> kept;
+    const float radius = std::clamp(look.radius, 0.0f, std::max(0.0f, std::min(size.x, size.y) * 0.5f));
+    const Key key = key_of(look, radius, scale);
+    auto it = kept.find(key);
+    if (it == kept.end()) {
+        if (kept.size() >= MAX_KEPT) kept.clear();
+        it = kept.emplace(key, make_picture(look, radius, scale)).first;
+    }
+    const BoxPicture* p = it->second.get();
+    // A box shorter than the fixed parts has no straight stretch to repeat.
+    if (!p || size.x + p->reach[0] + p->reach[2] < p->margin[0] + p->margin[2] + 1.0f / scale ||
+        size.y + p->reach[1] + p->reach[3] < p->margin[1] + p->margin[3] + 1.0f / scale)
+        return nullptr;
+    return p;
+}
+
+void draw_box_picture(PaintList& list, const BoxPicture& p, const BoxLook& look, const Rect2& box) {
+    const Rect2 whole = box.grown(p.reach[0], p.reach[1], p.reach[2], p.reach[3]);
+    const float xs[4] = {whole.position.x, whole.position.x + p.margin[0], whole.end().x - p.margin[2], whole.end().x};
+    const float ys[4] = {whole.position.y, whole.position.y + p.margin[1], whole.end().y - p.margin[3], whole.end().y};
+    const float tw = float(p.bitmap->width()), th = float(p.bitmap->height());
+    // Texture coordinates of the column and row edges: the middle samples one texel's centre.
+    const float us[4] = {0, (float(p.middle_x) + 0.5f) / tw, (float(p.middle_x) + 0.5f) / tw, 1};
+    const float vs[4] = {0, (float(p.middle_y) + 0.5f) / th, (float(p.middle_y) + 0.5f) / th, 1};
+    const float u_in[4] = {0, float(p.middle_x) / tw, float(p.middle_x + 1) / tw, 1};
+    const float v_in[4] = {0, float(p.middle_y) / th, float(p.middle_y + 1) / th, 1};
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            const Rect2 d(xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]);
+            if (i == 1 && j == 1) {
+                if (look.draw_center) list.add_rect(d, look.fill);
+                continue;
+            }
+            // Fixed parts map texel for texel; stretched ones hold on the middle texel's centre.
+            const float u0 = i == 1 ? us[1] : u_in[i == 0 ? 0 : 2], u1 = i == 1 ? us[2] : u_in[i == 0 ? 1 : 3];
+            const float v0 = j == 1 ? vs[1] : v_in[j == 0 ? 0 : 2], v1 = j == 1 ? vs[2] : v_in[j == 0 ? 1 : 3];
+            list.add_image(d, p.bitmap, Rect2(u0, v0, u1 - u0, v1 - v0), Color(1.0f));
+        }
+}
+
+}  // namespace eng
