@@ -51,44 +51,6 @@ vec4 base_color() {
 }
 )";
 
-// The plain and flat shaders carry only what they read, so a software rasteriser sets up no
-// more per triangle than those inputs.
-const char* const PLAIN_VERTEX = R"(
-layout(location = 0) in vec2 a_pos;
-layout(location = 1) in vec2 a_uv;
-layout(location = 3) in vec4 a_color;
-uniform vec2 u_to_clip;
-out vec2 v_uv;
-out vec4 v_color;
-void main() {
-    v_uv = a_uv;
-    v_color = a_color;
-    gl_Position = vec4(a_pos.x * u_to_clip.x - 1.0, 1.0 - a_pos.y * u_to_clip.y, 0.0, 1.0);
-}
-)";
-const char* const PLAIN_FRAGMENT = R"(
-in vec2 v_uv;
-in vec4 v_color;
-uniform sampler2D u_texture;
-out vec4 frag_color;
-void main() { frag_color = texture(u_texture, v_uv) * v_color; }
-)";
-const char* const FLAT_VERTEX = R"(
-layout(location = 0) in vec2 a_pos;
-layout(location = 3) in vec4 a_color;
-uniform vec2 u_to_clip;
-out vec4 v_color;
-void main() {
-    v_color = a_color;
-    gl_Position = vec4(a_pos.x * u_to_clip.x - 1.0, 1.0 - a_pos.y * u_to_clip.y, 0.0, 1.0);
-}
-)";
-const char* const FLAT_FRAGMENT = R"(
-in vec4 v_color;
-out vec4 frag_color;
-void main() { frag_color = v_color; }
-)";
-
 std::string prefix(bool es) {
     return es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
 }
@@ -145,11 +107,12 @@ bool GlPainter::ensure_setup() {
     base_program_ = link(prefix(es_) + VERTEX_BODY,
                          prefix(es_) + FRAGMENT_HEAD + "void main() { frag_color = base_color(); }\n");
     // Without the fill-mode branches software rasterisers take a much faster path.
-    plain_program_ = link(prefix(es_) + PLAIN_VERTEX, prefix(es_) + PLAIN_FRAGMENT);
+    plain_program_ = link(prefix(es_) + VERTEX_BODY,
+                          prefix(es_) + FRAGMENT_HEAD + "void main() { frag_color = texture(u_texture, v_uv) * v_color; }\n");
     if (!plain_program_) plain_program_ = base_program_;
     // Flat fills read white from the texture: the same colour without the read, the
     // costliest part of a software rasteriser's pixel.
-    flat_program_ = link(prefix(es_) + FLAT_VERTEX, prefix(es_) + FLAT_FRAGMENT);
+    flat_program_ = link(prefix(es_) + VERTEX_BODY, prefix(es_) + FRAGMENT_HEAD + "void main() { frag_color = v_color; }\n");
     if (!flat_program_) flat_program_ = plain_program_;
     if (!base_program_) {
         setup_failed_ = true;

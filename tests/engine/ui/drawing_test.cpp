@@ -107,17 +107,23 @@ bool has_texture(const PaintList& list) {
     return false;
 }
 
+// A translucent parchment panel: border, rounded corners and a shadow offset downwards.
+FlatStyle panel_style(float fill_alpha, Color shadow) {
+    FlatStyle s;
+    s.fill = Color(0.95f, 0.88f, 0.72f, fill_alpha);
+    s.border_color = color_hex("#6b4226");
+    s.set_border_width_all(3);
+    s.set_corner_radius_all(12);
+    s.shadow_color = shadow;
+    s.shadow_size = 5;
+    s.shadow_offset = {0, 3};
+    return s;
+}
+
 }  // namespace
 
 TEST(FlatStyle, PictureAndTrianglesDrawTheSameBox) {
-    FlatStyle panel;
-    panel.fill = Color(0.95f, 0.88f, 0.72f, 0.92f);
-    panel.border_color = color_hex("#6b4226");
-    panel.set_border_width_all(3);
-    panel.set_corner_radius_all(12);
-    panel.shadow_color = Color(0.16f, 0.10f, 0.06f, 0.30f);
-    panel.shadow_size = 5;
-    panel.shadow_offset = {0, 3};
+    const FlatStyle panel = panel_style(0.92f, Color(0.16f, 0.10f, 0.06f, 0.30f));
     FlatStyle meter = panel;
     meter.set_border_width_all(0);
     meter.set_corner_radius_all(3);
@@ -164,14 +170,7 @@ TEST(FlatStyle, PictureAndTrianglesDrawTheSameBox) {
 }
 
 TEST(FlatStyle, ShadowShowsOnlyOutsideItsBoxEvenATranslucentOne) {
-    FlatStyle s;
-    s.fill = Color(0.95f, 0.88f, 0.72f, 0.5f);
-    s.border_color = color_hex("#6b4226");
-    s.set_border_width_all(3);
-    s.set_corner_radius_all(12);
-    s.shadow_color = Color(0, 0, 0, 0.5f);
-    s.shadow_size = 5;
-    s.shadow_offset = {0, 3};
+    const FlatStyle s = panel_style(0.5f, Color(0, 0, 0, 0.5f));
     const glm::vec4 ground(0.2f, 0.5f, 0.3f, 1);
     const glm::vec3 through = glm::vec3(0.95f, 0.88f, 0.72f) * 0.5f + glm::vec3(ground) * 0.5f;
     // Large enough for its picture, and too small for one (triangles).
