@@ -83,6 +83,7 @@ std::unique_ptr<BoxPicture> make_picture(const BoxLook& l, float radius, float s
     picture->bitmap = std::make_shared<Bitmap>(w, h, 4);
     picture->middle_x = margin_texels[0];
     picture->middle_y = margin_texels[1];
+    picture->texel = 1.0f / scale;
     for (size_t s = 0; s < 4; ++s) {
         picture->reach[s] = float(reach_texels[s]) / scale;
         picture->margin[s] = float(margin_texels[s]) / scale;
@@ -113,9 +114,11 @@ std::unique_ptr<BoxPicture> make_picture(const BoxLook& l, float radius, float s
 }  // namespace
 
 const BoxPicture* box_picture(const BoxLook& look, glm::vec2 size, float scale) {
-    static std::map<Key, std::unique_ptr<BoxPicture>> kept;
+    thread_local std::map<Key, std::unique_ptr<BoxPicture>> kept;
     const float radius = std::clamp(look.radius, 0.0f, std::max(0.0f, std::min(size.x, size.y) * 0.5f));
     const Key key = key_of(look, radius, scale);
+    for (float f : key)
+        if (!std::isfinite(f)) return nullptr;  // no order among NaNs; drawn as triangles
     auto it = kept.find(key);
     if (it == kept.end()) {
         if (kept.size() >= MAX_KEPT) kept.clear();
@@ -131,26 +134,17 @@ const BoxPicture* box_picture(const BoxLook& look, glm::vec2 size, float scale) 
 
 void draw_box_picture(PaintList& list, const BoxPicture& p, const BoxLook& look, const Rect2& box) {
     const Rect2 whole = box.grown(p.reach[0], p.reach[1], p.reach[2], p.reach[3]);
-    const float xs[4] = {whole.position.x, whole.position.x + p.margin[0], whole.end().x - p.margin[2], whole.end().x};
-    const float ys[4] = {whole.position.y, whole.position.y + p.margin[1], whole.end().y - p.margin[3], whole.end().y};
-    const float tw = float(p.bitmap->width()), th = float(p.bitmap->height());
-    // Texture coordinates of the column and row edges: the middle samples one texel's centre.
-    const float us[4] = {0, (float(p.middle_x) + 0.5f) / tw, (float(p.middle_x) + 0.5f) / tw, 1};
-    const float vs[4] = {0, (float(p.middle_y) + 0.5f) / th, (float(p.middle_y) + 0.5f) / th, 1};
-    const float u_in[4] = {0, float(p.middle_x) / tw, float(p.middle_x + 1) / tw, 1};
-    const float v_in[4] = {0, float(p.middle_y) / th, float(p.middle_y + 1) / th, 1};
-    for (int j = 0; j < 3; ++j)
-        for (int i = 0; i < 3; ++i) {
-            const Rect2 d(xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]);
-            if (i == 1 && j == 1) {
-                if (look.draw_center) list.add_rect(d, look.fill);
-                continue;
-            }
-            // Fixed parts map texel for texel; stretched ones hold on the middle texel's centre.
-            const float u0 = i == 1 ? us[1] : u_in[i == 0 ? 0 : 2], u1 = i == 1 ? us[2] : u_in[i == 0 ? 1 : 3];
-            const float v0 = j == 1 ? vs[1] : v_in[j == 0 ? 0 : 2], v1 = j == 1 ? vs[2] : v_in[j == 0 ? 1 : 3];
-            list.add_image(d, p.bitmap, Rect2(u0, v0, u1 - u0, v1 - v0), Color(1.0f));
-        }
+    // The stretched middle holds on the middle texel's centre; the fixed parts, up to that centre,
+    // map texel for texel.
+    const float half = p.texel * 0.5f;
+    const std::array<float, 4> xs = {whole.position.x, whole.position.x + p.margin[0] + half,
+                                     whole.end().x - p.margin[2] - half, whole.end().x};
+    const std::array<float, 4> ys = {whole.position.y, whole.position.y + p.margin[1] + half,
+                                     whole.end().y - p.margin[3] - half, whole.end().y};
+    const float mu = (float(p.middle_x) + 0.5f) / float(p.bitmap->width());
+    const float mv = (float(p.middle_y) + 0.5f) / float(p.bitmap->height());
+    list.add_image_grid(xs, ys, {0, mu, mu, 1}, {0, mv, mv, 1}, p.bitmap, Color(1.0f), 1u << 4);
+    if (look.draw_center) list.add_rect(Rect2(xs[1], ys[1], xs[2] - xs[1], ys[2] - ys[1]), look.fill);
 }
 
 }  // namespace eng

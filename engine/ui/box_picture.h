@@ -25,6 +25,7 @@ struct BoxPicture {
     std::array<float, 4> reach{}, margin{};
     // Texels: where the middle column and row are (stretched over the box's straight stretch).
     int middle_x = -1, middle_y = -1;
+    float texel = 1;  // a texel's size in units of the list
 };
 
 // The picture of `look` for a box of `size` at `scale` screen pixels per unit, made on first use

@@ -251,6 +251,43 @@ void PaintList::add_image(const Rect2& r, const std::shared_ptr<Bitmap>& image, 
     push_quad(r, u0, u1, tinted(c), image->channels() == 1 ? FillMode::Coverage : FillMode::Image);
 }
 
+void PaintList::add_image_grid(const std::array<float, 4>& xs, const std::array<float, 4>& ys,
+                               const std::array<float, 4>& us, const std::array<float, 4>& vs,
+                               const std::shared_ptr<Bitmap>& image, Color c, uint32_t skip) {
+    auto shown = [&](int i, int j) { return !(skip >> (j * 3 + i) & 1u) && xs[i + 1] > xs[i] && ys[j + 1] > ys[j]; };
+    // Interface shaders read each piece's own corners: those keep one quad a piece.
+    if (!image || material_ || image->channels() != 4) {
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3; ++i)
+                if (shown(i, j))
+                    add_image(Rect2(xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]), image,
+                              Rect2(us[i], vs[j], us[i + 1] - us[i], vs[j + 1] - vs[j]), c);
+        return;
+    }
+    Rect2 place(0, 0, 1, 1);
+    const std::shared_ptr<Bitmap>* texture = &image;
+    PictureAtlas::Placement placed;
+    if (atlas_ && (placed = atlas_->place(image)).page) {
+        place = placed.uv;
+        texture = &placed.page;
+    }
+    command_for(*texture);
+    const uint32_t col = tinted(c);
+    const float w = std::max(xs[3] - xs[0], 1e-6f), h = std::max(ys[3] - ys[0], 1e-6f);
+    const auto base = uint32_t(vertices_.size());
+    for (int j = 0; j < 4; ++j)
+        for (int i = 0; i < 4; ++i)
+            push_vertex({xs[i], ys[j]}, place.position + glm::vec2(us[i], vs[j]) * place.size, col, FillMode::Image,
+                        {(xs[i] - xs[0]) / w, (ys[j] - ys[0]) / h});
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            if (!shown(i, j)) continue;
+            const uint32_t a = base + uint32_t(j * 4 + i), b = a + 1, d = a + 5, f = a + 4;
+            push_index(a, b, d);
+            push_index(a, d, f);
+        }
+}
+
 void PaintList::push_quad(const Rect2& r, glm::vec2 u0, glm::vec2 u1, uint32_t col, FillMode m) {
     glm::vec2 p = r.position, e = r.end();
     uint32_t a = push_vertex(p, u0, col, m, {0, 0});

@@ -6,6 +6,7 @@
 #include "engine/text/glyph_atlas.h"
 #include "engine/ui/ui_types.h"
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -109,6 +110,12 @@ public:
 
     void add_rect(const Rect2& r, Color c);
     void add_image(const Rect2& r, const std::shared_ptr<Bitmap>& image, const Rect2& uv, Color c);
+    // A picture over a 3 x 3 grid of cells that share their corners (a nine-patch): `xs`, `ys` the
+    // columns' and rows' edges, `us`, `vs` the picture's there (0..1). Cells whose bit (row * 3 +
+    // column) is set in `skip` and empty cells are left out.
+    void add_image_grid(const std::array<float, 4>& xs, const std::array<float, 4>& ys, const std::array<float, 4>& us,
+                        const std::array<float, 4>& vs, const std::shared_ptr<Bitmap>& image, Color c,
+                        uint32_t skip = 0);
     // A coverage-texture quad (glyphs): rectangle in pixels, uv in the page.
     void add_coverage_quad(const Rect2& r, const std::shared_ptr<Bitmap>& page, const Rect2& uv, Color c);
     // add_coverage_quad for a glyph of the glyph atlas's `page`; its copy in

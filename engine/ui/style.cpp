@@ -228,17 +228,13 @@ void NinePatchStyle::draw(PaintList& list, const Rect2& rect) const {
     // Shrink the margins when the box is smaller than they are.
     float sx = std::min(1.0f, rect.size.x / std::max(ml + mr, 1e-3f));
     float sy = std::min(1.0f, rect.size.y / std::max(mt + mb, 1e-3f));
-    float dx[4] = {rect.position.x, rect.position.x + ml * sx, rect.end().x - mr * sx, rect.end().x};
-    float dy[4] = {rect.position.y, rect.position.y + mt * sy, rect.end().y - mb * sy, rect.end().y};
-    float ux[4] = {reg.position.x, reg.position.x + ml, reg.end().x - mr, reg.end().x};
-    float uy[4] = {reg.position.y, reg.position.y + mt, reg.end().y - mb, reg.end().y};
-    for (int j = 0; j < 3; ++j)
-        for (int i = 0; i < 3; ++i) {
-            if (i == 1 && j == 1 && !draw_center) continue;
-            Rect2 d(dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]);
-            Rect2 u(ux[i] / tex.x, uy[j] / tex.y, (ux[i + 1] - ux[i]) / tex.x, (uy[j + 1] - uy[j]) / tex.y);
-            list.add_image(d, texture, u, tint);
-        }
+    const std::array<float, 4> dx = {rect.position.x, rect.position.x + ml * sx, rect.end().x - mr * sx, rect.end().x};
+    const std::array<float, 4> dy = {rect.position.y, rect.position.y + mt * sy, rect.end().y - mb * sy, rect.end().y};
+    const std::array<float, 4> ux = {reg.position.x / tex.x, (reg.position.x + ml) / tex.x, (reg.end().x - mr) / tex.x,
+                                     reg.end().x / tex.x};
+    const std::array<float, 4> uy = {reg.position.y / tex.y, (reg.position.y + mt) / tex.y, (reg.end().y - mb) / tex.y,
+                                     reg.end().y / tex.y};
+    list.add_image_grid(dx, dy, ux, uy, texture, tint, draw_center ? 0u : 1u << 4);
 }
 
 }  // namespace eng

@@ -21,10 +21,14 @@ struct WindowCase {
 
 class WindowFrame : public ::testing::TestWithParam<WindowCase> {
 protected:
-    void SetUp() override {
+    // The GL library stays loaded to the end, so the leak checker can still read the driver's own
+    // allocations as the driver's.
+    static void SetUpTestSuite() {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
-            window = SDL_CreateWindow("test", 0, 0, 64, 48, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) SDL_GL_LoadLibrary(nullptr);
+    }
+    void SetUp() override {
+        window = SDL_CreateWindow("test", 0, 0, 64, 48, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         if (!window) {
             if (std::getenv("VH_ALLOW_NO_GL")) GTEST_SKIP() << "no SDL window with GL on this machine";
             FAIL() << "no SDL window with GL: " << SDL_GetError();
@@ -33,7 +37,6 @@ protected:
     void TearDown() override {
         renderer.reset();  // its GL context before the window
         if (window) SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
     SDL_Window* window = nullptr;

@@ -240,10 +240,17 @@ TEST(NinePatchStyle, KeepsCornersAndStretchesTheMiddle) {
     s.set_texture_margin_all(20);
     PaintList list;
     s.draw(list, Rect2(0, 0, 300, 100));
-    ASSERT_EQ(list.vertices().size(), 9u * 4);
-    // The first quad is the top-left corner at its texture size.
-    EXPECT_EQ(list.vertices()[2].position, glm::vec2(20, 20));
-    EXPECT_FLOAT_EQ(list.vertices()[2].uv.x, 20.0f / 64);
+    // A 4 x 4 grid of shared corners, nine cells: the top-left one at its texture size.
+    ASSERT_EQ(list.vertices().size(), 16u);
+    EXPECT_EQ(list.indices().size(), 9u * 6);
+    EXPECT_EQ(list.vertices()[5].position, glm::vec2(20, 20));
+    EXPECT_FLOAT_EQ(list.vertices()[5].uv.x, 20.0f / 64);
+    EXPECT_EQ(list.vertices()[10].position, glm::vec2(280, 80));
+    EXPECT_FLOAT_EQ(list.vertices()[10].uv.x, 44.0f / 64);
+    s.draw_center = false;
+    list.clear();
+    s.draw(list, Rect2(0, 0, 300, 100));
+    EXPECT_EQ(list.indices().size(), 8u * 6);
     s.texture.reset();
     list.clear();
     s.draw(list, Rect2(0, 0, 300, 100));  // a missing texture draws nothing
