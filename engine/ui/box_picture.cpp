@@ -22,7 +22,7 @@ Key key_of(const BoxLook& l, float radius, float scale) {
 
 // Signed distance from `p` to a rounded rectangle (negative inside).
 float rounded_distance(glm::vec2 p, glm::vec2 centre, glm::vec2 half, float radius) {
-    radius = std::clamp(radius, 0.0f, std::min(half.x, half.y));
+    radius = fitted_corner_radius(radius, half * 2.0f);
     const glm::vec2 q = glm::abs(p - centre) - half + glm::vec2(radius);
     return glm::length(glm::max(q, glm::vec2(0))) + std::min(std::max(q.x, q.y), 0.0f) - radius;
 }
@@ -115,7 +115,7 @@ std::unique_ptr<BoxPicture> make_picture(const BoxLook& l, float radius, float s
 
 const BoxPicture* box_picture(const BoxLook& look, glm::vec2 size, float scale) {
     thread_local std::map<Key, std::unique_ptr<BoxPicture>> kept;
-    const float radius = std::clamp(look.radius, 0.0f, std::max(0.0f, std::min(size.x, size.y) * 0.5f));
+    const float radius = fitted_corner_radius(look.radius, size);
     const Key key = key_of(look, radius, scale);
     for (float f : key)
         if (!std::isfinite(f)) return nullptr;  // no order among NaNs; drawn as triangles

@@ -2,6 +2,7 @@
 // A rounded box's edge, border, soft rim and drop shadow rasterised once into a small picture and
 // drawn as nine pieces around a flat middle. Drawn as geometry instead, one box is a few hundred
 // thin triangles, each of which a rasteriser sets up and walks on its own.
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -9,6 +10,12 @@
 #include "engine/ui/paint_list.h"
 
 namespace eng {
+
+// A corner's radius as a box of `size` draws it: at most half its shorter side. Its picture and
+// its triangles must agree on this.
+inline float fitted_corner_radius(float radius, glm::vec2 size) {
+    return std::clamp(radius, 0.0f, std::max(0.0f, std::min(size.x, size.y) * 0.5f));
+}
 
 // Everything a box's picture depends on besides its size and the screen's scale.
 struct BoxLook {

@@ -226,6 +226,11 @@ void PaintList::add_rect(const Rect2& r, Color c) {
     push_index(a, d, f);
 }
 
+namespace {
+// A picture's own texture coordinate where the atlas placed it.
+glm::vec2 in_place(const PictureAtlas::Placement& placed, glm::vec2 uv) { return placed.uv.position + uv * placed.uv.size; }
+}  // namespace
+
 void PaintList::add_image(const Rect2& r, const std::shared_ptr<Bitmap>& image, const Rect2& uv, Color c) {
     if (!image) return add_rect(r, c);
     if (r.size.x <= 0 || r.size.y <= 0) return;
@@ -238,8 +243,8 @@ void PaintList::add_image(const Rect2& r, const std::shared_ptr<Bitmap>& image, 
     if (atlas_ && !material_ && in_picture) {
         if (image->channels() == 4) {
             if ((placed = atlas_->place(image)).page) {
-                u0 = placed.uv.position + u0 * placed.uv.size;
-                u1 = placed.uv.position + u1 * placed.uv.size;
+                u0 = in_place(placed, u0);
+                u1 = in_place(placed, u1);
             }
         } else if ((placed = atlas_->place_coverage(image, uv)).page) {
             u0 = placed.uv.position;
@@ -264,20 +269,15 @@ void PaintList::add_image_grid(const std::array<float, 4>& xs, const std::array<
                               Rect2(us[i], vs[j], us[i + 1] - us[i], vs[j + 1] - vs[j]), c);
         return;
     }
-    Rect2 place(0, 0, 1, 1);
-    const std::shared_ptr<Bitmap>* texture = &image;
     PictureAtlas::Placement placed;
-    if (atlas_ && (placed = atlas_->place(image)).page) {
-        place = placed.uv;
-        texture = &placed.page;
-    }
-    command_for(*texture);
+    if (atlas_) placed = atlas_->place(image);
+    command_for(placed.page ? placed.page : image);
     const uint32_t col = tinted(c);
     const float w = std::max(xs[3] - xs[0], 1e-6f), h = std::max(ys[3] - ys[0], 1e-6f);
     const auto base = uint32_t(vertices_.size());
     for (int j = 0; j < 4; ++j)
         for (int i = 0; i < 4; ++i)
-            push_vertex({xs[i], ys[j]}, place.position + glm::vec2(us[i], vs[j]) * place.size, col, FillMode::Image,
+            push_vertex({xs[i], ys[j]}, placed.page ? in_place(placed, {us[i], vs[j]}) : glm::vec2(us[i], vs[j]), col, FillMode::Image,
                         {(xs[i] - xs[0]) / w, (ys[j] - ys[0]) / h});
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {

@@ -35,11 +35,10 @@ const std::vector<glm::vec2>& corner_directions(int c, int segs) {
 void rounded_path(const Rect2& r, const std::array<float, 4>& rad, int segs, std::vector<glm::vec2>& out) {
     out.clear();
     glm::vec2 p = r.position, e = r.end();
-    float maxr = std::max(0.0f, std::min(r.size.x, r.size.y) * 0.5f);
     const glm::vec2 centres[4] = {{p.x, p.y}, {e.x, p.y}, {e.x, e.y}, {p.x, e.y}};
     const glm::vec2 inward[4] = {{1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
     for (int c = 0; c < 4; ++c) {
-        float rr = std::clamp(rad[size_t(c)], 0.0f, maxr);
+        float rr = fitted_corner_radius(rad[size_t(c)], r.size);
         glm::vec2 centre = centres[c] + inward[c] * rr;
         for (glm::vec2 d : corner_directions(c, segs)) out.push_back(rr > 0 ? centre + d * rr : centres[c]);
     }
@@ -75,7 +74,7 @@ void append_rounded(std::vector<PaintVertex>& v, std::vector<uint32_t>& idx, con
         return;
     }
     const glm::vec2 p = r.position, e = r.end();
-    const float rr = std::clamp(rad[0], 0.0f, std::max(0.0f, std::min(r.size.x, r.size.y) * 0.5f));
+    const float rr = fitted_corner_radius(rad[0], r.size);
     auto quad = [&](glm::vec2 a, glm::vec2 b) {
         if (b.x <= a.x || b.y <= a.y) return;
         const auto base = uint32_t(v.size());
