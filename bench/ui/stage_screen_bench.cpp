@@ -1,8 +1,9 @@
 // The build phase's interface screen at 1280 x 720 drawn two ways in one run: with our retained
 // toolkit (the stage's style kit and resource bar) and with Dear ImGui through its SDL2 and
-// OpenGL 3 back ends. Both screens hold the same things: seven resource counters that change every
-// frame, a header, six tabs, a strip of eight cards with Chinese labels, ten progress bars and a
-// toast. Both paint through the same software GL into a hidden SDL window and present it.
+// OpenGL 3 back ends. Both screens hold the same things in the same rectangles: seven resource
+// counters that change every frame, a header, six tabs, a strip of eight cards with Chinese labels,
+// ten progress bars and a toast. Both paint through the same software GL into a hidden SDL window
+// and present it.
 // Counters: toolkit_ms (ours: setting the counters, layout and the draw list; ImGui: building the
 // frame; ours split into set_ms, layout_ms and paint_list_ms), submit_ms (GL submission),
 // draw_calls, and what the rasteriser is given: covered_px (pixels under the triangles, counted
@@ -47,6 +48,16 @@ constexpr const char* HEADER = "第一章 · 峡谷　建设阶段";
 constexpr const char* HINT = "点击地面放置建筑，拖动旋转";
 constexpr const char* TOAST = "当前武器：短弓";
 constexpr int BARS = 10;
+
+// Where the boxes are, as our toolkit lays the screen out from the stage's theme; ImGui's side is
+// told the same rectangles, so both draw the same screen (ImGui's own compact sizes would leave
+// it less to draw). BM_StageScreenOurs stops with an error if our layout drifts from these.
+struct Box {
+    float x, y, w, h;
+};
+constexpr Box RESOURCES_BOX{448, 14, 752, 60}, HEADER_BOX{14, 14, 360, 77}, METERS_BOX{14, 120, 300, 301},
+    TOAST_BOX{500, 90, 280, 49}, PLACEMENT_BOX{14, 460, 1252, 246};
+constexpr float PADDING = 14, SPACING = 7, TAB_W = 106, TAB_H = 44, CARD_W = 136, CARD_H = 116, METER_H = 21;
 
 // Seven counts that all change every frame.
 std::array<int64_t, 7> counts_for(int frame) {
@@ -97,6 +108,7 @@ struct OurScreen {
     eng::Interface* ui = nullptr;
     eng::GlPainter* painter = nullptr;
     varnhold::VarnholdResourceBar* bar = nullptr;
+    std::array<eng::Widget*, 8> boxes{};  // resources, header, meters, toast, placement, a tab, a card, a meter
     int frame = 0;
 
     // Drawn into a window and presented, as the game's frame is and as ImGui's below.
@@ -148,15 +160,18 @@ struct OurScreen {
         panel->place(Anchors::full_width(1), {14, -260}, {-28, 246});
         auto* col = panel->make_child<ColumnBox>();
         auto* tabs = col->make_child<RowBox>("Tabs");
+        Widget *first_tab = nullptr, *first_card = nullptr, *first_meter = nullptr;
         for (const char* t : TABS) {
             auto* b = tabs->make_child<Button>(t);
-            b->set_min_size({106, 44});
+            if (!first_tab) first_tab = b;
+            b->set_min_size({TAB_W, TAB_H});
             varnhold::apply_texture_button_styles(*b, "secondary", 18);
         }
         auto* cards = col->make_child<RowBox>("Cards");
         for (const char* c : CARDS) {
             auto* b = cards->make_child<Button>(std::string(c) + "\n20 木材");
-            b->set_min_size({136, 116});
+            if (!first_card) first_card = b;
+            b->set_min_size({CARD_W, CARD_H});
             varnhold::apply_texture_button_styles(*b, "primary", 14);
         }
         auto* meters = root->make_child<PanelBox>("Meters");
@@ -164,12 +179,31 @@ struct OurScreen {
         auto* meter_col = meters->make_child<ColumnBox>();
         for (int i = 0; i < BARS; ++i) {
             auto* m = meter_col->make_child<ProgressMeter>();
+            if (!first_meter) first_meter = m;
             m->set_value(10 + i * 9);
-            m->set_min_size({0, 14});
+            m->set_min_size({0, METER_H});
         }
         auto* toast = root->make_child<PanelBox>("Toast");
         toast->place(Anchors::at(0.5f, 0), {-140, 90}, {280, 44});
         toast->make_child<TextLabel>(TOAST);
+        boxes = {bar, header, meters, toast, panel, first_tab, first_card, first_meter};
+    }
+
+    // Whether the screen is laid out where ImGui's side is told to draw.
+    bool laid_out_as_shared() const {
+        const std::array<Box, 8> want = {RESOURCES_BOX,
+                                         HEADER_BOX,
+                                         METERS_BOX,
+                                         TOAST_BOX,
+                                         PLACEMENT_BOX,
+                                         {PLACEMENT_BOX.x + PADDING, PLACEMENT_BOX.y + PADDING, TAB_W, TAB_H},
+                                         {PLACEMENT_BOX.x + PADDING, PLACEMENT_BOX.y + PADDING + TAB_H + SPACING, CARD_W, CARD_H},
+                                         {METERS_BOX.x + PADDING, METERS_BOX.y + PADDING, METERS_BOX.w - 2 * PADDING, METER_H}};
+        for (size_t i = 0; i < want.size(); ++i) {
+            const eng::Rect2 r = boxes[i]->global_rect();
+            if (r.position != glm::vec2(want[i].x, want[i].y) || r.size != glm::vec2(want[i].w, want[i].h)) return false;
+        }
+        return true;
     }
 
     void set_counts() {
@@ -190,6 +224,7 @@ struct OurScreen {
 void BM_StageScreenOurs(benchmark::State& state) {
     OurScreen s;
     if (!s.ui) return state.SkipWithError("no SDL window with GL (run under Xvfb or SDL_VIDEODRIVER=offscreen)");
+    if (!s.laid_out_as_shared()) return state.SkipWithError("our layout moved: update the boxes ImGui's side is told");
     double toolkit = 0.0, submit = 0.0, setting = 0.0, stepping = 0.0, painting = 0.0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
@@ -309,15 +344,20 @@ struct ImGuiScreen {
     }
     bool ok() const { return context != nullptr; }
 
+    static void window_at(const char* name, const Box& b) {
+        ImGui::SetNextWindowPos({b.x, b.y});
+        ImGui::SetNextWindowSize({b.w, b.h});
+        ImGui::Begin(name, nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings);
+    }
+
     void build_frame() {
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplSDL2_NewFrame();
         ImGui::NewFrame();
-        const ImGuiWindowFlags fixed = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
-                                       ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_AlwaysAutoResize;
+        ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {PADDING, PADDING});
+        ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {SPACING, SPACING});
         const auto c = counts_for(frame++);
-        ImGui::SetNextWindowPos({480, 14});
-        ImGui::Begin("Resources", nullptr, fixed);
+        window_at("Resources", RESOURCES_BOX);
         char text[32];
         for (size_t i = 0; i < c.size(); ++i) {
             if (i) ImGui::SameLine(0, 18);
@@ -326,36 +366,37 @@ struct ImGuiScreen {
             ImGui::TextUnformatted(text);
         }
         ImGui::End();
-        ImGui::SetNextWindowPos({14, 14});
-        ImGui::Begin("Header", nullptr, fixed);
+        window_at("Header", HEADER_BOX);
         ImGui::TextUnformatted(HEADER);
         ImGui::TextUnformatted(HINT);
         ImGui::End();
-        ImGui::SetNextWindowPos({14, 120});
-        ImGui::SetNextWindowSize({300, 0});
-        ImGui::Begin("Meters", nullptr, fixed & ~ImGuiWindowFlags_AlwaysAutoResize);
-        for (int i = 0; i < BARS; ++i) ImGui::ProgressBar((10 + i * 9) / 100.0f, {-1, 14});
+        window_at("Meters", METERS_BOX);
+        for (int i = 0; i < BARS; ++i) ImGui::ProgressBar((10 + i * 9) / 100.0f, {-1, METER_H});
         ImGui::End();
-        ImGui::SetNextWindowPos({500, 90});
-        ImGui::Begin("Toast", nullptr, fixed);
+        window_at("Toast", TOAST_BOX);
         ImGui::TextUnformatted(TOAST);
         ImGui::End();
-        ImGui::SetNextWindowPos({14, 720 - 260});
-        ImGui::SetNextWindowSize({1280 - 28, 246});
-        ImGui::Begin("Placement", nullptr, fixed & ~ImGuiWindowFlags_AlwaysAutoResize);
+        window_at("Placement", PLACEMENT_BOX);
+        // Tabs of our size: every label is two characters wide.
+        const float label_w = ImGui::CalcTextSize(TABS[0]).x, font_h = ImGui::GetFontSize();
+        ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, {(TAB_W - label_w) * 0.5f, (TAB_H - font_h) * 0.5f});
+        ImGui::PushStyleVar(ImGuiStyleVar_ItemInnerSpacing, {SPACING, SPACING});
         if (ImGui::BeginTabBar("Tabs")) {
             for (const char* t : TABS)
                 if (ImGui::BeginTabItem(t)) ImGui::EndTabItem();
             ImGui::EndTabBar();
         }
+        ImGui::PopStyleVar(2);
+        ImGui::SetCursorScreenPos({PLACEMENT_BOX.x + PADDING, PLACEMENT_BOX.y + PADDING + TAB_H + SPACING});
         for (size_t i = 0; i < CARDS.size(); ++i) {
             if (i) ImGui::SameLine();
             std::snprintf(text, sizeof text, "%s\n20 木材", CARDS[i]);
             ImGui::PushID(static_cast<int>(i));
-            ImGui::Button(text, {136, 116});
+            ImGui::Button(text, {CARD_W, CARD_H});
             ImGui::PopID();
         }
         ImGui::End();
+        ImGui::PopStyleVar(2);
         ImGui::Render();
     }
 

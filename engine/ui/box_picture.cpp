@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <vector>
 
 namespace eng {
 
@@ -10,6 +11,9 @@ namespace {
 
 constexpr float RIM = 0.75f;       // the soft edge's width outside the box, as drawn in geometry
 constexpr size_t MAX_KEPT = 256;   // looks times scales; a long run of window resizes starts over
+// Sides up to this many texels are drawn at their own length. Only the height counts alone: a
+// meter's fill changes its width, so widths are kept only for boxes too short to stretch.
+constexpr float SHORT_SIDE = 64;
 
 using Key = std::array<float, 22>;
 
@@ -59,7 +63,8 @@ glm::vec4 shade(const BoxLook& l, float radius, const Rect2& box, glm::vec2 p, f
     return c;
 }
 
-std::unique_ptr<BoxPicture> make_picture(const BoxLook& l, float radius, float scale) {
+// `exact`: the box's width and height where the picture holds them whole, 0 where it stretches.
+std::unique_ptr<BoxPicture> make_picture(const BoxLook& l, float radius, float scale, glm::vec2 exact) {
     const float rim = l.anti_aliased ? RIM : 0.0f;
     std::array<float, 4> reach = {rim, rim, rim, rim};
     if (shadowed(l)) {
@@ -76,21 +81,29 @@ std::unique_ptr<BoxPicture> make_picture(const BoxLook& l, float radius, float s
         const float core = std::max(radius, l.border) + (s % 2 == 0 ? offset.x : offset.y);
         margin_texels[size_t(s)] = reach_texels[size_t(s)] + int(std::ceil(core * scale + 0.5f));
     }
-    const int w = margin_texels[0] + 1 + margin_texels[2], h = margin_texels[1] + 1 + margin_texels[3];
+    // Texels across: the fixed parts around one stretched texel, or the box's own length (whole
+    // texels from its start, so the picture maps texel for texel from where the box begins).
+    auto across = [&](int axis) {
+        const size_t a = size_t(axis), b = size_t(axis + 2);
+        if (exact[axis] <= 0) return margin_texels[a] + 1 + margin_texels[b];
+        return reach_texels[a] + int(std::ceil(exact[axis] * scale - 1e-4f)) + reach_texels[b];
+    };
+    const int w = across(0), h = across(1);
     if (w > 256 || h > 256) return nullptr;
 
     auto picture = std::make_unique<BoxPicture>();
     picture->bitmap = std::make_shared<Bitmap>(w, h, 4);
-    picture->middle_x = margin_texels[0];
-    picture->middle_y = margin_texels[1];
+    picture->middle_x = exact.x > 0 ? -1 : margin_texels[0];
+    picture->middle_y = exact.y > 0 ? -1 : margin_texels[1];
     picture->texel = 1.0f / scale;
     for (size_t s = 0; s < 4; ++s) {
         picture->reach[s] = float(reach_texels[s]) / scale;
         picture->margin[s] = float(margin_texels[s]) / scale;
     }
     // The box the picture shows, in units of the list, with the picture's top-left at 0.
-    const Rect2 box(picture->reach[0], picture->reach[1], float(w - reach_texels[0] - reach_texels[2]) / scale,
-                    float(h - reach_texels[1] - reach_texels[3]) / scale);
+    const Rect2 box(picture->reach[0], picture->reach[1],
+                    exact.x > 0 ? exact.x : float(w - reach_texels[0] - reach_texels[2]) / scale,
+                    exact.y > 0 ? exact.y : float(h - reach_texels[1] - reach_texels[3]) / scale);
     // Where nothing covers, keep the colour that fades out there, so filtering adds no dark fringe.
     const Color edge = shadowed(l) ? l.shadow_color : l.border > 0 ? l.border_color : l.fill;
     std::vector<uint8_t>& px = picture->bitmap->pixels();
@@ -113,38 +126,64 @@ std::unique_ptr<BoxPicture> make_picture(const BoxLook& l, float radius, float s
 
 }  // namespace
 
-const BoxPicture* box_picture(const BoxLook& look, glm::vec2 size, float scale) {
+namespace {
+
+const BoxPicture* kept_picture(const BoxLook& look, float radius, float scale, glm::vec2 exact) {
     thread_local std::map<Key, std::unique_ptr<BoxPicture>> kept;
-    const float radius = fitted_corner_radius(look.radius, size);
-    const Key key = key_of(look, radius, scale);
+    Key key = key_of(look, radius, scale);
+    key[20] = exact.x;
+    key[21] = exact.y;
     for (float f : key)
         if (!std::isfinite(f)) return nullptr;  // no order among NaNs; drawn as triangles
     auto it = kept.find(key);
     if (it == kept.end()) {
         if (kept.size() >= MAX_KEPT) kept.clear();
-        it = kept.emplace(key, make_picture(look, radius, scale)).first;
+        it = kept.emplace(key, make_picture(look, radius, scale, exact)).first;
     }
-    const BoxPicture* p = it->second.get();
-    // A box shorter than the fixed parts has no straight stretch to repeat.
-    if (!p || size.x + p->reach[0] + p->reach[2] < p->margin[0] + p->margin[2] + 1.0f / scale ||
-        size.y + p->reach[1] + p->reach[3] < p->margin[1] + p->margin[3] + 1.0f / scale)
-        return nullptr;
-    return p;
+    return it->second.get();
+}
+
+// Whether a side of `length` is long enough to stretch the picture's middle over it.
+bool stretches(const BoxPicture& p, int axis, float length) {
+    const size_t a = size_t(axis), b = size_t(axis + 2);
+    return length + p.reach[a] + p.reach[b] >= p.margin[a] + p.margin[b] + p.texel;
+}
+
+}  // namespace
+
+const BoxPicture* box_picture(const BoxLook& look, glm::vec2 size, float scale) {
+    const float radius = fitted_corner_radius(look.radius, size);
+    const bool short_y = size.y * scale <= SHORT_SIDE;
+    const BoxPicture* p = kept_picture(look, radius, scale, {0, short_y ? size.y : 0});
+    if (p && stretches(*p, 0, size.x) && (short_y || stretches(*p, 1, size.y))) return p;
+    // Too short to stretch: small enough boxes are drawn whole from a picture of their own.
+    if (p && size.x * scale <= SHORT_SIDE && short_y) return kept_picture(look, radius, scale, size);
+    return nullptr;
 }
 
 void draw_box_picture(PaintList& list, const BoxPicture& p, const BoxLook& look, const Rect2& box) {
     const Rect2 whole = box.grown(p.reach[0], p.reach[1], p.reach[2], p.reach[3]);
-    // The stretched middle holds on the middle texel's centre; the fixed parts, up to that centre,
-    // map texel for texel.
+    // Per axis: the stretched middle holds on the middle texel's centre and the fixed parts, up to
+    // that centre, map texel for texel; a side the picture holds whole maps texel for texel from
+    // the box's start (its last texel may reach a little past the box's end).
     const float half = p.texel * 0.5f;
-    const std::array<float, 4> xs = {whole.position.x, whole.position.x + p.margin[0] + half,
-                                     whole.end().x - p.margin[2] - half, whole.end().x};
-    const std::array<float, 4> ys = {whole.position.y, whole.position.y + p.margin[1] + half,
-                                     whole.end().y - p.margin[3] - half, whole.end().y};
-    const float mu = (float(p.middle_x) + 0.5f) / float(p.bitmap->width());
-    const float mv = (float(p.middle_y) + 0.5f) / float(p.bitmap->height());
-    list.add_image_grid(xs, ys, {0, mu, mu, 1}, {0, mv, mv, 1}, p.bitmap, Color(1.0f), 1u << 4);
-    if (look.draw_center) list.add_rect(Rect2(xs[1], ys[1], xs[2] - xs[1], ys[2] - ys[1]), look.fill);
+    auto edges = [&](int axis, int middle, int texels, std::vector<float>& at, std::vector<float>& uv) {
+        const float start = whole.position[axis], end = whole.end()[axis];
+        if (middle < 0) {
+            at = {start, start + float(texels) * p.texel};
+            uv = {0, 1};
+            return;
+        }
+        const float m = (float(middle) + 0.5f) / float(texels);
+        at = {start, start + p.margin[size_t(axis)] + half, end - p.margin[size_t(axis + 2)] - half, end};
+        uv = {0, m, m, 1};
+    };
+    thread_local std::vector<float> xs, ys, us, vs;
+    edges(0, p.middle_x, p.bitmap->width(), xs, us);
+    edges(1, p.middle_y, p.bitmap->height(), ys, vs);
+    const bool flat_middle = xs.size() == 4 && ys.size() == 4;
+    list.add_image_grid(xs, ys, us, vs, p.bitmap, Color(1.0f), flat_middle ? 1u << 4 : 0u);
+    if (flat_middle && look.draw_center) list.add_rect(Rect2(xs[1], ys[1], xs[2] - xs[1], ys[2] - ys[1]), look.fill);
 }
 
 }  // namespace eng

@@ -1,7 +1,9 @@
 #pragma once
 // A rounded box's edge, border, soft rim and drop shadow rasterised once into a small picture and
 // drawn as nine pieces around a flat middle. Drawn as geometry instead, one box is a few hundred
-// thin triangles, each of which a rasteriser sets up and walks on its own.
+// thin triangles, each of which a rasteriser sets up and walks on its own. A short side (a meter,
+// a toast, a round button) is rasterised at its own length instead of stretched, so that the box
+// is three pieces or one: thin pieces cost a rasteriser nearly as much as full ones.
 #include <algorithm>
 #include <array>
 #include <memory>
@@ -30,7 +32,8 @@ struct BoxPicture {
     // In units of the list: how far the picture reaches beyond the box (left, top, right, bottom)
     // and how much of it stays unstretched from each of its edges.
     std::array<float, 4> reach{}, margin{};
-    // Texels: where the middle column and row are (stretched over the box's straight stretch).
+    // Texels: where the middle column and row are (stretched over the box's straight stretch);
+    // -1 where the picture holds the box's whole width or height, texel for texel.
     int middle_x = -1, middle_y = -1;
     float texel = 1;  // a texel's size in units of the list
 };

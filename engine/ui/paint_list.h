@@ -8,6 +8,7 @@
 
 #include <array>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace eng {
@@ -110,12 +111,11 @@ public:
 
     void add_rect(const Rect2& r, Color c);
     void add_image(const Rect2& r, const std::shared_ptr<Bitmap>& image, const Rect2& uv, Color c);
-    // A picture over a 3 x 3 grid of cells that share their corners (a nine-patch): `xs`, `ys` the
-    // columns' and rows' edges, `us`, `vs` the picture's there (0..1). Cells whose bit (row * 3 +
-    // column) is set in `skip` and empty cells are left out.
-    void add_image_grid(const std::array<float, 4>& xs, const std::array<float, 4>& ys, const std::array<float, 4>& us,
-                        const std::array<float, 4>& vs, const std::shared_ptr<Bitmap>& image, Color c,
-                        uint32_t skip = 0);
+    // A picture over a grid of up to 3 x 3 cells that share their corners (a nine-patch): `xs`, `ys`
+    // the columns' and rows' edges (2 to 4 each), `us`, `vs` the picture's there (0..1). Cells whose
+    // bit (row * 3 + column) is set in `skip` and empty cells are left out.
+    void add_image_grid(std::span<const float> xs, std::span<const float> ys, std::span<const float> us,
+                        std::span<const float> vs, const std::shared_ptr<Bitmap>& image, Color c, uint32_t skip = 0);
     // A coverage-texture quad (glyphs): rectangle in pixels, uv in the page.
     void add_coverage_quad(const Rect2& r, const std::shared_ptr<Bitmap>& page, const Rect2& uv, Color c);
     // add_coverage_quad for a glyph of the glyph atlas's `page`; its copy in

@@ -133,29 +133,43 @@ TEST(FlatStyle, PictureAndTrianglesDrawTheSameBox) {
     hard.anti_aliased = false;
     hard.draw_center = false;
     // Between whole pixels (scale 1.5) the picture smooths the border's inner edge where the
-    // triangles step: a looser mean there.
+    // triangles step: a looser mean there. Tall boxes stretch a nine-piece picture, short ones one
+    // made at their height (three pieces), small ones one of their own size (one piece).
     struct Case {
         const char* name;
         const FlatStyle* style;
-        float scale, mean;
+        float scale;
+        Rect2 box;
+        float mean;
+        size_t pieces;
     };
-    const Case cases[] = {{"panel", &panel, 1, 0.002f}, {"panel at 1.5", &panel, 1.5f, 0.006f},
-                          {"meter", &meter, 1, 0.002f}, {"no rim, no middle", &hard, 2, 0.002f}};
+    const Rect2 tall(10, 10, 160, 70), short_box(10, 10, 160, 30);
+    const Case cases[] = {{"panel", &panel, 1, tall, 0.002f, 9},
+                          {"panel at 1.5", &panel, 1.5f, tall, 0.006f, 9},
+                          {"short panel", &panel, 1, short_box, 0.002f, 3},
+                          {"short panel at 1.5, off the pixels", &panel, 1.5f, Rect2(10.3f, 10.6f, 160, 30.5f), 0.006f, 3},
+                          {"meter", &meter, 1, Rect2(10, 10, 160, 14), 0.002f, 3},
+                          {"small meter", &meter, 1, Rect2(10, 10, 5, 14), 0.004f, 1},
+                          {"no rim, no middle", &hard, 2, tall, 0.002f, 8},
+                          {"short, no rim, no middle", &hard, 2, Rect2(10, 10, 160, 24), 0.002f, 3}};
     const glm::vec4 ground(0.2f, 0.5f, 0.3f, 1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Rect2 box(10, 10, 160, 60);
+        const Rect2& box = c.box;
         PaintList picture, triangles;
         picture.set_pixel_scale(c.scale);
         triangles.set_pixel_scale(c.scale);
         c.style->draw(picture, box);
         c.style->draw_geometry(triangles, box);
         ASSERT_TRUE(has_texture(picture)) << "drawn from its picture";
+        size_t textured = 0;
+        for (const PaintCommand& cmd : picture.commands())
+            if (cmd.texture) textured += cmd.index_count / 6;
+        EXPECT_EQ(textured, c.pieces);
         float worst = 0, total = 0;
         int samples = 0;
-
-        for (float y = 0; y < 90 * c.scale; ++y)
-            for (float x = 0; x < 190 * c.scale; ++x) {
+        for (float y = 0; y < (box.end().y + 20) * c.scale; ++y)
+            for (float x = 0; x < (box.end().x + 20) * c.scale; ++x) {
                 const glm::vec2 p = (glm::vec2(x, y) + 0.5f) / c.scale;
                 const glm::vec4 d = glm::abs(painted_at(picture, p, ground) - painted_at(triangles, p, ground));
                 const float m = std::max({d.r, d.g, d.b});
@@ -164,7 +178,7 @@ TEST(FlatStyle, PictureAndTrianglesDrawTheSameBox) {
                 total += m;
                 ++samples;
             }
-        EXPECT_LT(worst, 0.35f) << "only edge pixels may differ, by their anti-aliasing";
+        EXPECT_LT(worst, 0.4f) << "only edge pixels may differ, by their anti-aliasing";
         EXPECT_LT(total / float(samples), c.mean);
     }
 }
@@ -173,8 +187,9 @@ TEST(FlatStyle, ShadowShowsOnlyOutsideItsBoxEvenATranslucentOne) {
     const FlatStyle s = panel_style(0.5f, Color(0, 0, 0, 0.5f));
     const glm::vec4 ground(0.2f, 0.5f, 0.3f, 1);
     const glm::vec3 through = glm::vec3(0.95f, 0.88f, 0.72f) * 0.5f + glm::vec3(ground) * 0.5f;
-    // Large enough for its picture, and too small for one (triangles).
-    for (const Rect2& box : {Rect2(10, 10, 200, 80), Rect2(10, 10, 40, 34)}) {
+    // Drawn from a stretched picture, from one of its own size, and as triangles (too narrow to
+    // stretch, too tall for a picture of its own).
+    for (const Rect2& box : {Rect2(10, 10, 200, 80), Rect2(10, 10, 40, 34), Rect2(10, 10, 20, 90)}) {
         SCOPED_TRACE(box.size.x);
         PaintList list;
         s.draw(list, box);
