@@ -98,6 +98,7 @@ public:
     const Transform2& transform() const { return transform_; }
     void set_clip(const Rect2* clip);  // in final (screen) coordinates; null: none
     void set_material(std::shared_ptr<const UiMaterial> material) { material_ = std::move(material); }
+    const UiMaterial* material() const { return material_.get(); }
     void set_tint(Color tint) { tint_ = tint; }
     Color tint() const { return tint_; }
     // Screen pixels per unit of the list, so text can be rasterised for the

@@ -1,6 +1,7 @@
 #include "engine/ui/style.h"
 
 #include "engine/ui/box_picture.h"
+#include "engine/ui/grid_picture.h"
 #include "engine/ui/convex_cut.h"
 
 #include <algorithm>
@@ -233,6 +234,17 @@ void NinePatchStyle::draw(PaintList& list, const Rect2& rect) const {
                                      reg.end().x / tex.x};
     const std::array<float, 4> uy = {reg.position.y / tex.y, (reg.position.y + mt) / tex.y, (reg.end().y - mb) / tex.y,
                                      reg.end().y / tex.y};
+    // Small boxes from one picture of their own; interface shaders read each piece's corners.
+    if (!list.material()) {
+        const std::array<float, 4> at_x = {0, dx[1] - dx[0], dx[2] - dx[0], dx[3] - dx[0]};
+        const std::array<float, 4> at_y = {0, dy[1] - dy[0], dy[2] - dy[0], dy[3] - dy[0]};
+        const float scale = list.pixel_scale();
+        if (auto whole = grid_picture(texture, at_x, at_y, ux, uy, draw_center, scale)) {
+            const glm::vec2 size(float(whole->width()) / scale, float(whole->height()) / scale);
+            list.add_image(Rect2(rect.position, size), whole, Rect2(0, 0, 1, 1), tint);
+            return;
+        }
+    }
     list.add_image_grid(dx, dy, ux, uy, texture, tint, draw_center ? 0u : 1u << 4);
 }
 

@@ -272,6 +272,61 @@ TEST(NinePatchStyle, KeepsCornersAndStretchesTheMiddle) {
     EXPECT_TRUE(list.vertices().empty());
 }
 
+TEST(NinePatchStyle, SmallBoxesDrawFromOnePictureOfTheirOwnThatLooksTheSame) {
+    // A picture whose every texel differs, so any slip in the stretching shows.
+    auto texture = std::make_shared<Bitmap>(16, 12, 4);
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 16; ++x) {
+            uint8_t* t = &texture->pixels()[(size_t(y) * 16 + size_t(x)) * 4];
+            t[0] = uint8_t(x * 16), t[1] = uint8_t(y * 20), t[2] = uint8_t((x * y * 7) % 256), t[3] = uint8_t(255 - x * 5);
+        }
+    NinePatchStyle s;
+    s.texture = texture;
+    s.texture_margin = {5, 4, 6, 3};
+    const glm::vec4 ground(0.2f, 0.5f, 0.3f, 1);
+    struct Case {
+        float scale;
+        bool center;
+        Rect2 box;
+    };
+    for (const Case& c : {Case{1, true, Rect2(10, 10, 60, 30)}, Case{1.5f, true, Rect2(10, 10, 61, 31)},
+                          Case{1, false, Rect2(12, 8, 40, 24)}}) {
+        SCOPED_TRACE(c.scale);
+        s.draw_center = c.center;
+        PaintList whole, pieces;
+        whole.set_pixel_scale(c.scale);
+        pieces.set_pixel_scale(c.scale);
+        s.draw(whole, c.box);
+        EXPECT_EQ(whole.indices().size(), 6u) << "one quad";
+        // The pieces as the grid draws them.
+        const glm::vec2 tex(16, 12);
+        const std::array<float, 4> xs = {c.box.position.x, c.box.position.x + 5, c.box.end().x - 6, c.box.end().x};
+        const std::array<float, 4> ys = {c.box.position.y, c.box.position.y + 4, c.box.end().y - 3, c.box.end().y};
+        pieces.add_image_grid(xs, ys, std::array<float, 4>{0, 5 / tex.x, 10 / tex.x, 1},
+                              std::array<float, 4>{0, 4 / tex.y, 9 / tex.y, 1}, texture, Color(1), c.center ? 0u : 1u << 4);
+        float worst = 0;
+        for (float y = 0; y < (c.box.end().y + 4) * c.scale; ++y)
+            for (float x = 0; x < (c.box.end().x + 4) * c.scale; ++x) {
+                const glm::vec2 p = (glm::vec2(x, y) + 0.5f) / c.scale;
+                const glm::vec4 d = glm::abs(painted_at(whole, p, ground) - painted_at(pieces, p, ground));
+                worst = std::max({worst, d.r, d.g, d.b});
+            }
+        EXPECT_LT(worst, 2.5f / 255) << "the same pixels, but for rounding";
+    }
+    // A box that keeps changing size is drawn as its pieces, and so is a large one.
+    s.draw_center = true;
+    size_t pieces_drawn = 0;
+    for (int w = 0; w < 20; ++w) {
+        PaintList list;
+        s.draw(list, Rect2(0, 0, 30.0f + float(w), 20));
+        pieces_drawn += list.indices().size() == 9u * 6;
+    }
+    EXPECT_GE(pieces_drawn, 10u);
+    PaintList large;
+    s.draw(large, Rect2(0, 0, 300, 200));
+    EXPECT_EQ(large.indices().size(), 9u * 6);
+}
+
 TEST(PaintList, BatchesUntilTheTextureOrClipChanges) {
     PaintList list;
     auto page = std::make_shared<Bitmap>(8, 8, 1);
