@@ -14,6 +14,7 @@ constexpr size_t MAX_KEPT = 256;   // looks times scales; a long run of window r
 // Sides up to this many texels are drawn at their own length. Only the height counts alone: a
 // meter's fill changes its width, so widths are kept only for boxes too short to stretch.
 constexpr float SHORT_SIDE = 64;
+constexpr int MAX_SIZES_PER_LOOK = 8;  // more: the box is being resized
 
 using Key = std::array<float, 22>;
 
@@ -124,20 +125,27 @@ std::unique_ptr<BoxPicture> make_picture(const BoxLook& l, float radius, float s
     return picture;
 }
 
-}  // namespace
-
-namespace {
-
 const BoxPicture* kept_picture(const BoxLook& look, float radius, float scale, glm::vec2 exact) {
     thread_local std::map<Key, std::unique_ptr<BoxPicture>> kept;
-    Key key = key_of(look, radius, scale);
+    thread_local std::map<Key, int> sizes;  // per look, how many exact sizes it has pictures of
+    const Key base = key_of(look, radius, scale);
+    Key key = base;
     key[20] = exact.x;
     key[21] = exact.y;
     for (float f : key)
         if (!std::isfinite(f)) return nullptr;  // no order among NaNs; drawn as triangles
     auto it = kept.find(key);
     if (it == kept.end()) {
-        if (kept.size() >= MAX_KEPT) kept.clear();
+        if (kept.size() >= MAX_KEPT) {
+            kept.clear();
+            sizes.clear();
+        }
+        // A box whose size keeps changing is drawn from the stretched picture (or as triangles).
+        if (exact != glm::vec2(0)) {
+            int& made = sizes[base];
+            if (made >= MAX_SIZES_PER_LOOK) return nullptr;
+            ++made;
+        }
         it = kept.emplace(key, make_picture(look, radius, scale, exact)).first;
     }
     return it->second.get();
@@ -153,12 +161,15 @@ bool stretches(const BoxPicture& p, int axis, float length) {
 
 const BoxPicture* box_picture(const BoxLook& look, glm::vec2 size, float scale) {
     const float radius = fitted_corner_radius(look.radius, size);
-    const bool short_y = size.y * scale <= SHORT_SIDE;
-    const BoxPicture* p = kept_picture(look, radius, scale, {0, short_y ? size.y : 0});
-    if (p && stretches(*p, 0, size.x) && (short_y || stretches(*p, 1, size.y))) return p;
-    // Too short to stretch: small enough boxes are drawn whole from a picture of their own.
-    if (p && size.x * scale <= SHORT_SIDE && short_y) return kept_picture(look, radius, scale, size);
-    return nullptr;
+    if (size.y * scale <= SHORT_SIDE) {
+        const BoxPicture* row = kept_picture(look, radius, scale, {0, size.y});
+        if (row && stretches(*row, 0, size.x)) return row;
+        // Too narrow to stretch: small enough boxes are drawn whole from a picture of their own.
+        if (row && size.x * scale <= SHORT_SIDE)
+            if (const BoxPicture* whole = kept_picture(look, radius, scale, size)) return whole;
+    }
+    const BoxPicture* p = kept_picture(look, radius, scale, {0, 0});
+    return p && stretches(*p, 0, size.x) && stretches(*p, 1, size.y) ? p : nullptr;
 }
 
 void draw_box_picture(PaintList& list, const BoxPicture& p, const BoxLook& look, const Rect2& box) {

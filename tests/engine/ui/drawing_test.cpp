@@ -181,6 +181,16 @@ TEST(FlatStyle, PictureAndTrianglesDrawTheSameBox) {
         EXPECT_LT(worst, 0.4f) << "only edge pixels may differ, by their anti-aliasing";
         EXPECT_LT(total / float(samples), c.mean);
     }
+    // A short box whose height keeps changing goes back to the stretched picture.
+    FlatStyle growing = meter;
+    growing.fill = Color(0.1f, 0.2f, 0.9f, 1);
+    size_t nine = 0;
+    for (int h = 0; h < 20; ++h) {
+        PaintList list;
+        growing.draw(list, Rect2(0, 0, 100, 20.0f + float(h)));
+        nine += list.indices().size() == 9u * 6;
+    }
+    EXPECT_GE(nine, 10u);
 }
 
 TEST(FlatStyle, ShadowShowsOnlyOutsideItsBoxEvenATranslucentOne) {
