@@ -21,7 +21,9 @@ constexpr size_t MAX_KEPT_TEXELS = 2 << 20;
 struct LookKey {
     uint64_t serial, revision;
     std::array<float, 14> parts;
-    bool operator<(const LookKey& o) const { return std::tie(serial, revision, parts) < std::tie(o.serial, o.revision, o.parts); }
+    bool operator<(const LookKey& o) const {
+        return std::tie(serial, revision, parts) < std::tie(o.serial, o.revision, o.parts);
+    }
 };
 struct Key {
     LookKey look;
@@ -91,7 +93,8 @@ std::shared_ptr<Bitmap> compose(const Bitmap& texture, const std::array<float, 4
 std::shared_ptr<Bitmap> grid_picture(const std::shared_ptr<Bitmap>& texture, const std::array<float, 4>& xs,
                                      const std::array<float, 4>& ys, const std::array<float, 4>& us,
                                      const std::array<float, 4>& vs, bool draw_center, float scale) {
-    if (!texture || texture->channels() != 4 || !(scale > 0)) return nullptr;
+    if (!texture || texture->channels() != 4 || texture->width() <= 0 || texture->height() <= 0 || !(scale > 0))
+        return nullptr;
     const float width = xs[3], height = ys[3];
     if (!(width > 0 && height > 0) || !std::isfinite(width * scale) || !std::isfinite(height * scale)) return nullptr;
     const int w = int(std::ceil(width * scale - 1e-4f)), h = int(std::ceil(height * scale - 1e-4f));

@@ -258,16 +258,16 @@ void PaintList::add_image(const Rect2& r, const std::shared_ptr<Bitmap>& image, 
 
 void PaintList::add_image_grid(std::span<const float> xs, std::span<const float> ys, std::span<const float> us,
                                std::span<const float> vs, const std::shared_ptr<Bitmap>& image, Color c, uint32_t skip) {
-    const int nx = int(xs.size()), ny = int(ys.size());
-    if (nx < 2 || ny < 2 || nx > 4 || ny > 4 || us.size() != xs.size() || vs.size() != ys.size()) return;
-    auto shown = [&](int i, int j) { return !(skip >> (j * 3 + i) & 1u) && xs[size_t(i + 1)] > xs[size_t(i)] && ys[size_t(j + 1)] > ys[size_t(j)]; };
+    const size_t nx = xs.size(), ny = ys.size();
+    if (nx < 2 || ny < 2 || nx > 4 || ny > 4 || us.size() != nx || vs.size() != ny) return;
+    auto shown = [&](size_t i, size_t j) { return !(skip >> (j * 3 + i) & 1u) && xs[i + 1] > xs[i] && ys[j + 1] > ys[j]; };
     // Interface shaders read each piece's own corners: those keep one quad a piece.
     if (!image || material_ || image->channels() != 4) {
-        for (int j = 0; j + 1 < ny; ++j)
-            for (int i = 0; i + 1 < nx; ++i)
+        for (size_t j = 0; j + 1 < ny; ++j)
+            for (size_t i = 0; i + 1 < nx; ++i)
                 if (shown(i, j))
-                    add_image(Rect2(xs[size_t(i)], ys[size_t(j)], xs[size_t(i + 1)] - xs[size_t(i)], ys[size_t(j + 1)] - ys[size_t(j)]),
-                              image, Rect2(us[size_t(i)], vs[size_t(j)], us[size_t(i + 1)] - us[size_t(i)], vs[size_t(j + 1)] - vs[size_t(j)]), c);
+                    add_image(Rect2(xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]), image,
+                              Rect2(us[i], vs[j], us[i + 1] - us[i], vs[j + 1] - vs[j]), c);
         return;
     }
     PictureAtlas::Placement placed;
@@ -276,12 +276,13 @@ void PaintList::add_image_grid(std::span<const float> xs, std::span<const float>
     const uint32_t col = tinted(c);
     const float w = std::max(xs.back() - xs.front(), 1e-6f), h = std::max(ys.back() - ys.front(), 1e-6f);
     const auto base = uint32_t(vertices_.size());
-    for (size_t j = 0; j < size_t(ny); ++j)
-        for (size_t i = 0; i < size_t(nx); ++i)
-            push_vertex({xs[i], ys[j]}, placed.page ? in_place(placed, {us[i], vs[j]}) : glm::vec2(us[i], vs[j]), col, FillMode::Image,
-                        {(xs[i] - xs.front()) / w, (ys[j] - ys.front()) / h});
-    for (int j = 0; j + 1 < ny; ++j)
-        for (int i = 0; i + 1 < nx; ++i) {
+    for (size_t j = 0; j < ny; ++j)
+        for (size_t i = 0; i < nx; ++i) {
+            const glm::vec2 uv = placed.page ? in_place(placed, {us[i], vs[j]}) : glm::vec2(us[i], vs[j]);
+            push_vertex({xs[i], ys[j]}, uv, col, FillMode::Image, {(xs[i] - xs.front()) / w, (ys[j] - ys.front()) / h});
+        }
+    for (size_t j = 0; j + 1 < ny; ++j)
+        for (size_t i = 0; i + 1 < nx; ++i) {
             if (!shown(i, j)) continue;
             const uint32_t a = base + uint32_t(j * nx + i), b = a + 1, d = a + uint32_t(nx) + 1, f = a + uint32_t(nx);
             push_index(a, b, d);
