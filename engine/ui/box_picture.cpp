@@ -64,8 +64,20 @@ glm::vec4 shade(const BoxLook& l, float radius, const Rect2& box, glm::vec2 p, f
     return c;
 }
 
-// `exact`: the box's width and height where the picture holds them whole, 0 where it stretches.
-std::unique_ptr<BoxPicture> make_picture(const BoxLook& l, float radius, float scale, glm::vec2 exact) {
+// In texels: how far a look's picture reaches beyond the box, and how much of it stays
+// unstretched from each edge (left, top, right, bottom).
+struct PictureLayout {
+    std::array<int, 4> reach{}, margin{};
+
+    // Whether a side of `length` units is long enough to stretch the middle over it.
+    bool stretches(int axis, float length, float scale) const {
+        const size_t a = size_t(axis), b = size_t(axis + 2);
+        return length + float(reach[a]) / scale + float(reach[b]) / scale >=
+               float(margin[a]) / scale + float(margin[b]) / scale + 1.0f / scale;
+    }
+};
+
+PictureLayout layout_of(const BoxLook& l, float radius, float scale) {
     const float rim = l.anti_aliased ? RIM : 0.0f;
     std::array<float, 4> reach = {rim, rim, rim, rim};
     if (shadowed(l)) {
@@ -75,13 +87,20 @@ std::unique_ptr<BoxPicture> make_picture(const BoxLook& l, float radius, float s
     }
     // Whole texels beyond the box, and a fixed part wide enough for the corner, the border and the
     // shadow's own corner, so the middle column and row cross only straight edges.
-    std::array<int, 4> reach_texels{}, margin_texels{};
+    PictureLayout layout;
     const glm::vec2 offset = shadowed(l) ? glm::abs(l.shadow_offset) : glm::vec2(0);
-    for (int s = 0; s < 4; ++s) {
-        reach_texels[size_t(s)] = int(std::ceil(reach[size_t(s)] * scale - 1e-4f));
+    for (size_t s = 0; s < 4; ++s) {
+        layout.reach[s] = int(std::ceil(reach[s] * scale - 1e-4f));
         const float core = std::max(radius, l.border) + (s % 2 == 0 ? offset.x : offset.y);
-        margin_texels[size_t(s)] = reach_texels[size_t(s)] + int(std::ceil(core * scale + 0.5f));
+        layout.margin[s] = layout.reach[s] + int(std::ceil(core * scale + 0.5f));
     }
+    return layout;
+}
+
+// `exact`: the box's width and height where the picture holds them whole, 0 where it stretches.
+std::unique_ptr<BoxPicture> make_picture(const BoxLook& l, float radius, float scale, glm::vec2 exact) {
+    const PictureLayout layout = layout_of(l, radius, scale);
+    const std::array<int, 4>&reach_texels = layout.reach, &margin_texels = layout.margin;
     // Texels across: the fixed parts around one stretched texel, or the box's own length (whole
     // texels from its start, so the picture maps texel for texel from where the box begins).
     auto across = [&](int axis) {
@@ -151,25 +170,22 @@ const BoxPicture* kept_picture(const BoxLook& look, float radius, float scale, g
     return it->second.get();
 }
 
-// Whether a side of `length` is long enough to stretch the picture's middle over it.
-bool stretches(const BoxPicture& p, int axis, float length) {
-    const size_t a = size_t(axis), b = size_t(axis + 2);
-    return length + p.reach[a] + p.reach[b] >= p.margin[a] + p.margin[b] + p.texel;
-}
-
 }  // namespace
 
 const BoxPicture* box_picture(const BoxLook& look, glm::vec2 size, float scale) {
     const float radius = fitted_corner_radius(look.radius, size);
+    const PictureLayout layout = layout_of(look, radius, scale);
+    const bool long_x = layout.stretches(0, size.x, scale);
     if (size.y * scale <= SHORT_SIDE) {
-        const BoxPicture* row = kept_picture(look, radius, scale, {0, size.y});
-        if (row && stretches(*row, 0, size.x)) return row;
-        // Too narrow to stretch: small enough boxes are drawn whole from a picture of their own.
-        if (row && size.x * scale <= SHORT_SIDE)
+        if (long_x) {
+            if (const BoxPicture* row = kept_picture(look, radius, scale, {0, size.y})) return row;
+        } else if (size.x * scale <= SHORT_SIDE) {
+            // Too narrow to stretch: small enough boxes are drawn whole from a picture of their own.
             if (const BoxPicture* whole = kept_picture(look, radius, scale, size)) return whole;
+        }
     }
-    const BoxPicture* p = kept_picture(look, radius, scale, {0, 0});
-    return p && stretches(*p, 0, size.x) && stretches(*p, 1, size.y) ? p : nullptr;
+    if (!long_x || !layout.stretches(1, size.y, scale)) return nullptr;
+    return kept_picture(look, radius, scale, {0, 0});
 }
 
 void draw_box_picture(PaintList& list, const BoxPicture& p, const BoxLook& look, const Rect2& box) {
